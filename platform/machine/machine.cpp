@@ -1,0 +1,237 @@
+#include "platform/machine/machine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace vt {
+
+namespace {
+
+// Restores IF and the delivery depth however a routine leaves.
+struct InterruptFrame {
+    bool& flag;
+    bool saved;
+    explicit InterruptFrame(bool& f) : flag(f), saved(f) { flag = false; }
+    ~InterruptFrame() { flag = saved; }
+};
+
+std::string hex2(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", n & 0xFF);
+    return buf;
+}
+
+}  // namespace
+
+Machine::Machine()
+    : pit_(sched_, [this](bool level) { pic_.setIrq(0, level); }), speaker_(sched_, pit_) {
+    pic_.attach(ports_);
+    pic_.initialise();
+    ports_.claim(0x40, 4, &pit_);
+    ports_.claim(0x61, 1, &speaker_);
+    installDefaultVectors();
+}
+
+void Machine::installDefaultVectors() {
+    // Like a BIOS before anything hooks them: software vectors return at
+    // once; hardware vectors acknowledge the controller so a stray request
+    // cannot block lower priorities. Vectors 60h-67h are left null for users.
+    registerRoutine(kDummyIret, [](Regs&) {});
+    registerRoutine(kUnexpectedIrq, [this](Regs&) {
+        if (pic_.master.isr() & 0x04) ports_.out8(0xA0, 0x20);
+        ports_.out8(0x20, 0x20);
+    });
+    for (int n = 0; n < 256; ++n) {
+        bool hardware = (n >= 0x08 && n <= 0x0F) || (n >= 0x70 && n <= 0x77);
+        if (n >= 0x60 && n <= 0x67) continue;
+        setVector(uint8_t(n), hardware ? kUnexpectedIrq : kDummyIret);
+    }
+}
+
+Machine::~Machine() {
+    if (guest_.joinable()) {
+        {
+            std::unique_lock lk(mx_);
+            stopRequested_ = true;
+            guestTurn_ = true;
+        }
+        cv_.notify_all();
+        guest_.join();
+    }
+}
+
+void Machine::registerRoutine(FarPtr at, NativeRoutine fn) {
+    routines_[at.linear()] = std::make_shared<NativeRoutine>(std::move(fn));
+}
+
+void Machine::dropRoutines(uint32_t begin, uint32_t end) {
+    routines_.erase(routines_.lower_bound(begin), routines_.lower_bound(end));
+}
+
+void Machine::fault(const std::string& message) { throw GuestFault(message); }
+
+void Machine::callRoutine(FarPtr at, Regs& r, const char* how, int n) {
+    auto it = routines_.find(at.linear());
+    if (it == routines_.end()) {
+        std::string what = std::string(how) + (n >= 0 ? " " + hex2(n) + "h" : "");
+        fault(what + " went to " + toString(at) + ", where there is no code");
+    }
+    auto keep = it->second;  // the routine may drop itself (a resident program leaving)
+    (*keep)(r);
+}
+
+void Machine::intr(uint8_t n, Regs& r) {
+    yield();
+    InterruptFrame frame(if_);
+    callRoutine(vector(n), r, "INT", n);
+}
+
+void Machine::farCall(FarPtr target, Regs& r) {
+    yield();
+    callRoutine(target, r, "far call", -1);
+}
+
+void Machine::deliverInterrupts() {
+    while (if_ && pic_.pending()) {
+        auto v = pic_.acknowledge();
+        if (!v) break;
+        Regs r;
+        InterruptFrame frame(if_);
+        ++deliveryDepth_;
+        struct Depth {
+            int& d;
+            ~Depth() { --d; }
+        } depth{deliveryDepth_};
+        callRoutine(vector(*v), r, "hardware interrupt", *v);
+    }
+}
+
+void Machine::post(std::function<void()> fn) {
+    std::lock_guard lk(postMx_);
+    posted_.push_back(std::move(fn));
+    postedPending_ = true;
+}
+
+void Machine::runPosted() {
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard lk(postMx_);
+        work.swap(posted_);
+        postedPending_ = false;
+    }
+    for (auto& fn : work) fn();
+}
+
+void Machine::yield() {
+    sched_.advanceTo(sched_.now() + yieldCost_);
+    for (auto& hook : yieldHooks_) hook();
+    deliverInterrupts();
+    checkpoint();
+}
+
+void Machine::advance(Nanos target) {
+    if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
+    if (timeLimit_ < target) target = timeLimit_;
+    if (postedPending_ || target <= sched_.now()) target = sched_.now() + yieldCost_;
+    if (mode_ == ClockMode::Realtime) paceRealtime(target);
+    sched_.advanceTo(target);
+    for (auto& hook : yieldHooks_) hook();
+    deliverInterrupts();
+    checkpoint();
+}
+
+void Machine::idle() { advance(sched_.nextEventTime()); }
+
+void Machine::delay(Nanos ns) {
+    Nanos end = sched_.now() + ns;
+    while (sched_.now() < end) advance(std::min(sched_.nextEventTime(), end));
+}
+
+void Machine::setClockMode(ClockMode mode) {
+    mode_ = mode;
+    anchorVirtual_ = sched_.now();
+    anchorWall_ = std::chrono::steady_clock::now();
+}
+
+void Machine::paceRealtime(Nanos target) {
+    using namespace std::chrono;
+    auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
+    auto wallNow = steady_clock::now();
+    if (wallTarget > wallNow) {
+        std::this_thread::sleep_until(wallTarget);
+    } else if (wallNow - wallTarget > milliseconds(200)) {
+        // The host fell behind (a pause, a slow step): do not race to catch up.
+        anchorVirtual_ = target;
+        anchorWall_ = wallNow;
+    }
+}
+
+void Machine::checkpoint() {
+    if (postedPending_) runPosted();
+    if (sched_.now() >= timeLimit_) {
+        timeLimitHit_ = true;
+        throw MachineHalt{MachineHalt::Reason::TimeLimit};
+    }
+    if (std::this_thread::get_id() != guestId_) return;
+    if (stopRequested_) throw MachineHalt{};
+    if (mode_ == ClockMode::Realtime) {
+        // A program that only polls must not run ahead of the wall clock.
+        static thread_local unsigned counter = 0;
+        if ((++counter & 0xFF) == 0) {
+            auto ahead = std::chrono::nanoseconds(sched_.now() - anchorVirtual_) -
+                         (std::chrono::steady_clock::now() - anchorWall_);
+            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now());
+        }
+    }
+    if (sched_.now() >= sliceEnd_) handBackToHost();
+}
+
+void Machine::handBackToHost() {
+    std::unique_lock lk(mx_);
+    guestTurn_ = false;
+    cv_.notify_all();
+    cv_.wait(lk, [this] { return guestTurn_; });
+    if (stopRequested_) throw MachineHalt{};
+}
+
+void Machine::startGuest(std::function<void()> main) {
+    guestDone_ = false;
+    guest_ = std::thread([this, main = std::move(main)] {
+        {
+            std::unique_lock lk(mx_);
+            cv_.wait(lk, [this] { return guestTurn_; });
+        }
+        try {
+            if (!stopRequested_) main();
+        } catch (const MachineHalt& h) {
+            guestEndMessage_ = h.reason == MachineHalt::Reason::TimeLimit ? "time limit reached" : "stopped";
+        } catch (const GuestFault& f) {
+            guestEndMessage_ = std::string("guest fault: ") + f.what();
+        } catch (const std::exception& e) {
+            guestEndMessage_ = std::string("machine error: ") + e.what();
+        }
+        std::unique_lock lk(mx_);
+        guestDone_ = true;
+        guestTurn_ = false;
+        cv_.notify_all();
+    });
+    guestId_ = guest_.get_id();
+}
+
+bool Machine::runUntil(Nanos t) {
+    if (guestDone_ || !guest_.joinable()) return false;
+    std::unique_lock lk(mx_);
+    sliceEnd_ = t;
+    guestTurn_ = true;
+    cv_.notify_all();
+    cv_.wait(lk, [this] { return !guestTurn_; });
+    return !guestDone_;
+}
+
+void Machine::stop() {
+    std::unique_lock lk(mx_);
+    stopRequested_ = true;
+}
+
+}  // namespace vt

@@ -1,0 +1,184 @@
+// The virtual PC: memory, ports, the interrupt controllers and timer, the
+// interrupt vector table with its native routines, and the one clock.
+//
+// There is no CPU. Guest programs are native code that touches the machine
+// through this class; hardware interrupts are delivered at yield points (port
+// I/O, software interrupts, far calls, STI, delays and idles), honouring IF,
+// the PIC masks and priorities, so a routine can be interrupted between two
+// port accesses and nowhere else.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/machine/clock.h"
+#include "platform/machine/memory.h"
+#include "platform/machine/pic8259.h"
+#include "platform/machine/pit8254.h"
+#include "platform/machine/ports.h"
+#include "platform/machine/regs.h"
+
+namespace vt {
+
+// A fault of guest code (a call to an address with no routine, an access
+// outside memory, ...). It stops the program that is running, never the host.
+class GuestFault : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown at a yield point when the host stops the machine; it unwinds the
+// whole guest side.
+struct MachineHalt {
+    enum class Reason { Stopped, TimeLimit } reason = Reason::Stopped;
+};
+
+using NativeRoutine = std::function<void(Regs&)>;
+
+enum class ClockMode { Fast, Realtime };
+
+class Machine {
+public:
+    Machine();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Memory& mem() { return mem_; }
+    PortBus& ports() { return ports_; }
+    Scheduler& clock() { return sched_; }
+    PicPair& pic() { return pic_; }
+    Pit8254& pit() { return pit_; }
+    SpeakerGate& speaker() { return speaker_; }
+    Nanos now() const { return sched_.now(); }
+
+    // ---- Interrupt vector table and native routines --------------------
+    FarPtr vector(uint8_t n) const { return mem_.rdFar(FarPtr(0, uint16_t(n * 4))); }
+    void setVector(uint8_t n, FarPtr p) { mem_.wrFar(FarPtr(0, uint16_t(n * 4)), p); }
+
+    // Makes `at` an entry point: calling that address runs `fn`.
+    void registerRoutine(FarPtr at, NativeRoutine fn);
+    bool hasRoutine(FarPtr at) const { return routines_.count(at.linear()) != 0; }
+    // Forgets every routine whose entry lies in [begin, end) (linear).
+    void dropRoutines(uint32_t begin, uint32_t end);
+
+    // INT n: runs the routine the vector points at, with IF cleared for its
+    // duration as the processor does; the routine may STI.
+    void intr(uint8_t n, Regs& r);
+    // CALL FAR to `target`.
+    void farCall(FarPtr target, Regs& r);
+
+    // Guest fault: throws GuestFault with the message.
+    [[noreturn]] void fault(const std::string& message);
+
+    // ---- Processor state that guest code can see --------------------------
+    bool interruptsEnabled() const { return if_; }
+    void cli() { if_ = false; }
+    void sti() { if_ = true; yield(); }
+    // The stack the running code uses: native code has no real stack, but a
+    // routine that switches stacks records it here so the switch is visible.
+    uint16_t ss = 0, sp = 0;
+
+    // ---- Ports (each access is a yield point) ----------------------------
+    uint8_t in8(uint16_t port) { yield(); return ports_.in8(port); }
+    void out8(uint16_t port, uint8_t v) { yield(); ports_.out8(port, v); }
+    uint16_t in16(uint16_t port) { yield(); return ports_.in16(port); }
+    void out16(uint16_t port, uint16_t v) { yield(); ports_.out16(port, v); }
+
+    // ---- Time ----------------------------------------------------------
+    // A yield point: costs `yieldCost` of virtual time, runs due device
+    // events and delivers pending interrupts.
+    void yield();
+    // Nothing to do until something happens: jumps the clock to the next
+    // device event (fast mode) or sleeps until it is due (realtime mode).
+    void idle();
+    // Lets `ns` of virtual time pass (delay loops), delivering interrupts.
+    void delay(Nanos ns);
+
+    void setYieldCost(Nanos ns) { yieldCost_ = ns; }
+    void setClockMode(ClockMode mode);
+    ClockMode clockMode() const { return mode_; }
+    // Virtual time after which the machine halts with Reason::TimeLimit.
+    void setTimeLimit(Nanos t) { timeLimit_ = t; }
+
+    // ---- Running guest code on the guest thread --------------------------
+    // Guest code runs on its own thread, but never at the same time as the
+    // host: runUntil hands control over and waits until the guest reaches
+    // `t`, finishes, or halts. Returns false once the guest has finished.
+    void startGuest(std::function<void()> main);
+    bool runUntil(Nanos t);
+    bool runFor(Nanos d) { return runUntil(now() + d); }
+    bool guestFinished() const { return guestDone_; }
+    // Requests a halt; the guest unwinds at its next yield point.
+    void stop();
+    // Why the guest ended, when it ended with a halt or an escaped fault.
+    const std::string& guestEndMessage() const { return guestEndMessage_; }
+    bool timeLimitHit() const { return timeLimitHit_; }
+
+    // Host-side work for the guest side (key presses, finger moves, ...):
+    // queued from any thread and run on the guest side at the next yield.
+    void post(std::function<void()> fn);
+
+    // Called at every yield point after events are run (devices that watch
+    // the guest, screen publishing). Keep them cheap.
+    void addYieldHook(std::function<void()> fn) { yieldHooks_.push_back(std::move(fn)); }
+
+    // Where the default vectors point (ROM).
+    static constexpr FarPtr kDummyIret{0xF000, 0xFF53};
+    static constexpr FarPtr kUnexpectedIrq{0xF000, 0xFF55};
+
+private:
+    void installDefaultVectors();
+    void advance(Nanos target);
+    void deliverInterrupts();
+    void runPosted();
+    void checkpoint();        // slice end, halt and limit checks on the guest side
+    void handBackToHost();
+    void paceRealtime(Nanos target);
+    void callRoutine(FarPtr at, Regs& r, const char* how, int n);
+
+    Memory mem_;
+    PortBus ports_;
+    Scheduler sched_;
+    PicPair pic_;
+    Pit8254 pit_;
+    SpeakerGate speaker_;
+
+    std::map<uint32_t, std::shared_ptr<NativeRoutine>> routines_;
+    bool if_ = true;
+    int deliveryDepth_ = 0;
+    Nanos yieldCost_ = kMicrosecond;
+    ClockMode mode_ = ClockMode::Fast;
+    Nanos timeLimit_ = UINT64_MAX;
+    bool timeLimitHit_ = false;
+    std::vector<std::function<void()>> yieldHooks_;
+
+    // Realtime pacing: virtual time `anchorVirtual_` corresponds to the wall
+    // clock instant `anchorWall_`.
+    Nanos anchorVirtual_ = 0;
+    std::chrono::steady_clock::time_point anchorWall_;
+
+    // Host/guest hand-over.
+    std::thread guest_;
+    std::thread::id guestId_;
+    std::mutex mx_;
+    std::condition_variable cv_;
+    bool guestTurn_ = false;
+    bool guestDone_ = false;
+    bool stopRequested_ = false;
+    Nanos sliceEnd_ = 0;
+    std::string guestEndMessage_;
+    std::mutex postMx_;
+    std::deque<std::function<void()>> posted_;
+    bool postedPending_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine/machine.h"
+
+namespace vt {
+namespace {
+
+TEST(Memory, RealModeAddressingWrapsAt1MiBAndInsideSegments) {
+    Memory m;
+    m.wr8(FarPtr(0xFFFF, 0x0010), 0x5A);  // FFFF:0010 is linear 0 with A20 off
+    EXPECT_EQ(m.rd8(0u), 0x5A);
+    m.wr16(FarPtr(0x1000, 0xFFFF), 0xBEEF);  // a word at FFFFh wraps inside the segment
+    EXPECT_EQ(m.rd8(FarPtr(0x1000, 0xFFFF)), 0xEF);
+    EXPECT_EQ(m.rd8(FarPtr(0x1000, 0x0000)), 0xBE);
+    m.wrFar(FarPtr(0x2000, 4), FarPtr(0x1234, 0x5678));
+    EXPECT_EQ(m.rd16(FarPtr(0x2000, 4)), 0x5678);  // offset word first
+    EXPECT_EQ(m.rdFar(FarPtr(0x2000, 4)), FarPtr(0x1234, 0x5678));
+}
+
+TEST(Memory, RomIgnoresGuestWritesAndRecordViewsReadFieldsAtOffsets) {
+    Memory m;
+    m.setReadOnly(0xF0000, 0x100000, true);
+    m.romWrite(0xF0000, std::vector<uint8_t>{1, 2});
+    m.wr8(0xF0000, 9);
+    EXPECT_EQ(m.rd8(0xF0000u), 1);
+    RecordView rec(m, FarPtr(0x3000, 0x10));
+    rec.set16(2, 0x8001);
+    rec.setFar(4, FarPtr(0xB800, 0));
+    EXPECT_EQ(rec.s16(2), -32767);
+    EXPECT_EQ(m.rd16(FarPtr(0x3000, 0x16)), 0xB800);
+}
+
+TEST(Machine, SoftwareInterruptDispatchesThroughTheTableAndChains) {
+    Machine m;
+    std::string trace;
+    m.registerRoutine(FarPtr(0xF000, 0x100), [&](Regs& r) { trace += "old"; r.bx = 7; });
+    m.setVector(0x65, FarPtr(0xF000, 0x100));
+    FarPtr saved = m.vector(0x65);
+    m.registerRoutine(FarPtr(0x2000, 0x10), [&](Regs& r) {
+        trace += "new,";
+        EXPECT_FALSE(m.interruptsEnabled());  // INT clears IF
+        m.farCall(saved, r);  // chain to the previous owner
+    });
+    m.setVector(0x65, FarPtr(0x2000, 0x10));
+    Regs r;
+    m.intr(0x65, r);
+    EXPECT_EQ(trace, "new,old");
+    EXPECT_EQ(r.bx, 7);
+    EXPECT_TRUE(m.interruptsEnabled());
+}
+
+TEST(Machine, CallsToAddressesWithoutCodeAreGuestFaults) {
+    Machine m;
+    Regs r;
+    m.setVector(0x60, FarPtr(0x1234, 0x0002));
+    try {
+        m.intr(0x60, r);
+        FAIL() << "no fault";
+    } catch (const GuestFault& f) {
+        EXPECT_NE(std::string(f.what()).find("INT 60h went to 1234:0002"), std::string::npos);
+    }
+    m.registerRoutine(FarPtr(0x1234, 2), [](Regs&) {});
+    m.dropRoutines(0x12340, 0x12350);  // the block holding it was freed
+    EXPECT_THROW(m.intr(0x60, r), GuestFault);
+    EXPECT_TRUE(m.interruptsEnabled());  // IF restored after the fault
+}
+
+TEST(Pic, PriorityNestingAndEndOfInterrupt) {
+    Machine m;
+    std::string order;
+    auto isr = [&](int irq, bool nestSti) {
+        return [&, irq, nestSti](Regs&) {
+            order += "<" + std::to_string(irq);
+            if (nestSti) {
+                m.pic().raise(1);  // a higher priority request arrives meanwhile
+                m.pic().raise(5);  // a lower one too
+                m.sti();           // only IRQ 1 may interrupt us now
+            }
+            order += ">";
+            m.out8(0x20, 0x20);  // non-specific EOI
+        };
+    };
+    m.registerRoutine(FarPtr(0xF000, 0x10), isr(3, true));
+    m.registerRoutine(FarPtr(0xF000, 0x11), isr(1, false));
+    m.registerRoutine(FarPtr(0xF000, 0x15), isr(5, false));
+    m.setVector(0x0B, FarPtr(0xF000, 0x10));
+    m.setVector(0x09, FarPtr(0xF000, 0x11));
+    m.setVector(0x0D, FarPtr(0xF000, 0x15));
+    m.pic().raise(3);
+    m.yield();
+    EXPECT_EQ(order, "<3<1>><5>");
+}
+
+TEST(Pic, MasksSpecificEoiAndTheCascadedSlave) {
+    Machine m;
+    int hits = 0;
+    m.registerRoutine(FarPtr(0xF000, 0x20), [&](Regs&) { ++hits; });  // forgets its EOI
+    m.setVector(0x73, FarPtr(0xF000, 0x20));                          // IRQ 11
+    m.out8(0xA1, 0x08);                                               // mask IRQ 11
+    m.pic().raise(11);
+    m.yield();
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(m.in8(0xA0) & 0x08, 0x08);  // requested (IRR) all the same
+    m.out8(0xA1, 0x00);
+    m.yield();
+    EXPECT_EQ(hits, 1);
+    m.pic().lower(11);
+    m.pic().raise(11);
+    m.yield();
+    EXPECT_EQ(hits, 1);  // still in service on both controllers: no second delivery
+    m.out8(0xA0, 0x0B);  // OCW3: read ISR
+    EXPECT_EQ(m.in8(0xA0), 0x08);
+    m.out8(0xA0, 0x63);  // specific EOI for IR3 of the slave
+    m.out8(0x20, 0x62);  // specific EOI for IR2 of the master
+    m.yield();
+    EXPECT_EQ(hits, 2);
+}
+
+TEST(Pit, Channel0InterruptsAt18Point2Hz) {
+    Machine m;
+    int ticks = 0;
+    m.registerRoutine(FarPtr(0xF000, 0x30), [&](Regs&) {
+        ++ticks;
+        m.out8(0x20, 0x20);
+    });
+    m.setVector(0x08, FarPtr(0xF000, 0x30));
+    m.out8(0x43, 0x36);  // channel 0, low/high, mode 3
+    m.out8(0x40, 0x00);
+    m.out8(0x40, 0x00);  // 65536
+    m.delay(10 * kSecond);
+    EXPECT_EQ(ticks, 182);
+}
+
+TEST(Pit, LatchedCountDecreasesAndSpeakerTonesAreRecorded) {
+    Machine m;
+    m.out8(0x43, 0x34);  // channel 0 mode 2
+    m.out8(0x40, 0x00);
+    m.out8(0x40, 0x10);  // 1000h
+    m.delay(pitClocksToNanos(0x100));
+    m.out8(0x43, 0x00);  // latch channel 0
+    int count = m.in8(0x40) | (m.in8(0x40) << 8);
+    EXPECT_LT(count, 0x1000 - 0xF0);
+    EXPECT_GT(count, 0x1000 - 0x110);
+
+    m.out8(0x43, 0xB6);  // channel 2, mode 3
+    uint16_t divisor = uint16_t(kPitHz / 900);
+    m.out8(0x42, uint8_t(divisor));
+    m.out8(0x42, uint8_t(divisor >> 8));
+    m.out8(0x61, m.in8(0x61) | 3);
+    m.delay(20 * kMillisecond);
+    m.out8(0x61, m.in8(0x61) & ~3);
+    ASSERT_EQ(m.speaker().tones().size(), 1u);
+    const Tone& t = m.speaker().tones()[0];
+    EXPECT_NEAR(t.hz, 900, 1);
+    EXPECT_NEAR(double(t.duration), double(20 * kMillisecond), double(50 * kMicrosecond));
+}
+
+TEST(Machine, GuestRunsInSlicesAndHaltsAtTheTimeLimit) {
+    Machine m;
+    m.out8(0x43, 0x36);
+    m.out8(0x40, 0);
+    m.out8(0x40, 0);
+    int loops = 0;
+    m.startGuest([&] {
+        for (;;) {
+            ++loops;
+            m.idle();
+        }
+    });
+    EXPECT_TRUE(m.runUntil(1 * kSecond));
+    EXPECT_GE(m.now(), 1 * kSecond);
+    EXPECT_LT(m.now(), 1 * kSecond + 60 * kMillisecond);
+    int seen = loops;
+    EXPECT_GT(seen, 10);
+    m.setTimeLimit(3 * kSecond);
+    EXPECT_FALSE(m.runUntil(10 * kSecond));
+    EXPECT_TRUE(m.timeLimitHit());
+    EXPECT_EQ(m.guestEndMessage(), "time limit reached");
+}
+
+TEST(Machine, PostedWorkRunsOnTheGuestSideAtTheNextYield) {
+    Machine m;
+    std::vector<int> seen;
+    int value = 0;
+    m.startGuest([&] {
+        for (int i = 0; i < 3; ++i) {
+            m.delay(kMillisecond);
+            seen.push_back(value);
+        }
+    });
+    m.runFor(500 * kMicrosecond);
+    m.post([&] { value = 42; });
+    while (m.runFor(kMillisecond)) {}
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], 42);
+    EXPECT_TRUE(m.guestFinished());
+}
+
+}  // namespace
+}  // namespace vt

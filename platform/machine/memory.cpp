@@ -1,0 +1,65 @@
+#include "platform/machine/memory.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vt {
+
+std::string toString(FarPtr p) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X:%04X", p.seg, p.off);
+    return buf;
+}
+
+Memory::Memory() : bytes_(kSize, 0), romMap_(kSize >> 12, false) {}
+
+void Memory::read(FarPtr p, std::span<uint8_t> out) const {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = rd8(p + uint16_t(i));
+}
+
+void Memory::write(FarPtr p, std::span<const uint8_t> in) {
+    for (size_t i = 0; i < in.size(); ++i) wr8(p + uint16_t(i), in[i]);
+}
+
+std::vector<uint8_t> Memory::read(FarPtr p, size_t n) const {
+    std::vector<uint8_t> v(n);
+    read(p, v);
+    return v;
+}
+
+void Memory::fill(FarPtr p, size_t n, uint8_t v) {
+    for (size_t i = 0; i < n; ++i) wr8(p + uint16_t(i), v);
+}
+
+void Memory::copy(FarPtr dst, FarPtr src, size_t n) {
+    std::vector<uint8_t> tmp = read(src, n);
+    write(dst, tmp);
+}
+
+std::string Memory::readAsciiz(FarPtr p, size_t maxLen) const { return readUntil(p, '\0', maxLen); }
+
+std::string Memory::readUntil(FarPtr p, char terminator, size_t maxLen) const {
+    std::string s;
+    for (size_t i = 0; i < maxLen; ++i) {
+        char c = char(rd8(p + uint16_t(i)));
+        if (c == terminator) break;
+        s.push_back(c);
+    }
+    return s;
+}
+
+void Memory::writeAsciiz(FarPtr p, const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) wr8(p + uint16_t(i), uint8_t(s[i]));
+    wr8(p + uint16_t(s.size()), 0);
+}
+
+void Memory::setReadOnly(uint32_t begin, uint32_t end, bool ro) {
+    for (uint32_t page = begin >> 12; page < ((end + 0xFFF) >> 12) && page < romMap_.size(); ++page)
+        romMap_[page] = ro;
+}
+
+void Memory::romWrite(uint32_t linear, std::span<const uint8_t> in) {
+    for (size_t i = 0; i < in.size(); ++i) bytes_[(linear + i) & (kSize - 1)] = in[i];
+}
+
+}  // namespace vt

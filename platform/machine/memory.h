@@ -1,0 +1,110 @@
+// Conventional memory, upper memory and the ROM areas of the machine, addressed
+// the real-mode way: linear = segment * 16 + offset, wrapping at 1 MiB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct FarPtr {
+    uint16_t off = 0;
+    uint16_t seg = 0;
+
+    constexpr FarPtr() = default;
+    constexpr FarPtr(uint16_t segment, uint16_t offset) : off(offset), seg(segment) {}
+
+    constexpr uint32_t linear() const { return ((uint32_t(seg) << 4) + off) & 0xFFFFF; }
+    constexpr FarPtr operator+(uint16_t n) const { return FarPtr(seg, uint16_t(off + n)); }
+    constexpr bool isNull() const { return seg == 0 && off == 0; }
+    constexpr bool operator==(const FarPtr&) const = default;
+    // Far pointers are stored as offset word then segment word.
+    constexpr uint32_t packed() const { return (uint32_t(seg) << 16) | off; }
+    static constexpr FarPtr fromPacked(uint32_t v) { return FarPtr(uint16_t(v >> 16), uint16_t(v)); }
+};
+
+std::string toString(FarPtr p);  // "SSSS:OOOO"
+
+class Memory {
+public:
+    static constexpr uint32_t kSize = 0x100000;  // 1 MiB address space
+
+    Memory();
+
+    uint8_t rd8(uint32_t linear) const { return bytes_[linear & (kSize - 1)]; }
+    void wr8(uint32_t linear, uint8_t v) {
+        linear &= kSize - 1;
+        if (!readOnly(linear)) bytes_[linear] = v;
+    }
+    uint16_t rd16(uint32_t linear) const { return uint16_t(rd8(linear) | (rd8(linear + 1) << 8)); }
+    uint32_t rd32(uint32_t linear) const { return rd16(linear) | (uint32_t(rd16(linear + 2)) << 16); }
+    void wr16(uint32_t linear, uint16_t v) { wr8(linear, uint8_t(v)); wr8(linear + 1, uint8_t(v >> 8)); }
+    void wr32(uint32_t linear, uint32_t v) { wr16(linear, uint16_t(v)); wr16(linear + 2, uint16_t(v >> 16)); }
+
+    // Segment:offset accessors. Multi-byte values wrap inside the segment, as
+    // the processor does for a word at offset FFFFh.
+    uint8_t rd8(FarPtr p) const { return rd8(p.linear()); }
+    uint16_t rd16(FarPtr p) const { return uint16_t(rd8(p) | (rd8(p + 1) << 8)); }
+    uint32_t rd32(FarPtr p) const { return rd16(p) | (uint32_t(rd16(p + 2)) << 16); }
+    FarPtr rdFar(FarPtr p) const { return FarPtr::fromPacked(rd32(p)); }
+    void wr8(FarPtr p, uint8_t v) { wr8(p.linear(), v); }
+    void wr16(FarPtr p, uint16_t v) { wr8(p, uint8_t(v)); wr8(p + 1, uint8_t(v >> 8)); }
+    void wr32(FarPtr p, uint32_t v) { wr16(p, uint16_t(v)); wr16(p + 2, uint16_t(v >> 16)); }
+    void wrFar(FarPtr p, FarPtr v) { wr32(p, v.packed()); }
+
+    // Block transfers between host buffers and machine memory (offsets wrap
+    // inside the segment like string instructions do).
+    void read(FarPtr p, std::span<uint8_t> out) const;
+    void write(FarPtr p, std::span<const uint8_t> in);
+    std::vector<uint8_t> read(FarPtr p, size_t n) const;
+    void fill(FarPtr p, size_t n, uint8_t v);
+    void copy(FarPtr dst, FarPtr src, size_t n);  // memmove semantics
+
+    // ASCIIZ and "$"-terminated strings, bounded so a missing terminator never
+    // runs away.
+    std::string readAsciiz(FarPtr p, size_t maxLen = 0x10000) const;
+    std::string readUntil(FarPtr p, char terminator, size_t maxLen = 0x10000) const;
+    void writeAsciiz(FarPtr p, const std::string& s);
+
+    // ROM areas ignore writes from the guest; the machine's own set-up code
+    // fills them through romWrite.
+    void setReadOnly(uint32_t begin, uint32_t end, bool ro);
+    bool readOnly(uint32_t linear) const { return romMap_[linear >> 12]; }
+    void romWrite(uint32_t linear, std::span<const uint8_t> in);
+
+    // Direct view for devices that scan whole regions (video refresh).
+    const uint8_t* raw(uint32_t linear) const { return &bytes_[linear & (kSize - 1)]; }
+    uint8_t* rawMutable(uint32_t linear) { return &bytes_[linear & (kSize - 1)]; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    std::vector<bool> romMap_;  // one flag per 4 KiB page
+};
+
+// A small typed view over a record that lives in machine memory: fields are
+// read and written at their byte offsets, never through host structs.
+class RecordView {
+public:
+    RecordView(Memory& mem, FarPtr base) : mem_(&mem), base_(base) {}
+    FarPtr base() const { return base_; }
+    FarPtr at(uint16_t off) const { return base_ + off; }
+    uint8_t u8(uint16_t off) const { return mem_->rd8(at(off)); }
+    uint16_t u16(uint16_t off) const { return mem_->rd16(at(off)); }
+    int16_t s16(uint16_t off) const { return int16_t(mem_->rd16(at(off))); }
+    uint32_t u32(uint16_t off) const { return mem_->rd32(at(off)); }
+    FarPtr far(uint16_t off) const { return mem_->rdFar(at(off)); }
+    void set8(uint16_t off, uint8_t v) { mem_->wr8(at(off), v); }
+    void set16(uint16_t off, uint16_t v) { mem_->wr16(at(off), v); }
+    void set32(uint16_t off, uint32_t v) { mem_->wr32(at(off), v); }
+    void setFar(uint16_t off, FarPtr v) { mem_->wrFar(at(off), v); }
+    Memory& memory() const { return *mem_; }
+
+private:
+    Memory* mem_;
+    FarPtr base_;
+};
+
+}  // namespace vt
