@@ -198,3 +198,34 @@ TEST(Machine, PostedWorkRunsOnTheGuestSideAtTheNextYield) {
 
 }  // namespace
 }  // namespace vt
+
+#include "platform/machine/profile.h"
+
+namespace vt {
+namespace {
+
+TEST(Profile, ParsesSectionsAndReportsBadLines) {
+    MachineProfile p;
+    std::string err = parseProfile(
+        "# a monochrome PS/2\n[video]\nadapter = MDA\n[machine]\nbus=mca\nmemory=512\n"
+        "[dos]\nversion=3.30\n[serial]\ncom2 = sim:615,base=2f8,irq=3\n[drives]\nd = /tmp/x:ro:limit=1000\n",
+        p);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(p.adapter, Adapter::MDA);
+    EXPECT_EQ(p.bus, Bus::MicroChannel);
+    EXPECT_EQ(p.conventionalKiB, 512u);
+    EXPECT_EQ(p.dosMajor, 3);
+    EXPECT_EQ(p.dosMinor, 30);
+    EXPECT_EQ(p.com[1].attach, "sim:615");
+    ASSERT_EQ(p.drives.size(), 1u);
+    EXPECT_EQ(p.drives[0].hostDir, "/tmp/x");
+    EXPECT_TRUE(p.drives[0].readOnly);
+    EXPECT_EQ(p.drives[0].sizeLimit, 1000u);
+
+    MachineProfile q;
+    EXPECT_EQ(parseProfile("[video]\nadapter=tandy\n", q), "profile line 2: adapter must be hercules, mda, cga, ega or vga");
+    EXPECT_EQ(parseProfile("[video\n", q), "profile line 1: unclosed section header");
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,184 @@
+#include "platform/machine/profile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace vt {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+bool parseBool(const std::string& v, bool& out) {
+    std::string l = lower(v);
+    if (l == "1" || l == "true" || l == "yes" || l == "on") return out = true, true;
+    if (l == "0" || l == "false" || l == "no" || l == "off") return out = false, true;
+    return false;
+}
+
+bool parseNumber(const std::string& v, long long& out, int base = 0) {
+    if (v.empty()) return false;
+    std::string s = v;
+    int b = base;
+    if (b == 0) {
+        b = 10;
+        if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = s.substr(2), b = 16;
+        else if (!s.empty() && (s.back() == 'h' || s.back() == 'H')) s.pop_back(), b = 16;
+    }
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, b);
+    return end && *end == '\0' && !s.empty();
+}
+
+}  // namespace
+
+std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& error) {
+    if (spec.size() < 3 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != '=') {
+        error = "drive must be given as LETTER=DIR[:ro][:limit=BYTES]: " + spec;
+        return std::nullopt;
+    }
+    DriveMount d;
+    d.letter = char(std::toupper(static_cast<unsigned char>(spec[0])));
+    std::string rest = spec.substr(2);
+    // Options are trailing ":ro" and ":limit=N"; the directory itself may hold colons.
+    for (;;) {
+        size_t colon = rest.rfind(':');
+        if (colon == std::string::npos) break;
+        std::string opt = lower(rest.substr(colon + 1));
+        if (opt == "ro") {
+            d.readOnly = true;
+        } else if (opt.rfind("limit=", 0) == 0) {
+            long long n = 0;
+            if (!parseNumber(opt.substr(6), n, 10) || n < 0) {
+                error = "bad drive size limit: " + spec;
+                return std::nullopt;
+            }
+            d.sizeLimit = uint64_t(n);
+        } else {
+            break;
+        }
+        rest = rest.substr(0, colon);
+    }
+    if (rest.empty()) {
+        error = "drive needs a directory: " + spec;
+        return std::nullopt;
+    }
+    d.hostDir = rest;
+    return d;
+}
+
+std::string parseProfile(const std::string& text, MachineProfile& p) {
+    std::istringstream in(text);
+    std::string line, section;
+    int lineNo = 0;
+    auto bad = [&](const std::string& what) { return "profile line " + std::to_string(lineNo) + ": " + what; };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::string t = trim(line);
+        if (t.empty() || t[0] == '#' || t[0] == ';') continue;
+        if (t.front() == '[') {
+            if (t.back() != ']') return bad("unclosed section header");
+            section = lower(trim(t.substr(1, t.size() - 2)));
+            continue;
+        }
+        size_t eq = t.find('=');
+        if (eq == std::string::npos) return bad("expected key = value");
+        std::string key = lower(trim(t.substr(0, eq)));
+        std::string value = trim(t.substr(eq + 1));
+        long long n = 0;
+        if (section == "video" && key == "adapter") {
+            static const std::map<std::string, Adapter> names = {{"hercules", Adapter::Hercules}, {"mda", Adapter::MDA},
+                                                                 {"cga", Adapter::CGA}, {"ega", Adapter::EGA},
+                                                                 {"vga", Adapter::VGA}};
+            auto it = names.find(lower(value));
+            if (it == names.end()) return bad("adapter must be hercules, mda, cga, ega or vga");
+            p.adapter = it->second;
+        } else if (section == "video" && key == "display") {
+            std::string v = lower(value);
+            if (v != "mono" && v != "color" && v != "colour") return bad("display must be mono or color");
+            p.colorDisplay = v != "mono";
+        } else if (section == "video" && key == "vbe") {
+            if (!parseBool(value, p.vbe)) return bad("vbe must be yes or no");
+        } else if (section == "machine" && key == "bus") {
+            std::string v = lower(value);
+            if (v == "isa") p.bus = Bus::ISA;
+            else if (v == "mca" || v == "microchannel") p.bus = Bus::MicroChannel;
+            else return bad("bus must be isa or mca");
+        } else if (section == "machine" && key == "cpu") {
+            if (!parseNumber(value, n, 10) || (n != 86 && n != 88 && n != 186 && n != 286 && n != 386 && n != 486))
+                return bad("cpu must be 86, 186, 286, 386 or 486");
+            p.cpu = int(n);
+        } else if (section == "machine" && key == "memory") {
+            if (!parseNumber(value, n, 10) || n < 64 || n > 640) return bad("memory is KiB of conventional memory, 64 to 640");
+            p.conventionalKiB = uint32_t(n);
+        } else if (section == "dos" && key == "version") {
+            unsigned maj = 0, min = 0;
+            if (std::sscanf(value.c_str(), "%u.%u", &maj, &min) != 2 || maj > 9 || min > 99)
+                return bad("version must be MAJOR.MINOR");
+            p.dosMajor = uint8_t(maj);
+            p.dosMinor = uint8_t(min);
+        } else if (section == "dos" && key == "date") {
+            p.startDate = value;
+        } else if (section == "dos" && key == "time") {
+            p.startTime = value;
+        } else if (section == "serial" && key.size() == 4 && key.rfind("com", 0) == 0 && key[3] >= '1' && key[3] <= '4') {
+            ComPort& c = p.com[key[3] - '1'];
+            std::string v = value;
+            size_t comma;
+            std::string head = (comma = v.find(',')) == std::string::npos ? v : v.substr(0, comma);
+            c.attach = lower(head) == "uart" ? "" : head;
+            while (comma != std::string::npos) {
+                v = v.substr(comma + 1);
+                comma = v.find(',');
+                std::string opt = lower(trim(comma == std::string::npos ? v : v.substr(0, comma)));
+                if (opt.rfind("base=", 0) == 0 && parseNumber(opt.substr(5), n, 16) && n > 0 && n < 0x10000) c.base = uint16_t(n);
+                else if (opt.rfind("irq=", 0) == 0 && parseNumber(opt.substr(4), n, 10) && n >= 0 && n < 16) c.irq = int(n);
+                else return bad("unknown serial option '" + opt + "'");
+            }
+        } else if (section == "sound" && key == "blaster") {
+            if (!parseBool(value, p.soundBlaster)) return bad("blaster must be yes or no");
+        } else if (section == "sound" && key == "base") {
+            if (!parseNumber(value, n, 16)) return bad("base is a hexadecimal port");
+            p.sbBase = uint16_t(n);
+        } else if (section == "sound" && key == "irq") {
+            if (!parseNumber(value, n, 10) || n < 2 || n > 15) return bad("irq must be 2 to 15");
+            p.sbIrq = int(n);
+        } else if (section == "sound" && key == "dma") {
+            if (!parseNumber(value, n, 10) || n < 0 || n > 3) return bad("dma must be 0 to 3");
+            p.sbDma = int(n);
+        } else if (section == "drives" && key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
+            std::string err;
+            auto d = parseDriveSpec(key + "=" + value, err);
+            if (!d) return bad(err);
+            p.drives.erase(std::remove_if(p.drives.begin(), p.drives.end(),
+                                          [&](const DriveMount& x) { return x.letter == d->letter; }),
+                           p.drives.end());
+            p.drives.push_back(*d);
+        } else {
+            p.extra[section][key] = value;
+        }
+    }
+    return "";
+}
+
+std::string loadProfile(const std::string& path, MachineProfile& profile) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return "cannot read machine profile " + path;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parseProfile(ss.str(), profile);
+}
+
+}  // namespace vt

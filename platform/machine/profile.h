@@ -1,0 +1,68 @@
+// The machine profile: what hardware and DOS the virtual PC has. Read from an
+// INI file in the style of emulator configuration files; every key is
+// optional and the defaults give a VGA PC with VBE, a simulated serial touch
+// controller on COM1 and drive C: holding the kit.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+enum class Adapter { Hercules, MDA, CGA, EGA, VGA };
+enum class Bus { ISA, MicroChannel };
+
+struct DriveMount {
+    char letter = 'C';
+    std::string hostDir;
+    bool readOnly = false;
+    std::optional<uint64_t> sizeLimit;  // bytes the drive may hold in all
+};
+
+// What hangs on a COM port: "sim:MODEL", "host:DEVICE", "none" (no UART at
+// all) or "" (a UART with nothing attached).
+struct ComPort {
+    std::string attach;
+    uint16_t base = 0;
+    int irq = 0;
+};
+
+struct MachineProfile {
+    // [video]
+    Adapter adapter = Adapter::VGA;
+    bool colorDisplay = true;  // false: a monochrome monitor on an EGA/VGA
+    bool vbe = true;
+    // [machine]
+    Bus bus = Bus::ISA;
+    int cpu = 386;                    // 86, 186, 286, 386, 486
+    uint32_t conventionalKiB = 640;
+    // [dos]
+    uint8_t dosMajor = 6, dosMinor = 22;
+    std::string startDate;  // "YYYY-MM-DD"; empty: the host's date
+    std::string startTime;  // "HH:MM:SS"; empty: the host's time
+    // [serial]
+    ComPort com[4] = {{"sim:7210", 0x3F8, 4}, {"", 0x2F8, 3}, {"none", 0x3E8, 4}, {"none", 0x2E8, 3}};
+    // [sound]
+    bool soundBlaster = true;
+    uint16_t sbBase = 0x220;
+    int sbIrq = 5, sbDma = 1;
+    // [drives]
+    std::vector<DriveMount> drives;
+    // Anything the sections above do not know, kept for later devices:
+    // section -> key -> value (lower-case section and key).
+    std::map<std::string, std::map<std::string, std::string>> extra;
+};
+
+// Parses INI text into `profile` (which holds the defaults to start from).
+// Returns an error message naming the line, or an empty string.
+std::string parseProfile(const std::string& text, MachineProfile& profile);
+// Reads and parses a file; an unreadable file is an error.
+std::string loadProfile(const std::string& path, MachineProfile& profile);
+
+// "C=DIR[:ro][:limit=BYTES]" as given to --drive and in [drives].
+std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& error);
+
+}  // namespace vt
