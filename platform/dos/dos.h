@@ -1,0 +1,53 @@
+// DOS of the virtual PC: INT 21h (and 20h, 23h, 24h, 2Fh), drives mapped to
+// host directories, the memory-block chain, processes and residency.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/dos/program.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/profile.h"
+
+namespace vt {
+
+class Dos {
+public:
+    Dos(Machine& m, const MachineProfile& profile);
+    ~Dos();
+
+    // Hooks the DOS vectors, builds the memory chain and mounts the
+    // profile's drives. Call after the BIOS is installed.
+    void install();
+
+    ProgramRegistry& programs();
+
+    // Mounts (or replaces) a drive; returns an error message or "".
+    std::string mount(const DriveMount& drive);
+
+    // Every line written to standard output or standard error (handles 1 and
+    // 2, functions 02h, 06h, 09h, 40h) is also handed to this host sink, one
+    // call per completed line, without the line ending.
+    void setStdoutSink(std::function<void(const std::string&)> sink);
+
+    // Runs a program file (a DOS path) with a command tail, as INT 21h 4Bh
+    // does, from guest code; returns its exit code, or nullopt with an
+    // error code in `dosError` when it could not be started.
+    std::optional<uint8_t> exec(const std::string& path, const std::string& tail, uint16_t* dosError = nullptr);
+
+    // Starts the first program (the command interpreter): it becomes the
+    // root process. Call on the guest thread; returns when it exits.
+    uint8_t runRoot(const std::string& path, const std::string& tail);
+
+    // Host path for a DOS path under the confinement rules, if it resolves
+    // to something on a mounted drive (used by scripts' expect-file).
+    std::optional<std::string> hostPath(const std::string& dosPath) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vt
