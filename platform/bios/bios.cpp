@@ -1,0 +1,41 @@
+#include "platform/bios/bios.h"
+
+#include "platform/bios/bios_data.h"
+#include "platform/bios/keyboard_bios.h"
+#include "platform/bios/system_bios.h"
+#include "platform/bios/video_bios.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/video.h"
+
+namespace vt {
+
+struct Bios::Impl {
+    Impl(Machine& m, const MachineProfile& p)
+        : keyboard(m), video(m, p), system(m, p), keyboardBios(m, keyboard), videoBios(m, video, p) {}
+    Keyboard keyboard;
+    VideoCard video;
+    SystemBios system;
+    KeyboardBios keyboardBios;
+    VideoBios videoBios;
+};
+
+Bios::Bios(Machine& m, const MachineProfile& profile) : impl_(std::make_unique<Impl>(m, profile)) {}
+Bios::~Bios() = default;
+
+void Bios::install() {
+    impl_->system.install();
+    impl_->keyboardBios.install();
+    impl_->videoBios.install();
+}
+
+Keyboard& Bios::keyboard() { return impl_->keyboard; }
+VideoCard& Bios::video() { return impl_->video; }
+TextSnapshot Bios::textSnapshot() const { return impl_->videoBios.textSnapshot(); }
+
+std::string TextSnapshot::rowText(int row) const {
+    std::string s;
+    for (int c = 0; c < cols; ++c) s.push_back(char(charAt(c, row)));
+    return s;
+}
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+// The BIOS services that are neither keyboard nor video: the data area at
+// power-on, the timer tick (08h, 1Ch), equipment (11h), memory size (12h),
+// system services (15h) and the time of day (1Ah).
+#pragma once
+
+#include "platform/machine/machine.h"
+#include "platform/machine/profile.h"
+
+namespace vt {
+
+class SystemBios {
+public:
+    SystemBios(Machine& m, const MachineProfile& profile) : m_(m), profile_(profile) {}
+    void install();
+
+    // ROM addresses of the routines and tables this part owns.
+    static constexpr FarPtr kInt08{0xF000, 0xFEA5};
+    static constexpr FarPtr kInt11{0xF000, 0xF84D};
+    static constexpr FarPtr kInt12{0xF000, 0xF841};
+    static constexpr FarPtr kInt15{0xF000, 0xF859};
+    static constexpr FarPtr kInt1A{0xF000, 0xFE6E};
+    static constexpr FarPtr kConfigTable{0xF000, 0xE6F5};
+
+private:
+    void fillDataArea();
+    void timerTick(Regs& r);
+    void systemServices(Regs& r);
+    void timeOfDay(Regs& r);
+
+    Machine& m_;
+    const MachineProfile& profile_;
+};
+
+}  // namespace vt
