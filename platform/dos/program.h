@@ -96,6 +96,7 @@ struct ProgramExit {
     uint8_t code = 0;
     bool resident = false;
     uint16_t keepParas = 0;  // with resident: paragraphs kept from the PSP on
+    bool ctrlBreak = false;  // ended by Ctrl-C (termination type 1)
 };
 
 }  // namespace vt

@@ -1,0 +1,142 @@
+#include "platform/dos/console.h"
+
+#include "platform/machine/machine.h"
+
+namespace vt {
+
+namespace {
+constexpr uint8_t kCtrlC = 0x03;
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kBell = 0x07;
+constexpr uint32_t kActivePage = 0x462;  // BIOS data area
+}  // namespace
+
+void DosConsole::teletype(uint8_t c) {
+    Regs r;
+    r.ax = uint16_t(0x0E00 | c);
+    r.bx = uint16_t((m_.mem().rd8(kActivePage) << 8) | 0x07);
+    m_.intr(0x10, r);
+}
+
+void DosConsole::toSink(uint8_t c) {
+    if (c == kCr) return;
+    if (c == kLf) {
+        if (sink_) sink_(line_);
+        line_.clear();
+        return;
+    }
+    line_.push_back(char(c));
+}
+
+void DosConsole::put(uint8_t c) {
+    toSink(c);
+    switch (c) {
+        case kTab:
+            do {
+                teletype(' ');
+                ++column_;
+            } while (column_ % 8);
+            return;
+        case kCr: column_ = 0; break;
+        case kBackspace: if (column_) --column_; break;
+        case kLf:
+        case kBell: break;
+        default: if (c >= 0x20) ++column_; break;
+    }
+    teletype(c);
+}
+
+void DosConsole::put(const std::string& s) {
+    for (char c : s) put(uint8_t(c));
+}
+
+bool DosConsole::keyReady() {
+    if (pendingScan_) return true;
+    Regs r;
+    r.ax = 0x0100;
+    m_.intr(0x16, r);
+    return !r.zf();
+}
+
+uint8_t DosConsole::getKey() {
+    if (pendingScan_) {
+        uint8_t s = *pendingScan_;
+        pendingScan_.reset();
+        return s;
+    }
+    Regs r;
+    r.ax = 0x0000;
+    m_.intr(0x16, r);
+    if (r.al() == 0) pendingScan_ = r.ah();
+    return r.al();
+}
+
+uint8_t DosConsole::getKeyCheckingBreak() {
+    uint8_t c = getKey();
+    if (c == kCtrlC && onBreak_) {
+        put("^C\r\n");
+        onBreak_();
+    }
+    return c;
+}
+
+void DosConsole::flush() {
+    pendingScan_.reset();
+    cooked_.clear();
+    for (int guard = 0; guard < 256 && keyReady(); ++guard) getKey();
+}
+
+std::string DosConsole::readLine(int maxChars) {
+    std::string text;
+    for (;;) {
+        uint8_t c = getKey();
+        if (c == 0) {  // an extended key: no editing keys beyond backspace
+            getKey();
+            continue;
+        }
+        if (c == kCtrlC && onBreak_) {
+            put("^C\r\n");
+            onBreak_();
+            text.clear();
+            continue;
+        }
+        if (c == kCr) {
+            put(kCr);
+            return text;
+        }
+        if (c == kBackspace) {
+            if (!text.empty()) {
+                text.pop_back();
+                put("\b \b");
+            }
+            continue;
+        }
+        if (c == kEsc) {  // cancel the line, start again below
+            text.clear();
+            put("\\\r\n");
+            continue;
+        }
+        if (int(text.size()) >= maxChars) {
+            put(kBell);
+            continue;
+        }
+        text.push_back(char(c));
+        put(c);
+    }
+}
+
+std::string DosConsole::readCooked(uint16_t count) {
+    if (cooked_.empty()) {
+        cooked_ = readLine(126) + "\r\n";
+        put(kLf);
+    }
+    std::string out = cooked_.substr(0, count);
+    cooked_.erase(0, out.size());
+    return out;
+}
+
+}  // namespace vt

@@ -1,0 +1,58 @@
+// The DOS console (CON): output through the video BIOS teletype (INT 10h
+// AH=0Eh, so a program hooking INT 10h sees every character) and, line by
+// line, to a host sink; input from the keyboard BIOS (INT 16h AH=00h/01h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vt {
+
+class Machine;
+
+class DosConsole {
+public:
+    explicit DosConsole(Machine& m) : m_(m) {}
+
+    void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+    // Called when Ctrl-C is read by a function that checks for it.
+    void setBreakHandler(std::function<void()> onBreak) { onBreak_ = std::move(onBreak); }
+
+    // Output. Tabs are expanded to the next multiple of 8 on the screen; the
+    // sink gets the bytes as written, split on LF, CRs dropped.
+    void put(uint8_t c);
+    void put(const std::string& s);
+
+    // Input. A key with an extended code gives 0 first and its scan code on
+    // the next read, as DOS does.
+    bool keyReady();
+    uint8_t getKey();
+    // Reads a key and calls the break handler when it is Ctrl-C.
+    uint8_t getKeyCheckingBreak();
+    // Discards every key waiting in the BIOS buffer.
+    void flush();
+
+    // Buffered line input (AH=0Ah): editing with backspace, Esc cancels the
+    // line, beeps when full, echoes, ends at CR (not stored in the result).
+    std::string readLine(int maxChars);
+
+    // Cooked reads from handle 0: one input line plus CR LF, handed out in
+    // pieces as long as it lasts.
+    std::string readCooked(uint16_t count);
+
+private:
+    void teletype(uint8_t c);
+    void toSink(uint8_t c);
+
+    Machine& m_;
+    std::function<void(const std::string&)> sink_;
+    std::function<void()> onBreak_;
+    std::string line_;
+    int column_ = 0;
+    std::optional<uint8_t> pendingScan_;
+    std::string cooked_;
+};
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+#include "platform/dos/file_table.h"
+
+#include <unistd.h>
+
+namespace vt {
+
+std::optional<uint8_t> SystemFileTable::add(OpenFile f) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]) continue;
+        f.refs = 1;
+        entries_[i] = std::move(f);
+        return uint8_t(i);
+    }
+    return std::nullopt;
+}
+
+OpenFile* SystemFileTable::at(uint8_t index) {
+    if (index >= entries_.size() || !entries_[index]) return nullptr;
+    return &*entries_[index];
+}
+
+void SystemFileTable::retain(uint8_t index) {
+    if (OpenFile* f = at(index)) ++f->refs;
+}
+
+void SystemFileTable::release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose) {
+    OpenFile* f = at(index);
+    if (!f || --f->refs > 0) return;
+    if (beforeClose) beforeClose(*f);
+    if (f->fd >= 0) ::close(f->fd);
+    entries_[index].reset();
+}
+
+}  // namespace vt

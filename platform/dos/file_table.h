@@ -1,0 +1,47 @@
+// The system file table: every open file or device, shared by the handles
+// of all processes (a process's handles are indexes into it, kept in the job
+// file table of its PSP).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct Drive;
+
+struct OpenFile {
+    enum class Kind { File, Console, Null };
+    Kind kind = Kind::File;
+    int fd = -1;
+    std::string hostPath;
+    Drive* drive = nullptr;
+    uint8_t mode = 2;  // open mode: access in bits 0-2, no-inherit in bit 7
+    uint32_t pos = 0;
+    int refs = 0;
+    bool written = false;
+
+    static constexpr uint8_t kNoInherit = 0x80;
+    bool canRead() const { return (mode & 7) != 1; }
+    bool canWrite() const { return (mode & 7) == 1 || (mode & 7) == 2; }
+};
+
+class SystemFileTable {
+public:
+    static constexpr int kEntries = 40;  // FILES=40
+
+    std::optional<uint8_t> add(OpenFile f);
+    OpenFile* at(uint8_t index);
+    void retain(uint8_t index);
+    // Drops one reference; the last one closes the host file after
+    // `beforeClose` had its look at it.
+    void release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose);
+
+private:
+    std::vector<std::optional<OpenFile>> entries_ = std::vector<std::optional<OpenFile>>(kEntries);
+};
+
+}  // namespace vt

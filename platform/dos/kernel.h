@@ -1,0 +1,122 @@
+// The DOS kernel behind the Dos facade: its state and the INT 21h groups.
+// Each group of functions lives in its own source file (int21_*.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos/console.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_clock.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/file_table.h"
+#include "platform/dos/find_files.h"
+#include "platform/dos/memory_chain.h"
+#include "platform/dos/program.h"
+#include "platform/dos/psp.h"
+
+namespace vt {
+
+// A program DOS has loaded: its object and what DOS handed it.
+struct LoadedProgram {
+    std::unique_ptr<Program> program;
+    Process process;
+};
+
+struct Dos::Impl {
+    // Where DOS lives in low memory: the entry points of its interrupt
+    // routines, then the first memory control block.
+    static constexpr uint16_t kKernelSeg = 0x0070;
+    static constexpr uint16_t kFirstMcb = 0x0100;
+    static constexpr uint16_t kListOfLists = 0x0102;  // kernel segment; first MCB in the word before
+    static constexpr uint16_t kPspParas = 0x10;
+    static constexpr uint8_t kSftCon = 0, kSftAux = 1, kSftPrn = 2;
+
+    Impl(Machine& machine, const MachineProfile& prof);
+    ~Impl();
+
+    Machine& m;
+    MachineProfile profile;
+    ProgramRegistry registry;
+    DriveTable drives;
+    SystemFileTable sft;
+    MemoryChain memory;
+    DosClock clock;
+    DosConsole console;
+    FileSearches searches;
+
+    uint16_t currentPsp = 0;
+    FarPtr dta{0, 0x80};
+    uint8_t lastExitCode = 0, lastExitType = 0;
+    uint16_t lastError = 0;
+    bool breakChecking = false;
+    uint8_t verifyFlag = 0;
+
+    // Programs running now (innermost last), resident ones by PSP, and
+    // resident ones whose block was freed: destroyed once the program that
+    // freed them has ended, so none of their routines can still be running.
+    std::vector<LoadedProgram*> running;
+    std::map<uint16_t, std::unique_ptr<LoadedProgram>> residents;
+    std::vector<std::pair<size_t, std::unique_ptr<LoadedProgram>>> graveyard;
+
+    void install();
+
+    // ---- INT 21h and the other vectors --------------------------------------
+    void int21(Regs& r);
+    bool consoleFunction(Regs& r);
+    bool fileFunction(Regs& r);
+    bool directoryFunction(Regs& r);
+    bool memoryFunction(Regs& r);
+    bool processFunction(Regs& r);
+    bool systemFunction(Regs& r);
+    void ctrlBreak();
+
+    void succeed(Regs& r) { r.setCf(false); }
+    void fail(Regs& r, uint16_t error) {
+        lastError = error;
+        r.ax = error;
+        r.setCf(true);
+    }
+
+    // ---- Files and handles ----------------------------------------------------
+    std::optional<uint8_t> sftOf(uint16_t handle) const;
+    OpenFile* fileOf(uint16_t handle);
+    // Puts an SFT entry into a free handle of the current process.
+    std::optional<uint16_t> newHandle(uint8_t sftIndex);
+    uint16_t openFile(const std::string& path, uint8_t mode, uint16_t& handle);
+    uint16_t createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle);
+    uint16_t closeHandle(uint16_t handle);
+    uint16_t readHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done);
+    uint16_t writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done);
+    void closeAllHandles(uint16_t psp);
+    void stampClose(OpenFile& f);
+    bool writable(const Drive& d) const { return !d.readOnly; }
+
+    // ---- Processes ------------------------------------------------------------
+    struct ExecRequest {
+        std::string path;
+        std::vector<uint8_t> tail;  // the text, without length byte and CR
+        uint16_t environment = 0;   // 0: a copy of the parent's
+        std::optional<FarPtr> fcb1, fcb2;
+    };
+    struct ExecResult {
+        std::optional<uint8_t> code;
+        uint16_t error = 0;
+    };
+    ExecResult execute(const ExecRequest& req);
+    std::string environmentStrings(uint16_t envSeg) const;
+    void buildPsp(uint16_t psp, uint16_t paras, uint16_t parent, uint16_t envSeg, const ExecRequest& req);
+    // Ends the running program (throws ProgramExit to its exec frame).
+    void terminate(const ProgramExit& e);
+    void endProgram(LoadedProgram& lp, const ProgramExit& e, uint16_t parent);
+    void bury(uint16_t psp);
+    void flushGraveyard();
+    // A program that was not started by exec (tests calling INT 21h directly)
+    // has no frame to return to: termination requests are then only noted.
+    bool inProgram() const { return !running.empty(); }
+};
+
+}  // namespace vt
