@@ -1,0 +1,154 @@
+#include "platform/pc/session.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/devices/keyboard.h"
+#include "shell/command.h"
+#include "shell/kit.h"
+#include "shell/shell_link.h"
+
+namespace vt {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const DriveMount* findDrive(const MachineProfile& profile, char letter) {
+    for (auto& d : profile.drives)
+        if (std::toupper(static_cast<unsigned char>(d.letter)) == letter) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+Session::Session(SessionOptions options) : options_(std::move(options)), link_(std::make_unique<ShellLink>()) {}
+
+Session::~Session() {
+    // Let the guest side unwind while the BIOS and DOS it may still be
+    // inside are alive; the machine alone would only stop it afterwards.
+    if (pc_ && !pc_->machine().guestFinished()) {
+        pc_->machine().stop();
+        pc_->machine().runFor(0);
+    }
+}
+
+std::string Session::boot() {
+    if (booted_) return "the session is already booted";
+    const DriveMount* c = findDrive(options_.profile, 'C');
+    if (!c) return "drive C: is not given";
+    try {
+        pc_ = std::make_unique<Pc>(options_.profile);
+    } catch (const std::exception& e) {
+        return std::string("cannot build the PC: ") + e.what();
+    }
+    Machine& m = pc_->machine();
+    Dos& dos = pc_->dos();
+    m.setClockMode(options_.clock);
+    m.setTimeLimit(options_.timeLimit);
+
+    registerKitPrograms(dos.programs());
+    registerCommandShell(dos.programs(), dos, *link_);
+    if (std::string err = installKit(*c, options_.installKit); !err.empty()) return err;
+
+    dos.setStdoutSink([this](const std::string& line) { onLine(line); });
+    std::string tail = options_.autoexec ? " /P" : "";
+    m.startGuest([&dos, tail] { dos.runRoot(kShellPath, tail); });
+    booted_ = true;
+    return "";
+}
+
+Pc& Session::pc() {
+    if (!pc_) throw std::logic_error("Session::pc() before boot()");
+    return *pc_;
+}
+
+void Session::onLine(const std::string& line) {
+    if (link_->consoleEcho()) return;  // the prompt and echoed commands are not program output
+    stdoutLines_.push_back(line);
+    if (options_.onStdoutLine) options_.onStdoutLine(line);
+}
+
+bool Session::runFor(Nanos d) { return pc_ && pc_->machine().runFor(d); }
+
+bool Session::finished() const { return !pc_ || pc_->machine().guestFinished(); }
+
+bool Session::timeLimitHit() const { return pc_ && pc_->machine().timeLimitHit(); }
+
+std::string Session::endMessage() const { return pc_ ? pc_->machine().guestEndMessage() : ""; }
+
+void Session::typeText(const std::string& bytes) {
+    if (!pc_) return;
+    Bios& bios = pc_->bios();
+    pc_->machine().post([&bios, bytes] { bios.keyboard().typeText(bytes); });
+}
+
+bool Session::pressKey(const std::string& name) {
+    auto canonical = canonicalKeyName(name);
+    if (!canonical) return false;
+    if (pc_) {
+        Bios& bios = pc_->bios();
+        pc_->machine().post([&bios, key = *canonical] { bios.keyboard().pressKey(key); });
+    }
+    return true;
+}
+
+void Session::fingerDown(double glassX, double glassY, int pressure) {
+    finger_ = {true, std::clamp(glassX, 0.0, 1.0), std::clamp(glassY, 0.0, 1.0), pressure};
+}
+
+void Session::fingerUp() { finger_.down = false; }
+
+void Session::queueCommand(const std::string& commandLine) {
+    link_->queueCommand(commandLine);
+    if (pc_) pc_->machine().post([] {});  // wakes an idle shell at once
+}
+
+bool Session::commandRunning() const { return link_->commandRunning(); }
+
+std::optional<int> Session::lastExitCode() const { return link_->lastExitCode(); }
+
+bool Session::atPrompt() const { return link_->atPrompt() && !link_->commandRunning(); }
+
+bool Session::runUntilIdle(Nanos limit) {
+    Nanos step = 10 * kMillisecond;
+    for (Nanos spent = 0; spent < limit; spent += step) {
+        if (atPrompt()) return true;
+        if (!runFor(std::min(step, limit - spent))) return false;
+    }
+    return atPrompt();
+}
+
+TextSnapshot Session::screen() const { return pc_ ? pc_->bios().textSnapshot() : TextSnapshot{}; }
+
+std::optional<std::string> Session::canonicalKeyName(const std::string& name) {
+    static const char* const kKeys[] = {"Esc",  "Enter", "Tab", "Space", "Backspace", "Up",  "Down", "Left",
+                                        "Right", "Home", "End", "PgUp",  "PgDn",      "Ins", "Del",  "F1",
+                                        "F2",   "F3",    "F4",  "F5",    "F6",        "F7",  "F8",   "F9",
+                                        "F10",  "F11",   "F12"};
+    static const char* const kModifiers[] = {"Alt+", "Ctrl+", "Shift+"};
+    std::string rest = name, prefix;
+    for (bool more = true; more;) {
+        more = false;
+        for (const char* mod : kModifiers) {
+            std::string m = mod;
+            if (rest.size() > m.size() && lower(rest.substr(0, m.size())) == lower(m)) {
+                if (prefix.find(m) != std::string::npos) return std::nullopt;  // "Alt+Alt+X"
+                prefix += m;
+                rest = rest.substr(m.size());
+                more = true;
+            }
+        }
+    }
+    for (const char* key : kKeys)
+        if (lower(rest) == lower(key)) return prefix + key;
+    // A letter or digit key: "Alt+X", "Ctrl+C", "7".
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
+        return prefix + char(std::toupper(static_cast<unsigned char>(rest[0])));
+    return std::nullopt;
+}
+
+}  // namespace vt

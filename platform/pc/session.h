@@ -1,0 +1,97 @@
+// A whole virtual PC in use: the assembled Pc, the kit installed on drive C:,
+// and the command interpreter running as the root process on the guest
+// thread. Front ends, scenario scripts and program tests drive the machine
+// through this class and never touch machine state from another thread:
+// input is queued for the machine's next yield point.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bios/bios.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/profile.h"
+#include "platform/pc/pc.h"
+
+namespace vt {
+
+class ShellLink;
+
+struct SessionOptions {
+    MachineProfile profile;    // drives included (C: must be given)
+    bool autoexec = true;      // run AUTOEXEC.BAT at boot
+    bool installKit = true;    // put missing kit files in C:\TOUCH, a default AUTOEXEC.BAT if none
+    ClockMode clock = ClockMode::Fast;
+    Nanos timeLimit = 600 * kSecond;  // virtual time after which the run halts
+    std::function<void(const std::string&)> onStdoutLine;  // each program output line as it completes
+};
+
+// The finger on the glass as the front end last set it (normalised 0..1).
+struct FingerState {
+    bool down = false;
+    double x = 0, y = 0;
+    int pressure = -1;
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Builds the Pc, installs the kit, starts the shell on the guest thread.
+    // Returns "" or an error message.
+    std::string boot();
+    Pc& pc();
+    const SessionOptions& options() const { return options_; }
+
+    // Lets the machine run `d` of virtual time; false once the shell has
+    // exited or the machine halted.
+    bool runFor(Nanos d);
+    bool finished() const;
+    bool timeLimitHit() const;
+    // Why the guest side ended early (time limit, fault), or "".
+    std::string endMessage() const;
+
+    // Input, taken by the machine at its next yield point.
+    void typeText(const std::string& bytes);
+    bool pressKey(const std::string& name);  // false for an unknown name
+    void fingerDown(double glassX, double glassY, int pressure = -1);
+    void fingerUp();
+    FingerState finger() const { return finger_; }
+
+    // Commands at the prompt.
+    void queueCommand(const std::string& commandLine);
+    bool commandRunning() const;
+    std::optional<int> lastExitCode() const;
+    bool atPrompt() const;
+
+    // Runs until the shell waits at the prompt with nothing queued or
+    // running, the shell ends, or `limit` of virtual time has passed.
+    // Returns true when it is idle at the prompt.
+    bool runUntilIdle(Nanos limit);
+
+    // Output.
+    TextSnapshot screen() const;
+    const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }
+
+    // The canonical spelling of a key name ("esc" -> "Esc", "alt+f1" ->
+    // "Alt+F1"), or nullopt when it names no key.
+    static std::optional<std::string> canonicalKeyName(const std::string& name);
+
+private:
+    void onLine(const std::string& line);
+
+    SessionOptions options_;
+    std::unique_ptr<ShellLink> link_;
+    std::unique_ptr<Pc> pc_;
+    std::vector<std::string> stdoutLines_;
+    FingerState finger_;
+    bool booted_ = false;
+};
+
+}  // namespace vt

@@ -1,0 +1,136 @@
+#include "shell/command.h"
+
+#include "shell/command_line.h"
+#include "shell/dos_calls.h"
+#include "shell/environment.h"
+#include "shell/interpreter.h"
+#include "shell/shell_link.h"
+
+namespace vt {
+
+namespace {
+
+constexpr uint16_t kDataParas = (DosCalls::kScratchBytes + 15) / 16;
+constexpr uint16_t kEnvironmentBytes = 1024;
+constexpr size_t kMaxLine = 127;
+constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
+
+constexpr uint8_t kScanUp = 0x48, kScanF3 = 0x3D;
+
+class CommandShell : public Program {
+public:
+    CommandShell(Dos& dos, ShellLink& link) : dos_(dos), link_(link) {}
+
+    int main(Machine& m, Process& p) override {
+        keepOnlyWhatWeUse(m, p);
+        DosCalls calls(m, p.data);
+        Environment env(m, p.psp, p.path, kEnvironmentBytes);
+        Interpreter shell(m, dos_, calls, env, link_);
+
+        if (upperAscii(p.commandTail(m.mem())).find("/P") != std::string::npos && calls.exists(kAutoexec))
+            shell.runBatch(kAutoexec, {});
+        while (!shell.exitRequested()) {
+            std::string line = readCommandLine(m, calls, shell);
+            link_.commandStarted();
+            int status = shell.runLine(line);
+            link_.commandEnded(status);
+        }
+        return shell.errorLevel();
+    }
+
+private:
+    // The interpreter stays small so the programs it starts get the memory.
+    static void keepOnlyWhatWeUse(Machine& m, const Process& p) {
+        Regs r;
+        r.ax = 0x4A00;
+        r.es = p.psp;
+        r.bx = uint16_t(p.data.seg - p.psp + p.dataParas);
+        m.intr(0x21, r);
+    }
+
+    void consoleWrite(DosCalls& calls, const std::string& text) {
+        link_.setConsoleEcho(true);
+        calls.write(text);
+        link_.setConsoleEcho(false);
+    }
+
+    // Starts the prompt on a line of its own: a program's unfinished last
+    // line is ended as program output, then the usual blank line follows.
+    void newPromptLine(Machine& m, DosCalls& calls) {
+        Regs r;
+        r.ax = 0x0300;
+        r.bx = 0;
+        m.intr(0x10, r);
+        if (r.dl() != 0) calls.write("\r\n");
+        if (!firstPrompt_) consoleWrite(calls, "\r\n");
+        firstPrompt_ = false;
+    }
+
+    // Reads one command line: keys with editing (Backspace, Esc, Up or F3 to
+    // recall the last line), or a command the host queued while no key is
+    // waiting and nothing has been typed.
+    std::string readCommandLine(Machine& m, DosCalls& calls, Interpreter& shell) {
+        if (shell.promptEcho()) {
+            newPromptLine(m, calls);
+            consoleWrite(calls, shell.prompt());
+        }
+        link_.setAtPrompt(true);
+        std::string line;
+        auto erase = [&](size_t n) {
+            std::string bs;
+            for (size_t i = 0; i < n; ++i) bs += "\b \b";
+            consoleWrite(calls, bs);
+        };
+        for (;;) {
+            if (!calls.keyReady()) {
+                if (line.empty()) {
+                    if (auto queued = link_.takeQueued()) {
+                        link_.setAtPrompt(false);
+                        consoleWrite(calls, *queued + "\r\n");
+                        last_ = *queued;
+                        return *queued;
+                    }
+                }
+                m.idle();
+                continue;
+            }
+            uint16_t key = calls.readKey();
+            uint8_t ascii = uint8_t(key), scan = uint8_t(key >> 8);
+            if (ascii == '\r') {
+                link_.setAtPrompt(false);
+                consoleWrite(calls, "\r\n");
+                last_ = line;
+                return line;
+            }
+            if (ascii == '\b') {
+                if (!line.empty()) {
+                    line.pop_back();
+                    erase(1);
+                }
+            } else if (ascii == 0x1B) {
+                erase(line.size());
+                line.clear();
+            } else if ((ascii == 0 || ascii == 0xE0) && (scan == kScanUp || scan == kScanF3)) {
+                erase(line.size());
+                line = last_;
+                consoleWrite(calls, line);
+            } else if (ascii >= 0x20 && ascii != 0x7F && line.size() < kMaxLine) {
+                line += char(ascii);
+                consoleWrite(calls, std::string(1, char(ascii)));
+            }
+        }
+    }
+
+    Dos& dos_;
+    ShellLink& link_;
+    std::string last_;
+    bool firstPrompt_ = true;
+};
+
+}  // namespace
+
+void registerCommandShell(ProgramRegistry& registry, Dos& dos, ShellLink& link) {
+    registry.add({kShellProgram, kDataParas, [&dos, &link] { return std::make_unique<CommandShell>(dos, link); }});
+}
+
+}  // namespace vt

@@ -1,0 +1,29 @@
+// The kit's program files and their installation on drive C:.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/program.h"
+#include "platform/machine/profile.h"
+
+namespace vt {
+
+struct KitFile {
+    std::string program;  // the native program's name in the registry
+    std::string file;     // its file name in C:\TOUCH
+};
+
+// Every kit program that is built in, with its file in C:\TOUCH.
+std::vector<KitFile> kitFiles();
+
+// Registers every built-in kit program.
+void registerKitPrograms(ProgramRegistry& registry);
+
+// Writes C:\COMMAND.COM when it is missing (there is no machine without
+// it); with `withKit` also the missing kit files in C:\TOUCH and a default
+// C:\AUTOEXEC.BAT when there is none. Never overwrites a file. A read-only
+// drive is left alone. Returns "" or an error message.
+std::string installKit(const DriveMount& driveC, bool withKit);
+
+}  // namespace vt

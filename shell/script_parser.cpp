@@ -1,0 +1,223 @@
+#include "shell/script_parser.h"
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "platform/pc/session.h"
+
+namespace vt {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits a line into words; "..." groups blanks. Empty optional: unbalanced quote.
+std::optional<std::vector<std::string>> splitLine(const std::string& line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return std::nullopt;
+            word = line.substr(i + 1, close - i - 1);
+            i = close + 1;
+            if (i < line.size() && !isBlank(line[i])) return std::nullopt;
+        } else {
+            while (i < line.size() && !isBlank(line[i])) word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool isHexByte(const std::string& s) { return parseHex(s, 2).has_value(); }
+
+std::string lowerAscii(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Checks one step's arguments; returns an error message or "".
+std::string check(const ScriptStep& s) {
+    const auto& a = s.args;
+    auto count = [&](size_t lo, size_t hi) -> std::string {
+        if (a.size() < lo || a.size() > hi) {
+            if (lo == hi) return s.verb + " takes " + std::to_string(lo) + " argument" + (lo == 1 ? "" : "s");
+            return s.verb + " takes " + std::to_string(lo) + " to " + std::to_string(hi) + " arguments";
+        }
+        return "";
+    };
+    auto ms = [&](size_t i) -> std::string {
+        if (i < a.size() && (!parseDecimal(a[i]) || *parseDecimal(a[i]) < 0))
+            return "\"" + a[i] + "\" is not a number of milliseconds";
+        return "";
+    };
+    auto number = [&](size_t i, const char* what) -> std::string {
+        if (i < a.size() && (!parseDecimal(a[i]) || *parseDecimal(a[i]) < 0))
+            return "\"" + a[i] + "\" is not a " + what;
+        return "";
+    };
+    auto first = [](std::initializer_list<std::string> errs) {
+        for (auto& e : errs)
+            if (!e.empty()) return e;
+        return std::string();
+    };
+    const std::string& v = s.verb;
+    if (v == "run" || v == "exec") return count(1, 1);
+    if (v == "wait-exit") return first({count(0, 1), ms(0)});
+    if (v == "expect-exit") return first({count(1, 1), number(0, "exit code")});
+    if (v == "type") {
+        if (auto e = count(1, 1); !e.empty()) return e;
+        return unescapeKeys(a[0]) ? "" : "bad escape in \"" + a[0] + "\"";
+    }
+    if (v == "key") {
+        if (auto e = count(1, 1); !e.empty()) return e;
+        return Session::canonicalKeyName(a[0]) ? "" : "unknown key \"" + a[0] + "\"";
+    }
+    if (v == "wait") return first({count(1, 1), ms(0)});
+    if (v == "wait-text") return first({count(1, 2), ms(1)});
+    if (v == "expect-text" || v == "expect-no-text" || v == "expect-stdout" || v == "dump-screen")
+        return count(1, 1);
+    if (v == "expect-cell") {
+        if (auto e = first({count(3, 4), number(0, "column"), number(1, "row")}); !e.empty()) return e;
+        if (*parseDecimal(a[0]) < 1 || *parseDecimal(a[1]) < 1) return "columns and rows count from 1";
+        if (a[2].size() != 1 && !(a[2].size() == 2 && isHexByte(a[2])))
+            return "\"" + a[2] + "\" is neither one character nor two hex digits";
+        if (a.size() == 4 && !isHexByte(a[3])) return "\"" + a[3] + "\" is not a hex attribute";
+        return "";
+    }
+    if (v == "expect-file") {
+        if (a.empty()) return "expect-file takes a path";
+        if (a.size() == 2 && lowerAscii(a[1]) == "missing") return "";
+        if (a.size() == 2 && lowerAscii(a[1]).rfind("sha256=", 0) == 0) {
+            std::string h = a[1].substr(7);
+            bool ok = h.size() == 64;
+            for (char c : h) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
+            return ok ? "" : "sha256= takes 64 hex digits";
+        }
+        for (size_t i = 1; i < a.size(); ++i)
+            if (!isHexByte(a[i])) return "\"" + a[i] + "\" is not a hex byte";
+        return "";
+    }
+    if (v == "int") {
+        if (a.empty() || !parseHex(a[0], 2)) return "int takes an interrupt number in hex";
+        static const std::set<std::string> regs = {"AX", "BX", "CX", "DX", "SI", "DI", "BP", "DS", "ES"};
+        for (size_t i = 1; i < a.size(); ++i) {
+            size_t eq = a[i].find('=');
+            std::string reg = eq == std::string::npos ? "" : a[i].substr(0, eq);
+            for (auto& c : reg) c = char(std::toupper(static_cast<unsigned char>(c)));
+            if (!regs.count(reg)) return "\"" + a[i] + "\" is not REG=HEX with a 16-bit register";
+            if (!parseHex(a[i].substr(eq + 1), 4)) return "\"" + a[i] + "\" does not give a hex word";
+        }
+        return "";
+    }
+    if (v == "peek") {
+        if (auto e = count(2, 2); !e.empty()) return e;
+        if (!parseSegOff(a[0])) return "\"" + a[0] + "\" is not SEG:OFF";
+        auto n = parseDecimal(a[1]);
+        return n && *n > 0 && *n <= 65536 ? "" : "\"" + a[1] + "\" is not a byte count (1 to 65536)";
+    }
+    if (v == "poke") {
+        if (a.size() < 2) return "poke takes SEG:OFF and bytes";
+        if (!parseSegOff(a[0])) return "\"" + a[0] + "\" is not SEG:OFF";
+        for (size_t i = 1; i < a.size(); ++i)
+            if (!isHexByte(a[i])) return "\"" + a[i] + "\" is not a hex byte";
+        return "";
+    }
+    if (v == "touch") return first({count(2, 3), number(0, "coordinate"), number(1, "coordinate"), number(2, "pressure")});
+    if (v == "lift") return count(0, 0);
+    if (v == "tap") return first({count(2, 3), number(0, "coordinate"), number(1, "coordinate"), ms(2)});
+    return "unknown command \"" + v + "\"";
+}
+
+}  // namespace
+
+std::optional<long> parseDecimal(const std::string& s) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    long v = 0;
+    for (char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::optional<unsigned long> parseHex(const std::string& s, size_t maxDigits) {
+    const std::string& h = s;
+    if (h.empty() || h.size() > maxDigits) return std::nullopt;
+    unsigned long v = 0;
+    for (char c : h) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        v = v * 16 + unsigned(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return v;
+}
+
+std::optional<std::pair<uint16_t, uint16_t>> parseSegOff(const std::string& s) {
+    size_t colon = s.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    auto seg = parseHex(s.substr(0, colon), 4), off = parseHex(s.substr(colon + 1), 4);
+    if (!seg || !off) return std::nullopt;
+    return std::make_pair(uint16_t(*seg), uint16_t(*off));
+}
+
+std::optional<std::string> unescapeKeys(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size()) return std::nullopt;
+        switch (s[i]) {
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 'e': out += '\x1B'; break;
+        case 't': out += '\t'; break;
+        case '\\': out += '\\'; break;
+        case 'x': {
+            if (i + 2 >= s.size()) return std::nullopt;
+            auto v = parseHex(s.substr(i + 1, 2), 2);
+            if (!v) return std::nullopt;
+            out += char(*v);
+            i += 2;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+ParsedScript parseScript(const std::string& text) {
+    ParsedScript result;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        size_t firstNonBlank = line.find_first_not_of(" \t\r");
+        if (firstNonBlank == std::string::npos || line[firstNonBlank] == '#') continue;
+        auto words = splitLine(line);
+        if (!words) {
+            result.error = ScriptError{lineNo, "unbalanced double quote"};
+            return result;
+        }
+        ScriptStep step{lineNo, lowerAscii((*words)[0]), {words->begin() + 1, words->end()}};
+        if (auto err = check(step); !err.empty()) {
+            result.error = ScriptError{lineNo, err};
+            return result;
+        }
+        result.steps.push_back(std::move(step));
+    }
+    return result;
+}
+
+}  // namespace vt

@@ -1,0 +1,30 @@
+// Runs a parsed scenario script against a booted session.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/pc/session.h"
+#include "shell/script_parser.h"
+
+namespace vt {
+
+// Waits for AUTOEXEC.BAT to reach the prompt, then runs the steps in order.
+// Returns the exit code of the last command that ended (0 when none did),
+// kExitExpectationFailed when a step fails, kExitTimeLimit when the run
+// reached its time limit; failures are described on `err` with the line.
+// `out` receives what `int` and `peek` print.
+int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err);
+
+// Reads and parses a script file, then runs it; a file that cannot be read
+// or a malformed line gives kExitMalformedScript.
+int runScriptFile(Session& session, const std::string& path, std::ostream& out, std::ostream& err);
+
+// The glass position (0..1) of the centre of pixel (x, y) of the current
+// graphics mode, or of the 1-based cell (x, y) of a text mode.
+std::pair<double, double> glassPoint(const TextSnapshot& screen, long x, long y);
+
+// Writes the text screen as UTF-8 lines; false when the file cannot be written.
+bool dumpScreen(const TextSnapshot& screen, const std::string& path);
+
+}  // namespace vt

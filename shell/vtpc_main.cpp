@@ -1,0 +1,142 @@
+// vtpc: the virtual PC with the touch kit, on the host.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/frontends/headless/headless.h"
+#include "platform/pc/session.h"
+#include "shell/script_runner.h"
+#include "shell/vtpc_options.h"
+
+#ifdef VT_HAVE_TERMINAL
+#include "platform/frontends/terminal/terminal.h"
+#endif
+
+namespace {
+
+using vt::VtpcOptions;
+
+int usageError(const std::string& message) {
+    std::cerr << "vtpc: " << message << "\nTry 'vtpc --help' for the options.\n";
+    return vt::kExitUsage;
+}
+
+// C: when none is given: a directory of the user's own, made on first use.
+std::optional<std::string> defaultDriveC(std::string& error) {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
+    else {
+        error = "neither XDG_DATA_HOME nor HOME is set; give drive C: with --drive C=DIR";
+        return std::nullopt;
+    }
+    auto dir = base / "vtpc" / "drive_c";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create " + dir.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    return dir.string();
+}
+
+bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {
+    if (!o.configFile.empty()) {
+        error = vt::loadProfile(o.configFile, profile);
+        if (!error.empty()) return false;
+    }
+    for (auto& d : o.drives) {
+        std::erase_if(profile.drives, [&](const vt::DriveMount& m) { return m.letter == d.letter; });
+        profile.drives.push_back(d);
+    }
+    for (auto& d : profile.drives)
+        if (d.letter == 'C') return true;
+    auto dir = defaultDriveC(error);
+    if (!dir) return false;
+    vt::DriveMount c;
+    c.letter = 'C';
+    c.hostDir = *dir;
+    profile.drives.push_back(c);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = vt::parseVtpcArgs(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) return usageError(error);
+    VtpcOptions o = *parsed;
+    if (o.help) {
+        std::cout << vt::vtpcUsage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << vt::kVtpcVersion << "\n";
+        return 0;
+    }
+
+    bool scripted = !o.scriptFile.empty() || !o.execs.empty();
+    bool headless = o.frontEnd == VtpcOptions::FrontEnd::Headless ||
+                    (o.frontEnd == VtpcOptions::FrontEnd::Auto && (scripted || !isatty(STDOUT_FILENO)));
+#ifndef VT_HAVE_TERMINAL
+    if (!headless) {
+        if (o.frontEnd == VtpcOptions::FrontEnd::Terminal)
+            return usageError("the terminal front end is not part of this build; use --headless");
+        headless = true;
+    }
+#endif
+
+    vt::ParsedScript script;
+    if (!o.scriptFile.empty()) {
+        std::ifstream in(o.scriptFile, std::ios::binary);
+        if (!in) {
+            std::cerr << "vtpc: cannot read script " << o.scriptFile << "\n";
+            return vt::kExitMalformedScript;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        script = vt::parseScript(text.str());
+        if (script.error) {
+            std::cerr << "vtpc: " << o.scriptFile << " line " << script.error->line << ": " << script.error->message
+                      << "\n";
+            return vt::kExitMalformedScript;
+        }
+    }
+
+    vt::SessionOptions so;
+    if (!buildProfile(o, so.profile, error)) return usageError(error);
+    so.autoexec = o.autoexec;
+    so.installKit = o.install;
+    bool fast = o.clock == VtpcOptions::Clock::Fast || (o.clock == VtpcOptions::Clock::Default && headless);
+    so.clock = fast ? vt::ClockMode::Fast : vt::ClockMode::Realtime;
+    so.timeLimit = headless ? vt::Nanos(o.limitSeconds * double(vt::kSecond)) : UINT64_MAX / 2;
+    if (headless) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
+
+    vt::Session session(so);
+    if (auto err = session.boot(); !err.empty()) return usageError(err);
+
+    int code;
+    if (!headless) {
+#ifdef VT_HAVE_TERMINAL
+        code = vt::runTerminal(session, vt::TerminalOptions{});
+#else
+        code = 0;
+#endif
+    } else if (!o.scriptFile.empty()) {
+        for (auto& command : o.execs) session.queueCommand(command);
+        code = vt::runScript(session, script, std::cout, std::cerr);
+    } else {
+        code = vt::runHeadless(session, vt::HeadlessOptions{o.execs}, std::cerr);
+    }
+    if (!o.dumpScreenFile.empty() && !vt::dumpScreen(session.screen(), o.dumpScreenFile)) {
+        std::cerr << "vtpc: cannot write " << o.dumpScreenFile << "\n";
+        if (code == 0) code = 1;
+    }
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,108 @@
+#include "shell/vtpc_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vt {
+
+const char* const kVtpcVersion = "vtpc 1.0";
+
+std::string vtpcUsage() {
+    return "usage: vtpc [options]\n"
+           "Runs the virtual PC with the touch kit installed on drive C:.\n"
+           "\n"
+           "  --config FILE       machine profile (INI)\n"
+           "  --drive C=DIR[:ro][:limit=BYTES]\n"
+           "                      map a drive letter to a host directory (repeatable)\n"
+           "  --headless          no screen: run commands or a script, print program output\n"
+           "  --terminal          show the screen in this terminal\n"
+           "  --fast              virtual time as fast as possible (default with --headless)\n"
+           "  --realtime          virtual time follows the wall clock (default in the terminal)\n"
+           "  --no-autoexec       do not run C:\\AUTOEXEC.BAT at boot\n"
+           "  --no-install        do not install the kit's files on drive C:\n"
+           "  --exec \"COMMAND\"    run COMMAND at the prompt after AUTOEXEC.BAT (repeatable);\n"
+           "                      vtpc then exits with the last command's exit code\n"
+           "  --script FILE       run a scenario script (see docs/scripts.md)\n"
+           "  --dump-screen FILE  write the text screen to FILE at the end of the run\n"
+           "  --limit SECONDS     stop a headless run after this much virtual time (default 600)\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n"
+           "\n"
+           "Exit codes: the last command's exit code; 2 bad command line or start-up failure;\n"
+           "253 time limit reached; 254 a script expectation failed; 255 malformed script.\n";
+}
+
+std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, std::string& error) {
+    VtpcOptions o;
+    bool frontEndGiven = false, clockGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--headless" || a == "--terminal") {
+            auto fe = a == "--headless" ? VtpcOptions::FrontEnd::Headless : VtpcOptions::FrontEnd::Terminal;
+            if (frontEndGiven && fe != o.frontEnd) {
+                error = "--headless and --terminal exclude each other";
+                return std::nullopt;
+            }
+            o.frontEnd = fe;
+            frontEndGiven = true;
+        } else if (a == "--fast" || a == "--realtime") {
+            auto c = a == "--fast" ? VtpcOptions::Clock::Fast : VtpcOptions::Clock::Realtime;
+            if (clockGiven && c != o.clock) {
+                error = "--fast and --realtime exclude each other";
+                return std::nullopt;
+            }
+            o.clock = c;
+            clockGiven = true;
+        } else if (a == "--no-autoexec") {
+            o.autoexec = false;
+        } else if (a == "--no-install") {
+            o.install = false;
+        } else if (a == "--config") {
+            if (!value(o.configFile)) return std::nullopt;
+        } else if (a == "--drive") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            auto d = parseDriveSpec(v, why);
+            if (!d) {
+                error = "bad --drive \"" + v + "\": " + why;
+                return std::nullopt;
+            }
+            o.drives.push_back(*d);
+        } else if (a == "--exec") {
+            if (!value(v)) return std::nullopt;
+            o.execs.push_back(v);
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--dump-screen") {
+            if (!value(o.dumpScreenFile)) return std::nullopt;
+        } else if (a == "--limit") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double secs = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(secs) || secs <= 0 || secs > 1e9) {
+                error = "bad --limit \"" + v + "\": give a positive number of seconds";
+                return std::nullopt;
+            }
+            o.limitSeconds = secs;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace vt
