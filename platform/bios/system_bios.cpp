@@ -1,0 +1,144 @@
+#include "platform/bios/system_bios.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/bios/bios_data.h"
+
+namespace vt {
+
+namespace {
+
+uint16_t equipmentWord(const MachineProfile& p) {
+    uint16_t w = 0x0001;                 // one diskette drive
+    if (p.cpu >= 486) w |= 0x0002;       // maths coprocessor on board
+    switch (p.adapter) {
+    case Adapter::MDA:
+    case Adapter::Hercules: w |= 0x0030; break;  // 80x25 monochrome
+    case Adapter::CGA: w |= 0x0020; break;       // 80x25 colour
+    default: break;                              // EGA/VGA carry their own BIOS
+    }
+    int serial = 0;
+    for (const ComPort& c : p.com)
+        if (c.attach != "none") ++serial;
+    w |= uint16_t(serial << 9);
+    w |= uint16_t(1 << 14);  // one parallel port
+    return w;
+}
+
+// Ticks since midnight for a "HH:MM:SS" string, or the host's local time.
+uint32_t ticksAtBoot(const std::string& hhmmss) {
+    int h = 0, m = 0, s = 0;
+    if (hhmmss.empty() || std::sscanf(hhmmss.c_str(), "%d:%d:%d", &h, &m, &s) != 3) {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        h = local.tm_hour, m = local.tm_min, s = local.tm_sec;
+    }
+    uint64_t seconds = uint64_t(h) * 3600 + uint64_t(m) * 60 + uint64_t(s);
+    return uint32_t(seconds * bda::kTicksPerDay / 86400);
+}
+
+}  // namespace
+
+void SystemBios::install() {
+    fillDataArea();
+
+    // The system timer: channel 0 in square-wave mode with the full count
+    // (18.2 interrupts a second), the PIC pair at vectors 08h and 70h with
+    // only the timer, keyboard and cascade lines open.
+    m_.pic().initialise();
+    m_.ports().out8(0x21, 0xF8);
+    m_.ports().out8(0xA1, 0xFF);
+    m_.ports().out8(0x43, 0x36);
+    m_.ports().out8(0x40, 0x00);
+    m_.ports().out8(0x40, 0x00);
+
+    m_.registerRoutine(kInt08, [this](Regs& r) { timerTick(r); });
+    m_.registerRoutine(kInt11, [this](Regs& r) { r.ax = m_.mem().rd16(bda::at(bda::kEquipment)); });
+    m_.registerRoutine(kInt12, [this](Regs& r) { r.ax = m_.mem().rd16(bda::at(bda::kMemoryKiB)); });
+    m_.registerRoutine(kInt15, [this](Regs& r) { systemServices(r); });
+    m_.registerRoutine(kInt1A, [this](Regs& r) { timeOfDay(r); });
+    m_.setVector(0x08, kInt08);
+    m_.setVector(0x11, kInt11);
+    m_.setVector(0x12, kInt12);
+    m_.setVector(0x15, kInt15);
+    m_.setVector(0x1A, kInt1A);
+    // 1Ch (user timer hook) and 1Bh (Ctrl-Break) keep the machine's dummy IRET.
+
+    // System configuration table for INT 15h C0h: length word, model,
+    // submodel, BIOS revision, feature bytes 1-5.
+    bool mca = profile_.bus == Bus::MicroChannel;
+    uint8_t model = mca ? 0xF8 : 0xFC;
+    uint8_t features1 = uint8_t(0x70 | (mca ? 0x02 : 0x00));  // second PIC, RTC, INT 15h 4Fh; bit 1 Micro Channel
+    std::vector<uint8_t> table = {0x08, 0x00, model, 0x00, 0x01, features1, 0x00, 0x00, 0x00, 0x00};
+    m_.mem().romWrite(kConfigTable.linear(), table);
+}
+
+void SystemBios::fillDataArea() {
+    Memory& mem = m_.mem();
+    for (int i = 0; i < 4; ++i) {
+        const ComPort& c = profile_.com[i];
+        mem.wr16(bda::at(uint16_t(bda::kComPorts + 2 * i)), c.attach == "none" ? 0 : c.base);
+    }
+    mem.wr16(bda::at(bda::kLptPorts), 0x378);
+    mem.wr16(bda::at(bda::kEquipment), equipmentWord(profile_));
+    mem.wr16(bda::at(bda::kMemoryKiB), uint16_t(profile_.conventionalKiB));
+    mem.wr32(bda::at(bda::kTicks), ticksAtBoot(profile_.startTime));
+    mem.wr8(bda::at(bda::kMidnight), 0);
+}
+
+void SystemBios::timerTick(Regs&) {
+    Memory& mem = m_.mem();
+    uint32_t ticks = mem.rd32(bda::at(bda::kTicks)) + 1;
+    if (ticks >= bda::kTicksPerDay) {
+        ticks = 0;
+        mem.wr8(bda::at(bda::kMidnight), 1);
+    }
+    mem.wr32(bda::at(bda::kTicks), ticks);
+    Regs user;
+    m_.intr(0x1C, user);
+    m_.ports().out8(0x20, 0x20);
+}
+
+void SystemBios::systemServices(Regs& r) {
+    switch (r.ah()) {
+    case 0xC0:  // system configuration table
+        r.es = kConfigTable.seg;
+        r.bx = kConfigTable.off;
+        r.setAh(0);
+        r.setCf(false);
+        return;
+    case 0x88:  // no extended memory
+        r.ax = 0;
+        r.setCf(false);
+        return;
+    default:  // function not supported
+        r.setAh(0x86);
+        r.setCf(true);
+        return;
+    }
+}
+
+void SystemBios::timeOfDay(Regs& r) {
+    Memory& mem = m_.mem();
+    switch (r.ah()) {
+    case 0x00: {
+        uint32_t ticks = mem.rd32(bda::at(bda::kTicks));
+        r.cx = uint16_t(ticks >> 16);
+        r.dx = uint16_t(ticks);
+        r.setAl(mem.rd8(bda::at(bda::kMidnight)));
+        mem.wr8(bda::at(bda::kMidnight), 0);
+        return;
+    }
+    case 0x01:
+        mem.wr32(bda::at(bda::kTicks), (uint32_t(r.cx) << 16) | r.dx);
+        mem.wr8(bda::at(bda::kMidnight), 0);
+        return;
+    default:
+        r.setCf(true);
+        return;
+    }
+}
+
+}  // namespace vt
