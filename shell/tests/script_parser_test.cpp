@@ -1,0 +1,121 @@
+#include "shell/script_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+TEST(ScriptParser, AcceptsEveryCommandAndKeepsLineNumbers) {
+    const char* text =
+        "# a comment\n"
+        "run \"MICEOFF MOUSE.COM\"\n"
+        "exec \"ECHO hello\"\n"
+        "wait-exit\n"
+        "wait-exit 500\n"
+        "expect-exit 0\n"
+        "type \"dir\\r\\e\\t\\\\\\x41\"\n"
+        "key Alt+F1\n"
+        "key esc\n"
+        "\n"
+        "wait 100\n"
+        "wait-text \"C:\\TOUCH>\"\n"
+        "wait-text Ready 2000\n"
+        "expect-text hello\n"
+        "expect-no-text error\n"
+        "expect-cell 1 1 C\n"
+        "expect-cell 80 25 B3 1F\n"
+        "expect-stdout hello\n"
+        "expect-file C:\\NOMOUSE.COM\n"
+        "expect-file C:\\X.BIN 41 42 0d\n"
+        "expect-file C:\\X.BIN sha256=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\n"
+        "expect-file C:\\GONE missing\n"
+        "int 21 AX=3000\n"
+        "int 65 ax=0001 BX=0000 ds=1234 ES=ffff\n"
+        "peek 0040:006C 4\n"
+        "poke B800:0000 41 07\n"
+        "touch 10 20\n"
+        "touch 10 20 128\n"
+        "lift\n"
+        "tap 40 12\n"
+        "tap 40 12 250\n"
+        "dump-screen \"out file.txt\"\n";
+    auto s = parseScript(text);
+    ASSERT_FALSE(s.error) << s.error->line << ": " << s.error->message;
+    ASSERT_EQ(s.steps.size(), 30u);
+    EXPECT_EQ(s.steps[0].line, 2);
+    EXPECT_EQ(s.steps[0].verb, "run");
+    EXPECT_EQ(s.steps[0].args, std::vector<std::string>{"MICEOFF MOUSE.COM"});
+    EXPECT_EQ(s.steps[8].line, 11);  // the blank line counts
+    EXPECT_EQ(s.steps[8].verb, "wait");
+    EXPECT_EQ(s.steps.back().args, std::vector<std::string>{"out file.txt"});
+}
+
+TEST(ScriptParser, NamesTheFirstMalformedLine) {
+    struct Case {
+        const char* line;
+        const char* mentions;
+    } cases[] = {
+        {"frobnicate", "unknown command"},
+        {"run", "run takes 1 argument"},
+        {"run a b", "run takes 1 argument"},
+        {"exec \"ECHO hi", "unbalanced double quote"},
+        {"wait", "wait takes 1 argument"},
+        {"wait soon", "not a number"},
+        {"wait -5", "not a number"},
+        {"wait-exit x", "not a number"},
+        {"expect-exit", "expect-exit takes 1 argument"},
+        {"expect-exit one", "not a exit code"},
+        {"type \"\\q\"", "bad escape"},
+        {"type \"\\x4\"", "bad escape"},
+        {"key Hyper+Q", "unknown key"},
+        {"key Alt+Alt+X", "unknown key"},
+        {"wait-text", "wait-text takes 1 to 2 arguments"},
+        {"wait-text x later", "not a number"},
+        {"expect-cell 1 1", "expect-cell takes 3 to 4 arguments"},
+        {"expect-cell 0 1 A", "count from 1"},
+        {"expect-cell 1 1 ABC", "neither one character nor two hex digits"},
+        {"expect-cell 1 1 ZZ", "neither one character nor two hex digits"},
+        {"expect-cell 1 1 A 7G", "not a hex attribute"},
+        {"expect-file", "expect-file takes a path"},
+        {"expect-file C:\\X 4142", "not a hex byte"},
+        {"expect-file C:\\X sha256=12", "64 hex digits"},
+        {"int", "interrupt number"},
+        {"int 210", "interrupt number"},
+        {"int 21 AH=30", "16-bit register"},
+        {"int 21 AX", "16-bit register"},
+        {"int 21 AX=12345", "hex word"},
+        {"peek 0040 4", "not SEG:OFF"},
+        {"peek 0040:006C 0", "byte count"},
+        {"poke B800:0000", "poke takes"},
+        {"poke B800:0000 100", "not a hex byte"},
+        {"touch 10", "touch takes 2 to 3 arguments"},
+        {"touch x 10", "not a coordinate"},
+        {"lift now", "lift takes 0 arguments"},
+        {"tap 1 2 soon", "not a number"},
+        {"dump-screen", "dump-screen takes 1 argument"},
+    };
+    for (auto& c : cases) {
+        std::string text = "# header\nexec \"ECHO ok\"\n" + std::string(c.line) + "\nexpect-exit 0\n";
+        auto s = parseScript(text);
+        ASSERT_TRUE(s.error) << c.line;
+        EXPECT_EQ(s.error->line, 3) << c.line;
+        EXPECT_NE(s.error->message.find(c.mentions), std::string::npos) << c.line << " -> " << s.error->message;
+    }
+}
+
+TEST(ScriptParser, KeyEscapesBecomeBytes) {
+    EXPECT_EQ(unescapeKeys("a\\r\\e\\t\\\\\\x00\\xFFz"), std::string("a\r\x1B\t\\\0\xFFz", 9));
+    EXPECT_EQ(unescapeKeys("plain text"), "plain text");
+    EXPECT_FALSE(unescapeKeys("trailing\\"));
+    EXPECT_FALSE(unescapeKeys("\\xG1"));
+}
+
+TEST(ScriptParser, SegmentOffsetPairs) {
+    EXPECT_EQ(parseSegOff("b800:0F9e"), std::make_pair(uint16_t(0xB800), uint16_t(0x0F9E)));
+    EXPECT_FALSE(parseSegOff("B800"));
+    EXPECT_FALSE(parseSegOff("10000:0"));
+    EXPECT_FALSE(parseSegOff(":0"));
+}
+
+}  // namespace
+}  // namespace vt
