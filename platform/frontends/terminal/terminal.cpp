@@ -1,0 +1,113 @@
+#include "platform/frontends/terminal/terminal.h"
+
+#include <type_traits>
+
+#include "platform/frontends/terminal/input_decoder.h"
+#include "platform/frontends/terminal/raw_terminal.h"
+#include "platform/frontends/terminal/screen_renderer.h"
+
+namespace vt {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// Hands one decoded input to the machine; false when it asks to leave.
+bool deliver(Session& session, const TerminalEvent& event) {
+    return std::visit(
+        [&](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, TypedText>) {
+                session.typeText(e.bytes);
+            } else if constexpr (std::is_same_v<T, KeyPress>) {
+                session.pressKey(e.name);  // a name the PC has no key for is dropped
+            } else if constexpr (std::is_same_v<T, FingerEvent>) {
+                if (e.kind == FingerEvent::Kind::Up)
+                    session.fingerUp();
+                else
+                    session.fingerDown(e.x, e.y);
+            } else {
+                return false;
+            }
+            return true;
+        },
+        event);
+}
+
+class TerminalLoop {
+public:
+    TerminalLoop(Session& session, const TerminalOptions& options)
+        : session_(session), options_(options), terminal_(options.inputFd, options.outputFd) {
+        fitToTerminal();
+    }
+
+    int run() {
+        try {
+            bool leave = false;
+            while (!leave && !terminal_.signalReceived()) {
+                auto turnEnd = WallClock::now() + std::chrono::nanoseconds(options_.slice);
+                bool running = session_.runFor(options_.slice);
+                if (!show()) break;
+                if (!running || session_.finished()) break;
+                // Waiting for input makes up the rest of the turn, so even a
+                // machine that is not paced to real time does not spin.
+                leave = !takeInput(turnEnd);
+            }
+        } catch (...) {
+            terminal_.restore();
+            throw;
+        }
+        terminal_.restore();
+        if (int sig = terminal_.signalReceived()) return 128 + sig;
+        return session_.lastExitCode().value_or(0);
+    }
+
+private:
+    void fitToTerminal() {
+        auto [cols, rows] = terminal_.size();
+        renderer_.setTerminalSize(cols, rows);
+    }
+
+    // Draws what changed; false once the terminal is gone.
+    bool show() {
+        if (terminal_.takeResize()) fitToTerminal();
+        TextSnapshot screen = session_.screen();
+        decoder_.setScreenSize(screen.cols, screen.rows);
+        std::string frame = renderer_.render(screen);
+        return frame.empty() || terminal_.write(frame);
+    }
+
+    // Reads and delivers input until `until`; false when the user asked to
+    // leave or the terminal closed.
+    bool takeInput(WallClock::time_point until) {
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - WallClock::now());
+        bool closed = false;
+        std::string bytes = terminal_.read(std::max(wait, std::chrono::milliseconds(0)), closed);
+        if (closed) return false;
+        std::vector<TerminalEvent> events;
+        if (!bytes.empty()) {
+            lastInput_ = WallClock::now();
+            events = decoder_.feed(bytes);
+        } else if (decoder_.waiting() && WallClock::now() - lastInput_ >= options_.escapeWait) {
+            events = decoder_.timeout();
+        }
+        for (const auto& event : events)
+            if (!deliver(session_, event)) return false;
+        return true;
+    }
+
+    Session& session_;
+    TerminalOptions options_;
+    RawTerminal terminal_;
+    ScreenRenderer renderer_;
+    InputDecoder decoder_;
+    WallClock::time_point lastInput_{};
+};
+
+}  // namespace
+
+int runTerminal(Session& session, const TerminalOptions& options) {
+    TerminalLoop loop(session, options);
+    return loop.run();
+}
+
+}  // namespace vt
