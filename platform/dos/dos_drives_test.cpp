@@ -1,0 +1,115 @@
+#include "platform/dos/dos_test_support.h"
+
+namespace vt::testing {
+namespace {
+
+using Confinement = DosTest;
+using DriveLimits = DosTest;
+
+TEST_F(Confinement, NoGuestPathReachesOutsideTheDrive) {
+    std::ofstream(base / "SECRET.TXT") << "outside";
+    fs::create_directories(cDir / "TOUCH");
+    fs::create_symlink("/etc", cDir / "ETC");
+    fs::create_symlink(base / "SECRET.TXT", cDir / "PW");
+    fs::create_symlink(cDir / "TOUCH", cDir / "INSIDE");  // stays inside: followed
+    const char* escapes[] = {
+        "C:\\..\\..\\etc\\passwd", "C:\\..\\SECRET.TXT", "..\\..\\SECRET.TXT", "TOUCH\\..\\..\\..\\SECRET.TXT",
+        "C:\\ETC\\PASSWD",         "C:\\PW",
+    };
+    run([&](Machine& mm, Process& p) {
+        EXPECT_FALSE(pathCall(p, 0x3B, "C:\\TOUCH").cf());
+        for (const char* path : escapes) {
+            Regs r = pathCall(p, 0x3D, path);
+            EXPECT_TRUE(r.cf()) << path;
+            EXPECT_TRUE(r.ax == 0x02 || r.ax == 0x03) << path << " gave " << r.ax;
+            EXPECT_TRUE(pathCall(p, 0x41, path).cf()) << path;
+        }
+        // Creating over the invisible link makes no file outside.
+        pathCall(p, 0x3C, "C:\\PW");
+        EXPECT_TRUE(pathCall(p, 0x3B, "C:\\ETC").cf());
+        EXPECT_FALSE(pathCall(p, 0x3B, "C:\\..\\..").cf()) << "the root is its own parent";
+        Regs r;
+        r.ax = 0x4700;
+        r.ds = p.data.seg;
+        r.si = uint16_t(p.data.off + 0x300);
+        int21(r);
+        EXPECT_EQ(mm.mem().readAsciiz(p.data + 0x300), "");
+        EXPECT_FALSE(pathCall(p, 0x3B, "C:\\INSIDE").cf());
+        return 0;
+    });
+    EXPECT_EQ(readHost(base / "SECRET.TXT"), "outside");
+    EXPECT_FALSE(dos->hostPath("C:\\..\\SECRET.TXT"));
+    EXPECT_FALSE(dos->hostPath("C:\\ETC\\PASSWD"));
+    EXPECT_FALSE(dos->hostPath("C:\\PW"));
+}
+
+TEST_F(DriveLimits, AReadOnlyDriveAnswersEveryChangeWithWriteProtect) {
+    fs::create_directories(base / "d");
+    std::ofstream(base / "d" / "KEEP.TXT") << "kept";
+    ASSERT_EQ(dos->mount(DriveMount{'D', (base / "d").string(), true, std::nullopt}), "");
+    struct Case {
+        uint8_t ah, al;
+        const char* path;
+        uint16_t cx;
+    } cases[] = {
+        {0x3C, 0, "D:\\NEW.TXT", 0}, {0x5B, 0, "D:\\NEW.TXT", 0},  {0x3D, 1, "D:\\KEEP.TXT", 0},
+        {0x3D, 2, "D:\\KEEP.TXT", 0}, {0x41, 0, "D:\\KEEP.TXT", 0}, {0x43, 1, "D:\\KEEP.TXT", 2},
+        {0x39, 0, "D:\\DIR", 0},
+    };
+    run([&](Machine& mm, Process& p) {
+        for (const auto& c : cases) {
+            Regs r = pathCall(p, c.ah, c.path, c.al, c.cx);
+            EXPECT_TRUE(r.cf()) << std::hex << int(c.ah) << " " << c.path;
+            EXPECT_EQ(r.ax, 0x13) << std::hex << int(c.ah) << " " << c.path;
+        }
+        mm.mem().writeAsciiz(p.data + 0x80, "D:\\MOVED.TXT");
+        Regs ren;
+        ren.ax = 0x5600;
+        ren.ds = ren.es = p.data.seg;
+        mm.mem().writeAsciiz(p.data, "D:\\KEEP.TXT");
+        ren.dx = p.data.off;
+        ren.di = uint16_t(p.data.off + 0x80);
+        EXPECT_EQ(int21(ren).ax, 0x13);
+        Regs r = pathCall(p, 0x3D, "D:\\KEEP.TXT", 0);
+        EXPECT_FALSE(r.cf()) << "reading is fine";
+        EXPECT_EQ(io(p, 0x3F, r.ax, 10).ax, 4);
+        return 0;
+    });
+    EXPECT_EQ(readHost(base / "d" / "KEEP.TXT"), "kept");
+    EXPECT_FALSE(fs::exists(base / "d" / "NEW.TXT"));
+}
+
+TEST_F(DriveLimits, AFullDriveWritesWhatFitsAndReportsTheShortCount) {
+    fs::create_directories(base / "e");
+    std::ofstream(base / "e" / "OLD.BIN") << std::string(600, 'o');
+    ASSERT_EQ(dos->mount(DriveMount{'E', (base / "e").string(), false, 1000}), "");
+    run([&](Machine& mm, Process& p) {
+        Regs r = pathCall(p, 0x3C, "E:\\NEW.BIN");
+        uint16_t h = r.ax;
+        mm.mem().fill(buffer(p), 500, 'n');
+        r = io(p, 0x40, h, 500);
+        EXPECT_FALSE(r.cf()) << "a full disk is not an error, only a short count";
+        EXPECT_EQ(r.ax, 400);
+        r = io(p, 0x40, h, 10);
+        EXPECT_FALSE(r.cf());
+        EXPECT_EQ(r.ax, 0);
+
+        Regs seek;  // rewriting bytes that exist needs no room
+        seek.ax = 0x4200;
+        seek.bx = h;
+        int21(seek);
+        EXPECT_EQ(io(p, 0x40, h, 100).ax, 100);
+
+        Regs space;
+        space.ax = 0x3600;
+        space.dx = 5;  // E:
+        space = int21(space);
+        EXPECT_EQ(space.bx, 0) << "no free clusters";
+        EXPECT_LE(uint32_t(space.ax) * space.cx * space.dx, 1000u);
+        return 0;
+    });
+    EXPECT_EQ(fs::file_size(base / "e" / "NEW.BIN"), 400u);
+}
+
+}  // namespace
+}  // namespace vt::testing
