@@ -15,7 +15,7 @@ std::string withThousands(uint64_t n);  // 1234567 -> "1,234,567"
 struct DirListing {
     char drive = 'C';
     std::string directory;  // "C:\TOUCH"
-    std::vector<DirEntry> entries;
+    std::vector<FoundFile> entries;
     std::optional<uint64_t> bytesFree;
     bool wide = false;
 };

@@ -69,17 +69,17 @@ std::optional<std::string> DosCalls::readFile(const std::string& path) {
     return data;
 }
 
-std::vector<DirEntry> DosCalls::find(const std::string& pattern, uint16_t attrs) {
+std::vector<FoundFile> DosCalls::find(const std::string& pattern, uint16_t attrs) {
     Regs dta = regsAt(at(kDta));
     dta.ax = 0x1A00;
     m_.intr(0x21, dta);
-    std::vector<DirEntry> found;
+    std::vector<FoundFile> found;
     Regs r = regsAt(putPath(pattern));
     r.ax = 0x4E00;
     r.cx = attrs;
     for (m_.intr(0x21, r); !r.cf() && found.size() < 4096; m_.intr(0x21, r)) {
         RecordView e(m_.mem(), at(kDta));
-        DirEntry d;
+        FoundFile d;
         d.attr = e.u8(0x15);
         d.time = e.u16(0x16);
         d.date = e.u16(0x18);

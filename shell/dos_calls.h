@@ -12,7 +12,7 @@
 
 namespace vt {
 
-struct DirEntry {
+struct FoundFile {
     std::string name;  // "NAME.EXT"
     uint8_t attr = 0;
     uint32_t size = 0;
@@ -32,7 +32,7 @@ public:
     // A whole file, or nullopt when it cannot be opened or read.
     std::optional<std::string> readFile(const std::string& path);
     // Find first / find next over `pattern` with the search attributes.
-    std::vector<DirEntry> find(const std::string& pattern, uint16_t attrs);
+    std::vector<FoundFile> find(const std::string& pattern, uint16_t attrs);
     bool exists(const std::string& pattern) { return !find(pattern, 0).empty(); }
 
     bool chdir(const std::string& path);

@@ -94,6 +94,7 @@ void Interpreter::runBatches(size_t depth) {
             continue;
         }
         std::string s = trimBlanks(b.lines[b.next++]);
+        m_.yield();  // reading a line takes time: a looping batch file cannot freeze the machine
         if (s.empty() || s[0] == ':') continue;
         std::string line = expandBatchLine(s, b.params, lookup);
         bool quiet = !line.empty() && line[0] == '@';

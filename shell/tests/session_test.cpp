@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "shell/tests/session_fixture.h"
+
+namespace vt::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SessionTest, BootInstallsTheShellAndADefaultAutoexec) {
+    boot();
+    EXPECT_TRUE(fs::is_regular_file(drive / "COMMAND.COM"));
+    EXPECT_TRUE(fs::is_directory(drive / "TOUCH"));
+    std::ifstream in(drive / "AUTOEXEC.BAT", std::ios::binary);
+    std::string autoexec((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(autoexec, "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\n");
+    EXPECT_TRUE(session->atPrompt());
+    EXPECT_TRUE(screenHas("C:\\TOUCH>"));
+    EXPECT_EQ(run("PATH"), Lines{"PATH=C:\\TOUCH"});
+}
+
+TEST_F(SessionTest, AnExistingAutoexecIsKeptAndNoInstallLeavesTheDriveBare) {
+    writeFile("AUTOEXEC.BAT", "@ECHO OFF\r\nECHO mine\r\n");
+    boot(true, false);
+    EXPECT_FALSE(fs::exists(drive / "TOUCH"));
+    EXPECT_EQ(session->stdoutLines(), Lines{"mine"});
+    EXPECT_TRUE(screenHas("C:\\>"));
+}
+
+TEST_F(SessionTest, NoAutoexecStartsAtTheRootPrompt) {
+    writeFile("AUTOEXEC.BAT", "ECHO should not run\r\n");
+    boot(false);
+    EXPECT_TRUE(session->stdoutLines().empty());
+    EXPECT_TRUE(screenHas("C:\\>"));
+}
+
+TEST_F(SessionTest, QueuedCommandReportsItsExitCode) {
+    boot();
+    EXPECT_FALSE(session->lastExitCode());
+    session->queueCommand("C:\\RET 7");
+    EXPECT_TRUE(session->commandRunning());
+    EXPECT_FALSE(session->atPrompt());
+    ASSERT_TRUE(session->runUntilIdle(10 * kSecond));
+    EXPECT_FALSE(session->commandRunning());
+    EXPECT_EQ(session->lastExitCode(), 7);
+    EXPECT_TRUE(screenHas("C:\\TOUCH>C:\\RET 7"));  // echoed after the prompt as if typed
+    EXPECT_TRUE(session->stdoutLines().empty());  // the prompt is not program output
+}
+
+TEST_F(SessionTest, TypingAtThePromptWithEditing) {
+    boot();
+    session->typeText("ECHO tpyo");
+    session->pressKey("Backspace");
+    session->pressKey("Backspace");
+    session->pressKey("Backspace");
+    session->typeText("yped\r");
+    ASSERT_TRUE(session->runFor(500 * kMillisecond));
+    ASSERT_TRUE(session->runUntilIdle(10 * kSecond));
+    EXPECT_EQ(session->stdoutLines(), Lines{"typed"});
+    EXPECT_EQ(session->lastExitCode(), 0);
+    EXPECT_FALSE(session->pressKey("NoSuchKey"));
+}
+
+TEST_F(SessionTest, ExitEndsTheShell) {
+    boot();
+    run("C:\\RET 4");
+    session->queueCommand("EXIT");
+    while (session->runFor(100 * kMillisecond)) {
+    }
+    EXPECT_TRUE(session->finished());
+    EXPECT_FALSE(session->timeLimitHit());
+    EXPECT_EQ(session->lastExitCode(), 4);
+}
+
+TEST_F(SessionTest, InternalCommands) {
+    boot();
+    writeFile("NOTE.TXT", "first line\r\nsecond line\r\n\x1Aignored");
+    writeFile("TOUCH/X.DAT", "123");
+    struct Case {
+        const char* command;
+        Lines output;
+    } cases[] = {
+        {"ECHO hello world", {"hello world"}},
+        {"ECHO.", {""}},
+        {"ECHO", {"ECHO is on"}},
+        {"SET COLOR=blue", {}},
+        {"SET", {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\TOUCH", "COLOR=blue"}},
+        {"SET COLOR=", {}},
+        {"SET", {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\TOUCH"}},
+        {"TYPE C:\\NOTE.TXT", {"first line", "second line"}},
+        {"TYPE NOWHERE.TXT", {"File not found - NOWHERE.TXT"}},
+        {"CD", {"C:\\TOUCH"}},
+        {"CD ..", {}},
+        {"CD", {"C:\\"}},
+        {"CD NOWHERE", {"Invalid directory"}},
+        {"CD\\TOUCH", {}},
+        {"CD", {"C:\\TOUCH"}},
+        {"Q:", {"Invalid drive specification"}},
+        {"REM nothing at all", {}},
+        {"PATH ;", {}},
+        {"PATH", {"No Path"}},
+        {"PATH c:\\touch", {}},
+        {"PATH", {"PATH=C:\\TOUCH"}},
+        {"NOSUCH", {"Bad command or file name"}},
+        {"IF EXIST C:\\NOTE.TXT ECHO there", {"there"}},
+        {"IF NOT EXIST C:\\NOTE.TXT ECHO there", {}},
+        {"IF a==a ECHO same", {"same"}},
+        {"IF a==b ECHO same", {}},
+        {"IF ERRORLEVEL", {"Syntax error"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(run(c.command), c.output) << c.command;
+}
+
+TEST_F(SessionTest, DirListsTheDirectory) {
+    boot();
+    writeFile("TOUCH/DATA.BIN", std::string(1234, 'x'));
+    auto lines = run("DIR");
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[2], " Directory of C:\\TOUCH");
+    bool sawData = false;
+    for (auto& l : lines) sawData = sawData || (l.rfind("DATA     BIN          1,234 ", 0) == 0);
+    EXPECT_TRUE(sawData);
+    EXPECT_NE(lines[lines.size() - 2].find(" file(s) "), std::string::npos);
+    EXPECT_NE(lines.back().find("bytes free"), std::string::npos);
+    EXPECT_EQ(run("DIR *.XYZ").back(), "File not found");
+}
+
+TEST_F(SessionTest, VariablesAndParametersWithEchoOff) {
+    boot();
+    writeFile("GREET.BAT", "@ECHO OFF\r\nSET WHO=%1\r\nECHO hello %WHO% from %0\r\nECHO [%2]\r\n");
+    EXPECT_EQ(run("C:\\GREET world"), (Lines{"hello world from C:\\GREET.BAT", "[]"}));
+    EXPECT_FALSE(screenHas("SET WHO"));
+}
+
+TEST_F(SessionTest, EchoOnShowsBatchLinesOnScreenButNotAsOutput) {
+    boot();
+    writeFile("LOUD.BAT", "ECHO loud\r\n");
+    EXPECT_EQ(run("C:\\LOUD"), Lines{"loud"});
+    EXPECT_TRUE(screenHas("C:\\TOUCH>ECHO loud"));
+}
+
+TEST_F(SessionTest, ErrorlevelFollowsTheLastProgram) {
+    boot();
+    writeFile("LEVEL.BAT",
+              "@ECHO OFF\r\nC:\\RET %1\r\nIF ERRORLEVEL 4 ECHO four or more\r\nIF ERRORLEVEL 3 ECHO three or more\r\n"
+              "IF NOT ERRORLEVEL 3 ECHO below three\r\nECHO still runs\r\n");
+    EXPECT_EQ(run("C:\\LEVEL 3"), (Lines{"three or more", "still runs"}));
+    EXPECT_EQ(session->lastExitCode(), 3);  // a batch file ends with ERRORLEVEL
+    EXPECT_EQ(run("C:\\LEVEL 0"), (Lines{"below three", "still runs"}));
+    EXPECT_EQ(session->lastExitCode(), 0);
+    run("NOSUCH");
+    EXPECT_EQ(session->lastExitCode(), 1);
+}
+
+TEST_F(SessionTest, GotoLoopsUntilAConditionHolds) {
+    boot();
+    writeFile("LOOP.BAT",
+              "@ECHO OFF\r\nSET N=\r\n:again\r\nSET N=%N%x\r\nECHO pass %N%\r\nIF NOT \"%N%\"==\"xxx\" GOTO again\r\n"
+              "GOTO end\r\nECHO skipped\r\n:end\r\nECHO done\r\nGOTO nowhere\r\nECHO after\r\n");
+    EXPECT_EQ(run("C:\\LOOP"), (Lines{"pass x", "pass xx", "pass xxx", "done", "Label not found"}));
+}
+
+TEST_F(SessionTest, CallReturnsButPlainBatchNamesChain) {
+    boot();
+    writeFile("INNER.BAT", "@ECHO inner %1\r\n");
+    writeFile("CALLER.BAT", "@ECHO OFF\r\nCALL C:\\INNER one\r\nECHO back\r\nC:\\INNER two\r\nECHO never\r\n");
+    EXPECT_EQ(run("C:\\CALLER"), (Lines{"inner one", "back", "inner two"}));
+}
+
+TEST_F(SessionTest, ProgramsAreFoundThroughThePath) {
+    boot();
+    fs::rename(drive / "RET.COM", drive / "TOUCH" / "RET.COM");
+    writeFile("TOUCH/HELLO.BAT", "@ECHO from path\r\n");
+    run("CD \\");
+    EXPECT_EQ(run("RET 5"), Lines{});
+    EXPECT_EQ(session->lastExitCode(), 5);
+    EXPECT_EQ(run("hello"), Lines{"from path"});
+    run("PATH ;");
+    EXPECT_EQ(run("RET 5"), Lines{"Bad command or file name"});
+    EXPECT_EQ(run("TOUCH\\RET 6"), Lines{});
+    EXPECT_EQ(session->lastExitCode(), 6);
+}
+
+TEST_F(SessionTest, TypeCannotLeaveTheDrive) {
+    boot();
+    auto lines = run("TYPE C:\\..\\..\\..\\..\\etc\\passwd");
+    EXPECT_EQ(lines, Lines{"File not found - C:\\..\\..\\..\\..\\etc\\passwd"});
+}
+
+}  // namespace
+}  // namespace vt::testing

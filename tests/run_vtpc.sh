@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs vtpc once on a fresh drive C: and checks its exit code and output.
+#   run_vtpc.sh VTPC CODE [--stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT]... -- ARGS...
+# "@C@" in ARGS stands for the fresh drive C: directory.
+set -u
+vtpc=$1 code=$2
+shift 2
+checks=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  case $1 in
+    --file) checks+=("$1" "$2" "$3"); shift 3 ;;
+    *) checks+=("$1" "$2"); shift 2 ;;
+  esac
+done
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/c"
+args=()
+for a in "$@"; do args+=("${a//@C@/$work/c}"); done
+"$vtpc" "${args[@]}" >"$work/out" 2>"$work/err" </dev/null
+got=$?
+fail=0
+if [ "$got" != "$code" ]; then echo "exit code $got, expected $code"; fail=1; fi
+set -- "${checks[@]+"${checks[@]}"}"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --stdout) grep -qF -- "$2" "$work/out" || { echo "stdout lacks: $2"; fail=1; }; shift 2 ;;
+    --no-stdout) ! grep -qF -- "$2" "$work/out" || { echo "stdout has: $2"; fail=1; }; shift 2 ;;
+    --stderr) grep -qF -- "$2" "$work/err" || { echo "stderr lacks: $2"; fail=1; }; shift 2 ;;
+    --file) grep -qF -- "$3" "$work/c/$2" 2>/dev/null || { echo "$2 lacks: $3"; fail=1; }; shift 3 ;;
+  esac
+done
+if [ $fail != 0 ]; then
+  echo "--- stdout"; cat "$work/out"; echo "--- stderr"; cat "$work/err"
+fi
+exit $fail
