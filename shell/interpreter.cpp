@@ -14,6 +14,7 @@ namespace {
 constexpr int kFailed = 1;
 constexpr uint16_t kAttrDirectory = 0x10;
 constexpr uint16_t kDosNotEnoughMemory = 8;
+constexpr Nanos kBatchLineTime = 200 * kMicrosecond;
 
 std::vector<std::string> batchLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -94,7 +95,7 @@ void Interpreter::runBatches(size_t depth) {
             continue;
         }
         std::string s = trimBlanks(b.lines[b.next++]);
-        m_.yield();  // reading a line takes time: a looping batch file cannot freeze the machine
+        m_.delay(kBatchLineTime);  // reading a line takes time: a looping batch file cannot freeze the machine
         if (s.empty() || s[0] == ':') continue;
         std::string line = expandBatchLine(s, b.params, lookup);
         bool quiet = !line.empty() && line[0] == '@';
