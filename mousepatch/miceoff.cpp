@@ -1,0 +1,53 @@
+#include "mousepatch/miceoff.h"
+
+#include "mousepatch/driver_patcher.h"
+#include "mousepatch/menu_screen.h"
+
+namespace vt {
+
+namespace {
+
+using namespace miceoff;
+
+// The program's data area: the video helpers' scratch, then the file calls'.
+constexpr uint16_t kVideoScratch = 0;
+constexpr uint16_t kFileScratch = TextDisplay::kScratchBytes;
+constexpr uint16_t kDataParas = (kFileScratch + DosFiles::kScratchBytes + 15) / 16;
+
+constexpr int kExitCreated = 0;
+constexpr int kExitFailed = 1;
+
+class Miceoff : public Program {
+public:
+    int main(Machine& m, Process& p) override {
+        TextDisplay video(m, p.data + kVideoScratch);
+        MenuScreen screen(m, video);
+        screen.draw();
+        char key = screen.chooseVersion();
+        screen.restore();
+
+        DosFiles files(m, p.data + kFileScratch);
+        if (key == 0) return fail(files, "MICEOFF aborted.");
+
+        NoMouseBuilder builder(m.mem(), p.heap, files);
+        std::string failure = builder.build(*patchSetFor(key));
+        if (!failure.empty()) return fail(files, failure);
+
+        files.print("NOMOUSE.COM has been created from MOUSE.COM.\r\n\r\n");
+        return kExitCreated;
+    }
+
+private:
+    static int fail(DosFiles& files, const std::string& message) {
+        files.print(message + "\r\n");
+        return kExitFailed;
+    }
+};
+
+}  // namespace
+
+void registerMiceoff(ProgramRegistry& registry) {
+    registry.add(ProgramSpec{"MICEOFF", kDataParas, [] { return std::make_unique<Miceoff>(); }});
+}
+
+}  // namespace vt
