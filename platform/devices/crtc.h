@@ -1,0 +1,64 @@
+// The CRT controller (Motorola 6845 on the MDA, Hercules and CGA; its
+// register-compatible descendants on the EGA and VGA): an index register
+// selecting one of the data registers behind a second port.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vt {
+
+class Crtc {
+public:
+    // Register numbers, as in the 6845 data sheet (R0-R17); 14h and beyond
+    // exist only on the EGA and VGA.
+    enum Reg : uint8_t {
+        kHorizontalTotal = 0x00,
+        kHorizontalDisplayed = 0x01,
+        kHorizontalSyncPosition = 0x02,
+        kSyncWidth = 0x03,
+        kVerticalTotal = 0x04,
+        kVerticalTotalAdjust = 0x05,
+        kVerticalDisplayed = 0x06,
+        kVerticalSyncPosition = 0x07,
+        kInterlaceMode = 0x08,
+        kMaxScanLine = 0x09,
+        kCursorStart = 0x0A,  // bit 5: cursor off
+        kCursorEnd = 0x0B,
+        kStartAddressHigh = 0x0C,
+        kStartAddressLow = 0x0D,
+        kCursorLocationHigh = 0x0E,
+        kCursorLocationLow = 0x0F,
+        kLightPenHigh = 0x10,
+        kLightPenLow = 0x11,
+        kVerticalDisplayEnd = 0x12,  // EGA/VGA
+        kOffset = 0x13,
+        kUnderlineLocation = 0x14,
+        kRegisterCount = 0x19,
+    };
+    static constexpr uint8_t kCursorOff = 0x20;
+
+    void selectIndex(uint8_t index) { index_ = index; }
+    uint8_t index() const { return index_; }
+    uint8_t readData() const { return index_ < kRegisterCount ? regs_[index_] : 0xFF; }
+    void writeData(uint8_t v) {
+        if (index_ < kRegisterCount) regs_[index_] = v;
+    }
+
+    uint8_t reg(Reg r) const { return regs_[r]; }
+    void setReg(Reg r, uint8_t v) { regs_[r] = v; }
+
+    uint8_t cursorStartLine() const { return regs_[kCursorStart] & 0x1F; }
+    uint8_t cursorEndLine() const { return regs_[kCursorEnd] & 0x1F; }
+    bool cursorDisabled() const { return regs_[kCursorStart] & kCursorOff; }
+    uint16_t startAddress() const { return pair(kStartAddressHigh); }
+    uint16_t cursorLocation() const { return pair(kCursorLocationHigh); }
+
+private:
+    uint16_t pair(Reg high) const { return uint16_t((regs_[high] << 8) | regs_[high + 1]); }
+
+    uint8_t index_ = 0;
+    std::array<uint8_t, kRegisterCount> regs_{};
+};
+
+}  // namespace vt

@@ -1,0 +1,158 @@
+#include "platform/devices/video.h"
+
+namespace vt {
+
+namespace {
+
+// EGA/VGA ports of the 3C0h block.
+constexpr uint16_t kAttrIndexData = 0x3C0;
+constexpr uint16_t kAttrRead = 0x3C1;
+constexpr uint16_t kMiscOutWrite = 0x3C2;  // reads give input status 0
+constexpr uint16_t kSeqIndex = 0x3C4, kSeqData = 0x3C5;
+constexpr uint16_t kDacMask = 0x3C6;
+constexpr uint16_t kDacReadIndex = 0x3C7;  // reads give the DAC state
+constexpr uint16_t kDacWriteIndex = 0x3C8;
+constexpr uint16_t kDacData = 0x3C9;
+constexpr uint16_t kFeatureRead = 0x3CA;
+constexpr uint16_t kMiscOutRead = 0x3CC;
+constexpr uint16_t kGcIndex = 0x3CE, kGcData = 0x3CF;
+
+constexpr uint8_t kMiscColorIo = 0x01;  // CRTC at 3D4h (else 3B4h)
+
+// Unused status bits of the MDA float high; the Hercules card reports its
+// model in bits 6-4 (000: HGC) and the vertical sync in bit 7.
+constexpr uint8_t kMdaStatusFloating = 0xF0;
+
+}  // namespace
+
+VideoCard::VideoCard(Machine& m, const MachineProfile& profile)
+    : m_(m),
+      adapter_(profile.adapter),
+      monoDisplay_(profile.adapter == Adapter::MDA || profile.adapter == Adapter::Hercules ||
+                   ((profile.adapter == Adapter::EGA || profile.adapter == Adapter::VGA) && !profile.colorDisplay)),
+      timing_(RasterTiming::of(profile.adapter, !monoDisplay_)) {
+    miscOutput_ = monoDisplay_ ? 0x66 : 0x67;
+    attr_.setReg(AttributeController::kModeControl, AttributeController::kModeBlink);
+    claimPorts(true);
+}
+
+VideoCard::~VideoCard() { claimPorts(false); }
+
+void VideoCard::claimPorts(bool claim) {
+    auto& bus = m_.ports();
+    auto apply = [&](uint16_t first, uint16_t count) {
+        if (claim) bus.claim(first, count, this);
+        else bus.release(first, count, this);
+    };
+    if (!egaClass()) {
+        apply(portBase(), 16);
+        return;
+    }
+    apply(crtcPort(), 2);
+    apply(statusPort(), 1);
+    apply(0x3C0, 16);
+}
+
+uint32_t VideoCard::memoryKiB() const {
+    switch (adapter_) {
+        case Adapter::MDA: return 4;
+        case Adapter::CGA: return 16;
+        case Adapter::Hercules: return 64;
+        case Adapter::EGA:
+        case Adapter::VGA: return 256;
+    }
+    return 0;
+}
+
+bool VideoCard::blinkEnabled() const {
+    if (egaClass()) return attr_.reg(AttributeController::kModeControl) & AttributeController::kModeBlink;
+    return modeControl_ & kModeBlink;
+}
+
+uint8_t VideoCard::status() {
+    Nanos t = m_.now();
+    bool vertical = timing_.inVerticalRetrace(t);
+    uint8_t v = uint8_t((timing_.displayInactive(t) ? kStatusDisplayInactive : 0) |
+                        (vertical ? kStatusVerticalRetrace : 0));
+    switch (adapter_) {
+        case Adapter::MDA: return uint8_t(v | kMdaStatusFloating);
+        case Adapter::Hercules: return uint8_t(v | (vertical ? 0 : kStatusHerculesVSync));
+        case Adapter::CGA: return v;
+        case Adapter::EGA:
+        case Adapter::VGA: attr_.resetFlipFlop(); return v;
+    }
+    return v;
+}
+
+uint8_t VideoCard::in8(uint16_t port) {
+    if (isPcSetPort(port)) return inPcSet(uint8_t(port & 0xF));
+    return inEgaSet(port);
+}
+
+void VideoCard::out8(uint16_t port, uint8_t value) {
+    if (isPcSetPort(port)) outPcSet(uint8_t(port & 0xF), value);
+    else outEgaSet(port, value);
+}
+
+uint8_t VideoCard::inPcSet(uint8_t offset) {
+    // The 6845 on the PC adapters decodes 3x0h-3x7h: even ports select,
+    // odd ports reach the data register.
+    if (offset < kModeControl && (offset == kCrtcIndex || offset == kCrtcData || !egaClass()))
+        return (offset & 1) ? crtc_.readData() : crtc_.index();
+    if (offset == kStatus) return status();
+    return 0xFF;  // write-only registers and empty decodes
+}
+
+void VideoCard::outPcSet(uint8_t offset, uint8_t value) {
+    if (offset < kModeControl) {
+        if (offset & 1) crtc_.writeData(value);
+        else crtc_.selectIndex(value);
+        return;
+    }
+    switch (offset) {
+        case kModeControl: modeControl_ = value; break;
+        case kColorSelect: colorSelect_ = value; break;
+        case kStatus: featureControl_ = value; break;  // feature control on the EGA/VGA
+        case kHerculesConfig:
+            if (adapter_ == Adapter::Hercules) herculesConfig_ = value;
+            break;
+        default: break;
+    }
+}
+
+uint8_t VideoCard::inEgaSet(uint16_t port) {
+    switch (port) {
+        case kAttrIndexData: return attr_.readIndex();
+        case kAttrRead: return attr_.readData();
+        case kMiscOutWrite: return 0x10;  // input status 0: switch sense high
+        case kSeqData: return seq_.readData();
+        case kSeqIndex: return seq_.index();
+        case kDacMask: return dac_.pixelMask;
+        case kDacReadIndex: return dac_.state();
+        case kDacWriteIndex: return dac_.writeIndex();
+        case kDacData: return dac_.readData();
+        case kFeatureRead: return featureControl_;
+        case kMiscOutRead: return miscOutput_;
+        case kGcIndex: return gc_.index();
+        case kGcData: return gc_.readData();
+        default: return 0xFF;
+    }
+}
+
+void VideoCard::outEgaSet(uint16_t port, uint8_t value) {
+    switch (port) {
+        case kAttrIndexData: attr_.write(value); break;
+        case kMiscOutWrite: miscOutput_ = uint8_t((value & ~kMiscColorIo) | (miscOutput_ & kMiscColorIo)); break;
+        case kSeqIndex: seq_.selectIndex(value); break;
+        case kSeqData: seq_.writeData(value); break;
+        case kDacMask: dac_.pixelMask = value; break;
+        case kDacReadIndex: dac_.setReadIndex(value); break;
+        case kDacWriteIndex: dac_.setWriteIndex(value); break;
+        case kDacData: dac_.writeData(value); break;
+        case kGcIndex: gc_.selectIndex(value); break;
+        case kGcData: gc_.writeData(value); break;
+        default: break;
+    }
+}
+
+}  // namespace vt
