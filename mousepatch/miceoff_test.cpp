@@ -50,7 +50,6 @@ struct DriveSetup {
     std::optional<uint64_t> sizeLimit;
     Adapter adapter = Adapter::VGA;
     bool colorDisplay = true;
-    uint32_t conventionalKiB = 640;
 };
 
 class MiceoffTest : public ::testing::Test {
@@ -78,7 +77,6 @@ public:
         SessionOptions o;
         o.profile.adapter = setup.adapter;
         o.profile.colorDisplay = setup.colorDisplay;
-        o.profile.conventionalKiB = setup.conventionalKiB;
         o.profile.drives = {DriveMount{'C', kitDir.string(), false, std::nullopt},
                             DriveMount{'D', workDir.string(), setup.readOnly, setup.sizeLimit}};
         o.autoexec = false;
