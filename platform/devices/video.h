@@ -63,6 +63,7 @@ public:
     const IndexedRegisters<9>& graphicsController() const { return gc_; }
     const Dac& dac() const { return dac_; }
     uint8_t miscOutput() const { return miscOutput_; }
+    uint8_t herculesConfig() const { return herculesConfig_; }  // 3BFh: graphics allowed, second page
 
     // Whether attribute bit 7 blinks the character (else it brightens the
     // background): the mode control register on the PC adapters, the
