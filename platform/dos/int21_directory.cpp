@@ -17,7 +17,7 @@ namespace {
 // counts fit a word.
 void reportSpace(Regs& r, uint64_t total, uint64_t free) {
     uint32_t spc = 1;
-    while (total / (512ull * spc) > 0xFFF0 && spc < 0x8000) spc *= 2;
+    while (total / (512ull * spc) > 0xFFF0 && spc < 64) spc *= 2;  // FAT16 limit: DOS never reports more than 2 GB
     uint64_t clusterBytes = 512ull * spc;
     r.ax = uint16_t(spc);
     r.cx = 512;

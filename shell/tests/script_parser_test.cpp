@@ -104,7 +104,7 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
 }
 
 TEST(ScriptParser, KeyEscapesBecomeBytes) {
-    EXPECT_EQ(unescapeKeys("a\\r\\e\\t\\\\\\x00\\xFFz"), std::string("a\r\x1B\t\\\0\xFFz", 9));
+    EXPECT_EQ(unescapeKeys("a\\r\\e\\t\\\\\\x00\\xFFz"), std::string("a\r\x1B\t\\\0\xFFz", 8));
     EXPECT_EQ(unescapeKeys("plain text"), "plain text");
     EXPECT_FALSE(unescapeKeys("trailing\\"));
     EXPECT_FALSE(unescapeKeys("\\xG1"));

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "platform/bios/bios_data.h"
+#include "platform/bios/system_bios.h"
+
+namespace vt {
+namespace {
+
+struct SystemBiosTest : ::testing::Test {
+    MachineProfile profile;
+    Machine m;
+    std::unique_ptr<SystemBios> bios;
+    void boot() {
+        bios = std::make_unique<SystemBios>(m, profile);
+        bios->install();
+    }
+    Regs call(uint8_t n, uint16_t ax) {
+        Regs r;
+        r.ax = ax;
+        m.intr(n, r);
+        return r;
+    }
+};
+
+TEST_F(SystemBiosTest, TimerCounts1092TicksAMinuteAndRollsOverAtMidnight) {
+    profile.startTime = "00:00:00";
+    boot();
+    m.delay(60 * kSecond);
+    EXPECT_EQ(m.mem().rd32(bda::at(bda::kTicks)), 1092u);
+
+    m.mem().wr32(bda::at(bda::kTicks), bda::kTicksPerDay - 1);
+    m.delay(60 * kMillisecond);
+    Regs r = call(0x1A, 0x0000);
+    EXPECT_EQ(r.al(), 1);  // midnight passed, reported once
+    EXPECT_EQ((uint32_t(r.cx) << 16) | r.dx, 0u);
+    EXPECT_EQ(call(0x1A, 0x0000).al(), 0);
+}
+
+TEST_F(SystemBiosTest, UserTimerHookRunsOnEveryTick) {
+    boot();
+    int hooks = 0;
+    m.registerRoutine(FarPtr(0x2000, 0), [&](Regs&) { ++hooks; });
+    m.setVector(0x1C, FarPtr(0x2000, 0));
+    m.delay(kSecond);
+    EXPECT_EQ(hooks, 18);
+}
+
+TEST_F(SystemBiosTest, DataAreaFollowsTheProfile) {
+    profile.com[1].attach = "none";
+    profile.com[2] = {"", 0x3E8, 4};
+    profile.conventionalKiB = 512;
+    profile.adapter = Adapter::MDA;
+    boot();
+    Memory& mem = m.mem();
+    EXPECT_EQ(mem.rd16(bda::at(0)), 0x3F8);
+    EXPECT_EQ(mem.rd16(bda::at(2)), 0);
+    EXPECT_EQ(mem.rd16(bda::at(4)), 0x3E8);
+    EXPECT_EQ(mem.rd16(bda::at(6)), 0);
+    Regs eq = call(0x11, 0);
+    EXPECT_EQ(eq.ax & 0x30, 0x30);            // monochrome 80x25
+    EXPECT_EQ((eq.ax >> 9) & 7, 2);           // two serial ports
+    EXPECT_EQ(call(0x12, 0).ax, 512);
+}
+
+TEST_F(SystemBiosTest, ConfigurationTableReportsTheMicroChannelBit) {
+    for (Bus bus : {Bus::ISA, Bus::MicroChannel}) {
+        Machine machine;
+        MachineProfile p;
+        p.bus = bus;
+        SystemBios b(machine, p);
+        b.install();
+        Regs r;
+        r.ax = 0xC000;
+        machine.intr(0x15, r);
+        ASSERT_FALSE(r.cf());
+        uint8_t feature1 = machine.mem().rd8(FarPtr(r.es, uint16_t(r.bx + 5)));
+        EXPECT_EQ((feature1 & 0x02) != 0, bus == Bus::MicroChannel);
+    }
+    boot();
+    Regs pos = call(0x15, 0xC400);
+    EXPECT_TRUE(pos.cf());
+    EXPECT_EQ(pos.ah(), 0x86);
+}
+
+}  // namespace
+}  // namespace vt
