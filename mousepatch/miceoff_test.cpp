@@ -271,6 +271,8 @@ struct FailureCase {
     const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class MiceoffFailureTest : public MiceoffTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(MiceoffFailureTest, EndsWithItsMessageAndLeavesNoNoMouse) {
