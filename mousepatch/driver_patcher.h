@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "mousepatch/dos_files.h"
+#include "platform/runtime/dos_calls.h"
 #include "mousepatch/patch_table.h"
 #include "platform/dos/program.h"
 #include "platform/machine/memory.h"
@@ -25,7 +25,7 @@ class NoMouseBuilder {
 public:
     static constexpr const char* kTemporaryName = "NOMOUSE.$$$";
 
-    NoMouseBuilder(Memory& mem, GuestHeap& heap, DosFiles& files) : mem_(mem), heap_(heap), files_(files) {}
+    NoMouseBuilder(Memory& mem, GuestHeap& heap, DosCalls& files) : mem_(mem), heap_(heap), files_(files) {}
 
     // "" when NOMOUSE.COM has been made, otherwise the message to show;
     // either way nothing stays open or allocated.
@@ -38,7 +38,7 @@ private:
 
     Memory& mem_;
     GuestHeap& heap_;
-    DosFiles& files_;
+    DosCalls& files_;
     std::optional<uint16_t> mouse_, output_;
     bool temporaryCreated_ = false;
     std::optional<FarPtr> buffer_;

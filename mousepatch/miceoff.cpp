@@ -12,7 +12,7 @@ using namespace miceoff;
 // The program's data area: the video helpers' scratch, then the file calls'.
 constexpr uint16_t kVideoScratch = 0;
 constexpr uint16_t kFileScratch = TextDisplay::kScratchBytes;
-constexpr uint16_t kDataParas = (kFileScratch + DosFiles::kScratchBytes + 15) / 16;
+constexpr uint16_t kDataParas = (kFileScratch + DosCalls::kScratchBytes + 15) / 16;
 
 constexpr int kExitCreated = 0;
 constexpr int kExitFailed = 1;
@@ -26,7 +26,7 @@ public:
         char key = screen.chooseVersion();
         screen.restore();
 
-        DosFiles files(m, p.data + kFileScratch);
+        DosCalls files(m, p.data + kFileScratch);
         if (key == 0) return fail(files, "MICEOFF aborted.");
 
         NoMouseBuilder builder(m.mem(), p.heap, files);
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    static int fail(DosFiles& files, const std::string& message) {
+    static int fail(DosCalls& files, const std::string& message) {
         files.print(message + "\r\n");
         return kExitFailed;
     }

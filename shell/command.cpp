@@ -1,7 +1,7 @@
 #include "shell/command.h"
 
 #include "shell/command_line.h"
-#include "shell/dos_calls.h"
+#include "platform/runtime/dos_calls.h"
 #include "shell/environment.h"
 #include "shell/interpreter.h"
 #include "shell/shell_link.h"
@@ -50,7 +50,7 @@ private:
 
     void consoleWrite(DosCalls& calls, const std::string& text) {
         link_.setConsoleEcho(true);
-        calls.write(text);
+        calls.print(text);
         link_.setConsoleEcho(false);
     }
 
@@ -61,7 +61,7 @@ private:
         r.ax = 0x0300;
         r.bx = 0;
         m.intr(0x10, r);
-        if (r.dl() != 0) calls.write("\r\n");
+        if (r.dl() != 0) calls.print("\r\n");
         if (!firstPrompt_) consoleWrite(calls, "\r\n");
         firstPrompt_ = false;
     }

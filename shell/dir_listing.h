@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dos_calls.h"
+#include "platform/runtime/dos_calls.h"
 
 namespace vt {
 

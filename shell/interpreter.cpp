@@ -51,7 +51,7 @@ std::string Interpreter::prompt() {
 
 void Interpreter::consoleEcho(const std::string& text) {
     link_.setConsoleEcho(true);
-    calls_.write(text);
+    calls_.print(text);
     link_.setConsoleEcho(false);
 }
 
@@ -303,7 +303,7 @@ int Interpreter::cmdType(const std::string& rest) {
         return kFailed;
     }
     size_t eof = text->find('\x1A');
-    calls_.write(eof == std::string::npos ? *text : text->substr(0, eof));
+    calls_.print(eof == std::string::npos ? *text : text->substr(0, eof));
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "shell/dos_calls.h"
+#include "platform/runtime/dos_calls.h"
 #include "shell/environment.h"
 
 namespace vt {
@@ -44,7 +44,7 @@ private:
     int startBatch(const std::string& path, const std::vector<std::string>& args, bool call);
     int runProgram(const std::string& name, const std::string& tail);
     std::string absolutePath(const std::string& path);
-    void say(const std::string& line) { calls_.write(line + "\r\n"); }
+    void say(const std::string& line) { calls_.print(line + "\r\n"); }
     void consoleEcho(const std::string& text);
 
     int cmdEcho(const std::string& rest);

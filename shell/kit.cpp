@@ -7,9 +7,7 @@
 
 #include "shell/command.h"
 
-#ifdef VT_HAVE_MICEOFF
 #include "mousepatch/miceoff.h"
-#endif
 
 namespace vt {
 
@@ -25,9 +23,7 @@ struct KitEntry {
 // The one list of kit programs that belong in C:\TOUCH.
 const std::vector<KitEntry>& kitEntries() {
     static const std::vector<KitEntry> entries = {
-#ifdef VT_HAVE_MICEOFF
         {{"MICEOFF", "MICEOFF.EXE"}, registerMiceoff},
-#endif
     };
     return entries;
 }

@@ -12,9 +12,7 @@
 #include "shell/script_runner.h"
 #include "shell/vtpc_options.h"
 
-#ifdef VT_HAVE_TERMINAL
 #include "platform/frontends/terminal/terminal.h"
-#endif
 
 namespace {
 
@@ -83,13 +81,6 @@ int main(int argc, char** argv) {
     bool scripted = !o.scriptFile.empty() || !o.execs.empty();
     bool headless = o.frontEnd == VtpcOptions::FrontEnd::Headless ||
                     (o.frontEnd == VtpcOptions::FrontEnd::Auto && (scripted || !isatty(STDOUT_FILENO)));
-#ifndef VT_HAVE_TERMINAL
-    if (!headless) {
-        if (o.frontEnd == VtpcOptions::FrontEnd::Terminal)
-            return usageError("the terminal front end is not part of this build; use --headless");
-        headless = true;
-    }
-#endif
 
     vt::ParsedScript script;
     if (!o.scriptFile.empty()) {
@@ -122,11 +113,7 @@ int main(int argc, char** argv) {
 
     int code;
     if (!headless) {
-#ifdef VT_HAVE_TERMINAL
         code = vt::runTerminal(session, vt::TerminalOptions{});
-#else
-        code = 0;
-#endif
     } else if (!o.scriptFile.empty()) {
         for (auto& command : o.execs) session.queueCommand(command);
         code = vt::runScript(session, script, std::cout, std::cerr);

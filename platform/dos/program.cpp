@@ -46,7 +46,11 @@ constexpr size_t kHeaderSize = 32;
 }  // namespace
 
 std::vector<uint8_t> ProgramRegistry::fileImage(const std::string& name) {
-    std::vector<uint8_t> img(kHeaderSize, 0);
+    // Built as text first: appending to a byte vector trips a false
+    // array-bounds warning in GCC 12's optimiser.
+    std::string body = std::string(kStubText) + kMarker + name;
+    std::vector<uint8_t> img(kHeaderSize + body.size() + 1, 0);
+    std::copy(body.begin(), body.end(), img.begin() + kHeaderSize);
     auto put16 = [&](size_t at, uint16_t v) {
         img[at] = uint8_t(v);
         img[at + 1] = uint8_t(v >> 8);
@@ -56,10 +60,6 @@ std::vector<uint8_t> ProgramRegistry::fileImage(const std::string& name) {
     put16(0x08, kHeaderSize / 16);  // header paragraphs
     put16(0x0C, 0xFFFF);            // maximum allocation
     put16(0x18, 0x1C);              // relocation table offset (empty)
-    img.insert(img.end(), kStubText, kStubText + std::strlen(kStubText));
-    img.insert(img.end(), kMarker, kMarker + std::strlen(kMarker));
-    img.insert(img.end(), name.begin(), name.end());
-    img.push_back(0);
     uint32_t size = uint32_t(img.size());
     put16(0x02, uint16_t(size % 512));        // bytes in the last page
     put16(0x04, uint16_t((size + 511) / 512));  // pages

@@ -1,0 +1,81 @@
+// The run-time library's DOS and keyboard calls for guest programs: each one
+// goes through INT 21h (or INT 16h) like any program's would, with names,
+// buffers and the disk transfer area staged in a scratch area of the
+// program's own memory. Transfers of any length run in pieces that each fit
+// one DOS call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine/machine.h"
+
+namespace vt {
+
+struct FoundFile {
+    std::string name;  // "NAME.EXT"
+    uint8_t attr = 0;
+    uint32_t size = 0;
+    uint16_t date = 0, time = 0;  // DOS packed date and time
+    bool isDir() const { return attr & 0x10; }
+};
+
+// `base` moved on by `advance` bytes, as a pointer with the smallest offset
+// (buffers may be longer than one segment).
+FarPtr farAdvance(FarPtr base, uint32_t advance);
+
+class DosCalls {
+public:
+    // Bytes of scratch memory the calls need.
+    static constexpr uint16_t kScratchBytes = 0x0A00;
+
+    DosCalls(Machine& m, FarPtr scratch) : m_(m), scratch_(scratch) {}
+
+    // Text on standard output (handle 1).
+    void print(const std::string& text);
+
+    // Handles: nullopt (or false) when DOS refuses; `error` gets DOS's code.
+    std::optional<uint16_t> openForReading(const std::string& name);
+    std::optional<uint16_t> create(const std::string& name);  // normal attributes; truncates
+    // The file's length; the file position is back at its start afterwards.
+    std::optional<uint32_t> length(uint16_t handle);
+    // Bytes moved, or nullopt on an error.
+    std::optional<uint32_t> read(uint16_t handle, FarPtr buffer, uint32_t count);
+    std::optional<uint32_t> write(uint16_t handle, FarPtr buffer, uint32_t count);
+    void close(uint16_t handle);
+    bool remove(const std::string& name, uint16_t* error = nullptr);
+    bool rename(const std::string& from, const std::string& to);
+
+    // A whole file, or nullopt when it cannot be opened or read.
+    std::optional<std::string> readFile(const std::string& path);
+    // Find first / find next over `pattern` with the search attributes.
+    std::vector<FoundFile> find(const std::string& pattern, uint16_t attrs);
+    bool exists(const std::string& pattern) { return !find(pattern, 0).empty(); }
+
+    bool chdir(const std::string& path);
+    // Current directory of drive (0 = A:), as "C:\DIR".
+    std::optional<std::string> cwd(int drive);
+    int currentDrive();  // 0 = A:
+    bool setDrive(int drive);
+    std::pair<int, int> version();
+    std::optional<uint64_t> freeBytes(int drive);
+
+    // Keyboard through the BIOS: a waiting key (AL ASCII, AH scan code).
+    bool keyReady();
+    uint16_t readKey();
+
+private:
+    FarPtr at(uint16_t off) const { return scratch_ + off; }
+    FarPtr putPath(const std::string& path, uint16_t slot = 0);
+    Regs regsAt(FarPtr p) const;
+    std::optional<uint16_t> openCall(uint16_t ax, const std::string& name);
+    std::optional<uint32_t> transfer(uint8_t function, uint16_t handle, FarPtr buffer, uint32_t count);
+    std::optional<uint32_t> seek(uint16_t handle, uint8_t origin, uint32_t position);
+
+    Machine& m_;
+    FarPtr scratch_;
+};
+
+}  // namespace vt
