@@ -77,7 +77,7 @@ std::string check(const ScriptStep& s) {
     }
     if (v == "key") {
         if (auto e = count(1, 1); !e.empty()) return e;
-        return Session::canonicalKeyName(a[0]) ? "" : "unknown key \"" + a[0] + "\"";
+        return Session::isKeyName(a[0]) ? "" : "unknown key \"" + a[0] + "\"";
     }
     if (v == "wait") return first({count(1, 1), ms(0)});
     if (v == "wait-text") return first({count(1, 2), ms(1)});

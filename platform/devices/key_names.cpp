@@ -111,12 +111,19 @@ std::optional<KeyChord> chordForChar(uint8_t c) {
 std::optional<KeyChord> chordByName(std::string_view name) {
     std::string rest = lower(name);
     bool shift = false, ctrl = false, alt = false;
-    for (bool more = true; more;) {
-        more = false;
-        if (takePrefix(rest, "alt+")) more = alt = true;
-        if (takePrefix(rest, "ctrl+")) more = ctrl = true;
-        if (takePrefix(rest, "shift+")) more = shift = true;
+    // Each modifier at most once: "Alt+Alt+X" is a typing mistake, not a key.
+    bool repeated = false;
+    auto modifier = [&](const char* prefix, bool& held) {
+        if (!takePrefix(rest, prefix)) return false;
+        repeated |= held;
+        return held = true;
+    };
+    for (bool more = true; more && !repeated;) {
+        more = modifier("alt+", alt);
+        more |= modifier("ctrl+", ctrl);
+        more |= modifier("shift+", shift);
     }
+    if (repeated) return std::nullopt;
     std::optional<KeyChord> chord;
     for (const auto& k : kNamedKeys) {
         if (k.name == rest) chord = KeyChord{k.key};

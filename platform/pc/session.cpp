@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/devices/key_names.h"
 #include "platform/devices/keyboard.h"
 #include "shell/command.h"
 #include "shell/kit.h"
@@ -11,11 +12,6 @@
 namespace vt {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 const DriveMount* findDrive(const MachineProfile& profile, char letter) {
     for (auto& d : profile.drives)
@@ -87,11 +83,10 @@ void Session::typeText(const std::string& bytes) {
 }
 
 bool Session::pressKey(const std::string& name) {
-    auto canonical = canonicalKeyName(name);
-    if (!canonical) return false;
+    if (!isKeyName(name)) return false;
     if (pc_) {
         Bios& bios = pc_->bios();
-        pc_->machine().post([&bios, key = *canonical] { bios.keyboard().pressKey(key); });
+        pc_->machine().post([&bios, name] { bios.keyboard().pressKey(name); });
     }
     return true;
 }
@@ -124,31 +119,6 @@ bool Session::runUntilIdle(Nanos limit) {
 
 TextSnapshot Session::screen() const { return pc_ ? pc_->bios().textSnapshot() : TextSnapshot{}; }
 
-std::optional<std::string> Session::canonicalKeyName(const std::string& name) {
-    static const char* const kKeys[] = {"Esc",  "Enter", "Tab", "Space", "Backspace", "Up",  "Down", "Left",
-                                        "Right", "Home", "End", "PgUp",  "PgDn",      "Ins", "Del",  "F1",
-                                        "F2",   "F3",    "F4",  "F5",    "F6",        "F7",  "F8",   "F9",
-                                        "F10",  "F11",   "F12"};
-    static const char* const kModifiers[] = {"Alt+", "Ctrl+", "Shift+"};
-    std::string rest = name, prefix;
-    for (bool more = true; more;) {
-        more = false;
-        for (const char* mod : kModifiers) {
-            std::string m = mod;
-            if (rest.size() > m.size() && lower(rest.substr(0, m.size())) == lower(m)) {
-                if (prefix.find(m) != std::string::npos) return std::nullopt;  // "Alt+Alt+X"
-                prefix += m;
-                rest = rest.substr(m.size());
-                more = true;
-            }
-        }
-    }
-    for (const char* key : kKeys)
-        if (lower(rest) == lower(key)) return prefix + key;
-    // A letter or digit key: "Alt+X", "Ctrl+C", "7".
-    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0])))
-        return prefix + char(std::toupper(static_cast<unsigned char>(rest[0])));
-    return std::nullopt;
-}
+bool Session::isKeyName(const std::string& name) { return kbd::chordByName(name).has_value(); }
 
 }  // namespace vt

@@ -79,9 +79,9 @@ public:
     TextSnapshot screen() const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }
 
-    // The canonical spelling of a key name ("esc" -> "Esc", "alt+f1" ->
-    // "Alt+F1"), or nullopt when it names no key.
-    static std::optional<std::string> canonicalKeyName(const std::string& name);
+    // Whether `name` names a key the keyboard can press ("Esc", "alt+f1",
+    // "Kp7", "!"), case-insensitive.
+    static bool isKeyName(const std::string& name);
 
 private:
     void onLine(const std::string& line);
