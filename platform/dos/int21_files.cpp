@@ -57,6 +57,24 @@ std::optional<uint16_t> Dos::Impl::newHandle(uint8_t sftIndex) {
     return std::nullopt;
 }
 
+// Puts an opened file into the system file table and the program's handle
+// table; on failure the host file is closed again.
+uint16_t Dos::Impl::installHandle(OpenFile f, uint16_t& handle) {
+    int fd = f.fd;
+    auto idx = sft.add(std::move(f));
+    if (!idx) {
+        if (fd >= 0) ::close(fd);
+        return doserr::kTooManyOpenFiles;
+    }
+    auto h = newHandle(*idx);
+    if (!h) {
+        sft.release(*idx, nullptr);
+        return doserr::kTooManyOpenFiles;
+    }
+    handle = *h;
+    return 0;
+}
+
 uint16_t Dos::Impl::openFile(const std::string& path, uint8_t mode, uint16_t& handle) {
     if ((mode & 7) > 2) return doserr::kInvalidAccess;
     Resolution res = drives.resolve(path);
@@ -78,19 +96,7 @@ uint16_t Dos::Impl::openFile(const std::string& path, uint8_t mode, uint16_t& ha
         f.hostPath = *res.path.host;
         f.drive = res.path.drive;
     }
-    int fd = f.fd;
-    auto idx = sft.add(std::move(f));
-    if (!idx) {
-        if (fd >= 0) ::close(fd);
-        return doserr::kTooManyOpenFiles;
-    }
-    auto h = newHandle(*idx);
-    if (!h) {
-        sft.release(*idx, nullptr);
-        return doserr::kTooManyOpenFiles;
-    }
-    handle = *h;
-    return 0;
+    return installHandle(std::move(f), handle);
 }
 
 uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle) {
@@ -116,19 +122,7 @@ uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mus
     f.drive = res.path.drive;
     f.written = true;
     drives.attributes().set(target, uint8_t(attrib | dosattr::kArchive));
-    int fd = f.fd;
-    auto idx = sft.add(std::move(f));
-    if (!idx) {
-        ::close(fd);
-        return doserr::kTooManyOpenFiles;
-    }
-    auto h = newHandle(*idx);
-    if (!h) {
-        sft.release(*idx, nullptr);
-        return doserr::kTooManyOpenFiles;
-    }
-    handle = *h;
-    return 0;
+    return installHandle(std::move(f), handle);
 }
 
 void Dos::Impl::stampClose(OpenFile& f) {

@@ -86,6 +86,7 @@ struct Dos::Impl {
     OpenFile* fileOf(uint16_t handle);
     // Puts an SFT entry into a free handle of the current process.
     std::optional<uint16_t> newHandle(uint8_t sftIndex);
+    uint16_t installHandle(OpenFile f, uint16_t& handle);
     uint16_t openFile(const std::string& path, uint8_t mode, uint16_t& handle);
     uint16_t createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle);
     uint16_t closeHandle(uint16_t handle);
