@@ -1,0 +1,32 @@
+#include "platform/sim/glass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt {
+
+void Glass::touch(double x, double y, int pressure) {
+    finger_ = Finger{true, std::clamp(x, 0.0, 1.0), std::clamp(y, 0.0, 1.0), pressure};
+    for (auto& fn : listeners_) fn();
+}
+
+void Glass::lift() {
+    finger_.down = false;
+    for (auto& fn : listeners_) fn();
+}
+
+SensorReading SensorMapping::read(const Finger& f, std::mt19937& rng) const {
+    double gx = rotated ? f.y : f.x;
+    double gy = rotated ? 1.0 - f.x : f.y;
+    double x = xLeft + (xRight - xLeft) * gx;
+    double y = yTop + (yBottom - yTop) * gy;
+    if (noise > 0) {
+        std::normal_distribution<double> n(0.0, noise);
+        x += n(rng);
+        y += n(rng);
+    }
+    auto clampUnits = [&](double v) { return std::clamp(int(std::lround(v)), 0, maxUnits); };
+    return SensorReading{clampUnits(x), clampUnits(y), f.pressure >= 0 ? f.pressure : pressure};
+}
+
+}  // namespace vt
