@@ -227,5 +227,40 @@ TEST(Profile, ParsesSectionsAndReportsBadLines) {
     EXPECT_EQ(parseProfile("[video\n", q), "profile line 1: unclosed section header");
 }
 
+TEST(Profile, SerialPortsTakeAttachmentAddressLineAndUart) {
+    struct Case {
+        const char* value;
+        const char* attach;
+        uint16_t base;
+        int irq;
+        UartModel uart;
+        const char* error;
+    } cases[] = {
+        {"sim:7210", "sim:7210", 0x2F8, 3, UartModel::Uart16550A, ""},
+        {"SIM:615,uart=8250", "sim:615", 0x2F8, 3, UartModel::Uart8250, ""},
+        {"host:/dev/ttyUSB0, base=3e8h, irq=10, uart=16450", "host:/dev/ttyUSB0", 0x3E8, 10, UartModel::Uart16450, ""},
+        {"uart,irq=5", "", 0x2F8, 5, UartModel::Uart16550A, ""},
+        {"", "", 0x2F8, 3, UartModel::Uart16550A, ""},
+        {"none", "none", 0x2F8, 3, UartModel::Uart16550A, ""},
+        {"modem", "", 0, 0, UartModel::Uart16550A, "a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"modem\""},
+        {"sim:", "", 0, 0, UartModel::Uart16550A, "\"sim:\" needs a model"},
+        {"sim:7210,uart=16550b", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'uart=16550b'"},
+        {"sim:7210,irq=16", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'irq=16'"},
+    };
+    for (auto& c : cases) {
+        MachineProfile p;
+        std::string err = parseProfile(std::string("[serial]\ncom2 = ") + c.value + "\n", p);
+        if (*c.error) {
+            EXPECT_EQ(err, std::string("profile line 2: ") + c.error) << c.value;
+            continue;
+        }
+        ASSERT_EQ(err, "") << c.value;
+        EXPECT_EQ(p.com[1].attach, c.attach) << c.value;
+        EXPECT_EQ(p.com[1].base, c.base) << c.value;
+        EXPECT_EQ(p.com[1].irq, c.irq) << c.value;
+        EXPECT_EQ(p.com[1].uart, c.uart) << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace vt

@@ -44,6 +44,42 @@ bool parseNumber(const std::string& v, long long& out, int base = 0) {
 
 }  // namespace
 
+ComPort standardComPort(int index) {
+    static const ComPort ports[4] = {{"none", 0x3F8, 4}, {"none", 0x2F8, 3}, {"none", 0x3E8, 4}, {"none", 0x2E8, 3}};
+    return ports[index & 3];
+}
+
+std::string parseComPortSpec(const std::string& spec, ComPort& c) {
+    std::vector<std::string> parts;
+    std::stringstream in(spec);
+    for (std::string part; std::getline(in, part, ',');) parts.push_back(trim(part));
+    std::string head = parts.empty() ? "" : parts[0];
+    size_t colon = head.find(':');
+    std::string kind = lower(colon == std::string::npos ? head : head.substr(0, colon + 1));
+    if (kind == "sim:" || kind == "host:") {
+        if (head.size() == kind.size()) return "\"" + head + "\" needs a " + (kind == "sim:" ? "model" : "device");
+        c.attach = kind + head.substr(kind.size());
+    } else if (kind == "none") {
+        c.attach = "none";
+    } else if (kind == "uart" || kind.empty()) {
+        c.attach = "";
+    } else {
+        return "a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"" + head + "\"";
+    }
+    for (size_t i = 1; i < parts.size(); ++i) {
+        std::string opt = lower(parts[i]);
+        std::string hex = opt.size() > 5 && opt.back() == 'h' ? opt.substr(0, opt.size() - 1) : opt;
+        long long n = 0;
+        if (opt.rfind("base=", 0) == 0 && parseNumber(hex.substr(5), n, 16) && n > 0 && n <= 0xFFF8) c.base = uint16_t(n);
+        else if (opt.rfind("irq=", 0) == 0 && parseNumber(opt.substr(4), n, 10) && n >= 0 && n < 16) c.irq = int(n);
+        else if (opt == "uart=8250") c.uart = UartModel::Uart8250;
+        else if (opt == "uart=16450") c.uart = UartModel::Uart16450;
+        else if (opt == "uart=16550a" || opt == "uart=16550") c.uart = UartModel::Uart16550A;
+        else return "unknown serial option '" + parts[i] + "'";
+    }
+    return "";
+}
+
 std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& error) {
     if (spec.size() < 3 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != '=') {
         error = "drive must be given as LETTER=DIR[:ro][:limit=BYTES]: " + spec;
@@ -134,19 +170,7 @@ std::string parseProfile(const std::string& text, MachineProfile& p) {
         } else if (section == "dos" && key == "time") {
             p.startTime = value;
         } else if (section == "serial" && key.size() == 4 && key.rfind("com", 0) == 0 && key[3] >= '1' && key[3] <= '4') {
-            ComPort& c = p.com[key[3] - '1'];
-            std::string v = value;
-            size_t comma;
-            std::string head = (comma = v.find(',')) == std::string::npos ? v : v.substr(0, comma);
-            c.attach = lower(head) == "uart" ? "" : head;
-            while (comma != std::string::npos) {
-                v = v.substr(comma + 1);
-                comma = v.find(',');
-                std::string opt = lower(trim(comma == std::string::npos ? v : v.substr(0, comma)));
-                if (opt.rfind("base=", 0) == 0 && parseNumber(opt.substr(5), n, 16) && n > 0 && n < 0x10000) c.base = uint16_t(n);
-                else if (opt.rfind("irq=", 0) == 0 && parseNumber(opt.substr(4), n, 10) && n >= 0 && n < 16) c.irq = int(n);
-                else return bad("unknown serial option '" + opt + "'");
-            }
+            if (std::string err = parseComPortSpec(value, p.com[key[3] - '1']); !err.empty()) return bad(err);
         } else if (section == "sound" && key == "blaster") {
             if (!parseBool(value, p.soundBlaster)) return bad("blaster must be yes or no");
         } else if (section == "sound" && key == "base") {

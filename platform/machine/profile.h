@@ -22,13 +22,26 @@ struct DriveMount {
     std::optional<uint64_t> sizeLimit;  // bytes the drive may hold in all
 };
 
+// The UART chip of a COM port.
+enum class UartModel { Uart8250, Uart16450, Uart16550A };
+
 // What hangs on a COM port: "sim:MODEL", "host:DEVICE", "none" (no UART at
 // all) or "" (a UART with nothing attached).
 struct ComPort {
     std::string attach;
     uint16_t base = 0;
     int irq = 0;
+    UartModel uart = UartModel::Uart16550A;
 };
+
+// The standard addresses and lines of COM1 to COM4 (index 0 to 3), with no
+// UART fitted.
+ComPort standardComPort(int index);
+
+// Applies "ATTACH[,base=HEX][,irq=N][,uart=8250|16450|16550a]" to `port`
+// (ATTACH: sim:MODEL, host:DEVICE, none, uart or nothing for a bare UART);
+// options not given keep the port's values. Returns "" or an error message.
+std::string parseComPortSpec(const std::string& spec, ComPort& port);
 
 struct MachineProfile {
     // [video]
