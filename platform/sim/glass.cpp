@@ -7,12 +7,27 @@ namespace vt {
 
 void Glass::touch(double x, double y, int pressure) {
     finger_ = Finger{true, std::clamp(x, 0.0, 1.0), std::clamp(y, 0.0, 1.0), pressure};
-    for (auto& fn : listeners_) fn();
+    notify();
 }
 
+// The finger keeps its last position, so an end-of-touch report can carry it.
 void Glass::lift() {
     finger_.down = false;
-    for (auto& fn : listeners_) fn();
+    notify();
+}
+
+int Glass::onChange(std::function<void()> fn) {
+    listeners_.emplace_back(nextListener_, std::move(fn));
+    return nextListener_++;
+}
+
+void Glass::removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Glass::notify() {
+    auto listeners = listeners_;  // a listener may add or remove listeners
+    for (auto& [id, fn] : listeners) fn();
 }
 
 SensorReading SensorMapping::read(const Finger& f, std::mt19937& rng) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -23,12 +24,17 @@ public:
     void touch(double x, double y, int pressure = -1);  // down, or moves while down
     void lift();
     const Finger& finger() const { return finger_; }
-    // Called after every change (controllers start reporting at once).
-    void onChange(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    // Called after every change (controllers start reporting at once). The
+    // id lets a listener that dies before the glass take itself off.
+    int onChange(std::function<void()> fn);
+    void removeListener(int id);
 
 private:
+    void notify();
+
     Finger finger_;
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 1;
 };
 
 // A point in controller units.
@@ -44,7 +50,7 @@ struct SensorMapping {
     double yTop = 3412, yBottom = 841;   // units at the top and bottom edges
     bool rotated = false;                // mounted at 90 degrees: glass x drives the sensor's y
     double noise = 0;                    // standard deviation in units
-    int pressure = 128;                  // default pressure for models that measure it
+    int pressure = 128;                  // default pressure for models that measure it (1 to 255)
     int maxUnits = 4095;                 // readings are clamped to [0, maxUnits]
 
     SensorReading read(const Finger& f, std::mt19937& rng) const;

@@ -2,6 +2,7 @@
 // switched on. Read from the [touch] section of the machine profile.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,9 +26,19 @@ struct ControllerFaults {
 struct SimOptions {
     SensorMapping sensor;
     ControllerFaults faults;
+    uint32_t noiseSeed = 1;  // the sensor noise is pseudo-random but repeatable
 };
 
-// Parses the [touch] keys (lower case) into `options`; "" or an error.
+// Parses the [touch] keys (lower case) into `options`; "" or an error that
+// names the key. Keys:
+//   faults    = silent, dsr-low, wrong-replies, continuous, bad-checksums,
+//               framing, parity, overrun, break   (or "none")
+//   self-test = 00,07            two hexadecimal result bytes
+//   sensor    = 705,3641,3412,841  units at the left, right, top, bottom edge
+//   rotated   = yes | no         sensor mounted at 90 degrees
+//   noise     = 3                standard deviation in units
+//   pressure  = 128              pressure of a touch (1 to 255)
+//   seed      = 1                seed of the noise
 std::string parseSimOptions(const std::map<std::string, std::string>& section, SimOptions& options);
 
 }  // namespace vt

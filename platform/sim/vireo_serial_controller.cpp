@@ -1,0 +1,58 @@
+#include "platform/sim/vireo_serial_controller.h"
+
+namespace vt {
+
+VireoSerialController::VireoSerialController(const vireo::Model& model, Glass& glass, const SimOptions& options)
+    : SerialTouchController(glass, options, {kReportPeriod, int(sizeof(vireo::Frame))}),
+      responder_(model, options.faults) {}
+
+VireoSerialController::~VireoSerialController() {
+    if (pumpEvent_) clock().cancel(pumpEvent_);
+}
+
+// A controller that floods the line ignores the PC's flow control.
+bool VireoSerialController::mayTransmit() const { return port_->modemControl().rts || faults().overrun; }
+
+void VireoSerialController::receive(uint8_t byte, const LineFormat&) {
+    if (silent()) return;
+    if (port_->modemControl().rts) send(std::span(&byte, 1));
+    if (auto command = reader_.feed(byte)) {
+        for (const vireo::Packet& reply : responder_.replyTo(*command)) outbox_.push_back(reply);
+        pump();
+    }
+}
+
+void VireoSerialController::reportTouch(const SensorReading& r) {
+    if (!mayTransmit() || !outbox_.empty() || lineBusy()) return;
+    sendPacket(responder_.touchReport(r));
+}
+
+void VireoSerialController::reportLift(const SensorReading& r) {
+    outbox_.push_back(responder_.untouchReport(r));
+    pump();
+}
+
+void VireoSerialController::sendPacket(const vireo::Packet& p) {
+    vireo::Frame f = vireo::frame(p);
+    if (faults().badChecksums) f[9] = uint8_t(f[9] + 1);
+    send(f);
+}
+
+// Sends the next waiting packet once the line is free and RTS is up; a
+// change of RTS calls again.
+void VireoSerialController::pump() {
+    if (pumpEvent_ || outbox_.empty() || !mayTransmit()) return;
+    if (lineBusy()) {
+        pumpEvent_ = clock().at(lineFreeAt(), [this] {
+            pumpEvent_ = 0;
+            pump();
+        });
+        return;
+    }
+    vireo::Packet next = outbox_.front();
+    outbox_.pop_front();
+    sendPacket(next);
+    pump();
+}
+
+}  // namespace vt
