@@ -7,6 +7,7 @@
 
 #include "shell/command.h"
 
+#include "diag/portspy.h"
 #include "mousepatch/miceoff.h"
 
 namespace vt {
@@ -24,6 +25,7 @@ struct KitEntry {
 const std::vector<KitEntry>& kitEntries() {
     static const std::vector<KitEntry> entries = {
         {{"MICEOFF", "MICEOFF.EXE"}, registerMiceoff},
+        {{"PORTSPY", "PORTSPY.EXE"}, registerPortspy},
     };
     return entries;
 }
