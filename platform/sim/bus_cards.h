@@ -14,14 +14,18 @@
 
 namespace vt {
 
-// A card plugged into the machine; it claims its ports and IRQ line while it
-// lives.
+// Something plugged into the machine's bus: a controller card, or on a Micro
+// Channel machine the POS set-up registers the cards answer through. It
+// claims its ports and IRQ line while it lives.
 class BusCard {
 public:
     virtual ~BusCard() = default;
 };
 
-// Every card the profile names, or an error message in `error`.
+// Every card the profile names, or an error message in `error` (naming the
+// [cards] key at fault) and no cards. On a Micro Channel machine the first
+// element is the POS set-up logic (ports 94h, 96h, 100h-107h), present even
+// with no cards, so the BIOS slot services always have registers to open.
 std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, const MachineProfile& profile,
                                                   const SimOptions& options, std::string& error);
 

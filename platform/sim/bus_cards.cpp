@@ -1,0 +1,55 @@
+#include "platform/sim/bus_cards.h"
+
+#include "platform/sim/card_616.h"
+#include "platform/sim/card_731.h"
+#include "platform/sim/card_config.h"
+#include "platform/sim/card_micro_channel.h"
+#include "platform/sim/card_vireo_bus.h"
+#include "platform/sim/micro_channel_pos.h"
+
+namespace vt {
+
+namespace {
+
+// The POS registers as one of the things on the bus; the Micro Channel
+// cards share them.
+struct PosSetup final : BusCard {
+    std::shared_ptr<MicroChannelPos> pos;
+};
+
+std::unique_ptr<BusCard> makeCard(const CardConfig& c, Machine& m, Glass& glass, const SimOptions& options,
+                                  const std::shared_ptr<MicroChannelPos>& pos) {
+    switch (c.kind) {
+    case CardKind::TwoPort616:
+        return std::make_unique<Card616>(m, glass, options, c.base, c.irq, c.eightBit, c.switchFault);
+    case CardKind::TwoPort731:
+        return std::make_unique<Card731>(m, glass, options, c.base, c.irq, c.mode, c.switchFault);
+    case CardKind::VireoPcBus: return std::make_unique<VireoBusCard>(m, glass, options, c.model, c.base, c.irq);
+    case CardKind::VireoMicroChannel:
+        return std::make_unique<VireoMicroChannelCard>(m, glass, options, c.model, c.base, c.irq, pos, c.slot);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, const MachineProfile& profile,
+                                                  const SimOptions& options, std::string& error) {
+    std::vector<CardConfig> configs;
+    auto section = profile.extra.find("cards");
+    if (section != profile.extra.end()) {
+        error = parseCardSection(section->second, profile.bus, configs);
+        if (!error.empty()) return {};
+    }
+    std::vector<std::unique_ptr<BusCard>> cards;
+    std::shared_ptr<MicroChannelPos> pos;
+    if (profile.bus == Bus::MicroChannel) {
+        auto setup = std::make_unique<PosSetup>();
+        setup->pos = pos = std::make_shared<MicroChannelPos>(m.ports());
+        cards.push_back(std::move(setup));
+    }
+    for (const CardConfig& c : configs) cards.push_back(makeCard(c, m, glass, options, pos));
+    return cards;
+}
+
+}  // namespace vt

@@ -1,0 +1,51 @@
+// The 731 PC-bus card (also sold as 7525 and 7535): two-port readings with a
+// pressure nibble, and a set of modes stepped by reading port +3.
+//
+// Modes, in stepping order (after the last comes the first again):
+//   0  touch reports, 12-bit with Z (the operating mode)
+//   1  identification: no touch reports; on entering, the card reports its
+//      revision (major, minor) and then its self-test code together with
+//      the mode to restore (the touch mode it was last in)
+//   2  touch reports, 8-bit, without Z
+// Every step is announced by a report whose second value is the new mode.
+//
+// Status port (+2): bit 7 report ready, bit 6 first half shown, bits 5-3 the
+// selected mode, bit 1 the mode switches are in no valid setting, bit 0
+// 8-bit readings. A card ready for the driver (12-bit with Z, switches
+// right) shows none of the bits 3Bh.
+//
+// A touch ends with one report of the last point with a zero Z nibble.
+#pragma once
+
+#include "platform/sim/card_two_port.h"
+
+namespace vt {
+
+class Card731 final : public TwoPortCard {
+public:
+    static constexpr uint16_t kPortCount = 4;
+    static constexpr int kModeTouchZ = 0, kModeIdentify = 1, kModeEightBit = 2, kModeCount = 3;
+    static constexpr uint16_t kRevisionMajor = 4, kRevisionMinor = 2;
+
+    Card731(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, int irq, int mode, bool switchFault);
+
+    int mode() const { return mode_; }
+
+protected:
+    uint8_t setupBits() const override;
+    bool eightBit() const override { return mode_ == kModeEightBit; }
+    uint8_t extraPort(int offset) override;
+    void touchReading(const SensorReading& r) override;
+    void fingerLifted() override;
+    void idleReport() override;
+
+private:
+    void stepMode();
+    bool touchMode() const { return mode_ != kModeIdentify; }
+
+    int mode_;
+    int lastTouchMode_;
+    TwoPortReport last_;
+};
+
+}  // namespace vt
