@@ -109,6 +109,9 @@ void SystemBios::systemServices(Regs& r) {
         r.setAh(0);
         r.setCf(false);
         return;
+    case 0xC4:
+        slotSetup(r);
+        return;
     case 0x88:  // no extended memory
         r.ax = 0;
         r.setCf(false);
@@ -118,6 +121,34 @@ void SystemBios::systemServices(Regs& r) {
         r.setCf(true);
         return;
     }
+}
+
+// Programmable option select, Micro Channel machines only: AL = 0 gives the
+// POS register base in DX, AL = 1 opens the set-up of slot BL (1-8), AL = 2
+// closes it again.
+void SystemBios::slotSetup(Regs& r) {
+    if (profile_.bus != Bus::MicroChannel) {
+        r.setAh(0x86);
+        r.setCf(true);
+        return;
+    }
+    switch (r.al()) {
+    case 0x00: r.dx = kPosBase; break;
+    case 0x01:
+        if (r.bl() < 1 || r.bl() > kSlots) {
+            r.setCf(true);
+            return;
+        }
+        m_.out8(kAdapterSetupPort, uint8_t(kSlotSetupEnable | (r.bl() - 1)));
+        break;
+    case 0x02: m_.out8(kAdapterSetupPort, 0x00); break;
+    default:
+        r.setAh(0x86);
+        r.setCf(true);
+        return;
+    }
+    r.setAh(0);
+    r.setCf(false);
 }
 
 void SystemBios::timeOfDay(Regs& r) {

@@ -21,10 +21,18 @@ public:
     static constexpr FarPtr kInt1A{0xF000, 0xFE6E};
     static constexpr FarPtr kConfigTable{0xF000, 0xE6F5};
 
+    // Micro Channel set-up (INT 15h C4h): the POS registers of the slot
+    // opened through the adapter set-up port appear at kPosBase.
+    static constexpr uint16_t kPosBase = 0x0100;
+    static constexpr uint16_t kAdapterSetupPort = 0x96;
+    static constexpr uint8_t kSlotSetupEnable = 0x08;
+    static constexpr int kSlots = 8;
+
 private:
     void fillDataArea();
     void timerTick(Regs& r);
     void systemServices(Regs& r);
+    void slotSetup(Regs& r);
     void timeOfDay(Regs& r);
 
     Machine& m_;
