@@ -10,8 +10,11 @@ VireoSerialController::~VireoSerialController() {
     if (pumpEvent_) clock().cancel(pumpEvent_);
 }
 
-// A controller that floods the line ignores the PC's flow control.
-bool VireoSerialController::mayTransmit() const { return port_->modemControl().rts || faults().overrun; }
+// A controller that floods the line or babbles without pause ignores the
+// PC's flow control.
+bool VireoSerialController::mayTransmit() const {
+    return port_->modemControl().rts || faults().overrun || faults().continuous;
+}
 
 void VireoSerialController::receive(uint8_t byte, const LineFormat&) {
     if (silent()) return;
