@@ -47,6 +47,7 @@ bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string
         error = vt::loadProfile(o.configFile, profile);
         if (!error.empty()) return false;
     }
+    vt::applyComPorts(o, profile);
     for (auto& d : o.drives) {
         std::erase_if(profile.drives, [&](const vt::DriveMount& m) { return m.letter == d.letter; });
         profile.drives.push_back(d);
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
     if (!buildProfile(o, so.profile, error)) return usageError(error);
     so.autoexec = o.autoexec;
     so.installKit = o.install;
-    bool fast = o.clock == VtpcOptions::Clock::Fast || (o.clock == VtpcOptions::Clock::Default && headless);
-    so.clock = fast ? vt::ClockMode::Fast : vt::ClockMode::Realtime;
+    auto clock = vt::chooseClockMode(o, headless, so.profile, error);
+    if (!clock) return usageError(error);
+    so.clock = *clock;
     so.timeLimit = headless ? vt::Nanos(o.limitSeconds * double(vt::kSecond)) : UINT64_MAX / 2;
     if (headless) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
 

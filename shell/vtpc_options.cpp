@@ -25,6 +25,10 @@ std::string vtpcUsage() {
            "  --script FILE       run a scenario script (see docs/scripts.md)\n"
            "  --dump-screen FILE  write the text screen to FILE at the end of the run\n"
            "  --limit SECONDS     stop a headless run after this much virtual time (default 600)\n"
+           "  --comN ATTACH[,base=HEX][,irq=N][,uart=8250|16450|16550a]\n"
+           "                      COM port N (1-4): sim:MODEL (a simulated controller),\n"
+           "                      host:DEVICE (a host serial device, runs in realtime),\n"
+           "                      uart (nothing attached) or none (no port)\n"
            "  --help              show this text\n"
            "  --version           show the version\n"
            "\n"
@@ -97,12 +101,39 @@ std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, s
                 return std::nullopt;
             }
             o.limitSeconds = secs;
+        } else if (a.size() == 6 && a.rfind("--com", 0) == 0 && a[5] >= '1' && a[5] <= '4') {
+            if (!value(v)) return std::nullopt;
+            int index = a[5] - '1';
+            ComPort port = standardComPort(index);
+            if (std::string why = parseComPortSpec(v, port); !why.empty()) {
+                error = "bad " + a + " \"" + v + "\": " + why;
+                return std::nullopt;
+            }
+            o.com[index] = port;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
     }
     return o;
+}
+
+void applyComPorts(const VtpcOptions& options, MachineProfile& profile) {
+    for (int i = 0; i < 4; ++i)
+        if (options.com[i]) profile.com[i] = *options.com[i];
+}
+
+std::optional<ClockMode> chooseClockMode(const VtpcOptions& o, bool headless, const MachineProfile& profile,
+                                         std::string& error) {
+    if (hasHostSerialPort(profile)) {
+        if (o.clock == VtpcOptions::Clock::Fast) {
+            error = "--fast cannot drive a host serial device, whose bytes arrive in real time; use --realtime";
+            return std::nullopt;
+        }
+        return ClockMode::Realtime;
+    }
+    bool fast = o.clock == VtpcOptions::Clock::Fast || (o.clock == VtpcOptions::Clock::Default && headless);
+    return fast ? ClockMode::Fast : ClockMode::Realtime;
 }
 
 }  // namespace vt

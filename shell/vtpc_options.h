@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 
 namespace vt {
@@ -20,6 +21,7 @@ struct VtpcOptions {
     std::string scriptFile;
     std::string dumpScreenFile;
     double limitSeconds = 600;
+    std::optional<ComPort> com[4];   // from --com1..--com4; replaces the profile's port
     bool help = false;
     bool version = false;
 };
@@ -27,6 +29,16 @@ struct VtpcOptions {
 // Parses argv[1..]; on a bad option or value returns nullopt with a
 // message in `error`.
 std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, std::string& error);
+
+// Puts the --comN ports into the profile.
+void applyComPorts(const VtpcOptions& options, MachineProfile& profile);
+
+// The clock for a run: --fast or --realtime as given, otherwise fast when
+// headless and realtime in the terminal. A machine with a host serial device
+// runs in realtime (its bytes arrive in real time): without a clock option
+// that is the choice, and --fast is refused with a message in `error`.
+std::optional<ClockMode> chooseClockMode(const VtpcOptions& options, bool headless, const MachineProfile& profile,
+                                         std::string& error);
 
 std::string vtpcUsage();
 extern const char* const kVtpcVersion;

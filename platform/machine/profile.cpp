@@ -80,6 +80,12 @@ std::string parseComPortSpec(const std::string& spec, ComPort& c) {
     return "";
 }
 
+bool hasHostSerialPort(const MachineProfile& profile) {
+    for (auto& port : profile.com)
+        if (lower(port.attach).rfind("host:", 0) == 0) return true;
+    return false;
+}
+
 std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& error) {
     if (spec.size() < 3 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != '=') {
         error = "drive must be given as LETTER=DIR[:ro][:limit=BYTES]: " + spec;

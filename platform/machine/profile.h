@@ -43,6 +43,10 @@ ComPort standardComPort(int index);
 // options not given keep the port's values. Returns "" or an error message.
 std::string parseComPortSpec(const std::string& spec, ComPort& port);
 
+struct MachineProfile;
+// Whether a COM port talks to a host device (real bytes in real time).
+bool hasHostSerialPort(const MachineProfile& profile);
+
 struct MachineProfile {
     // [video]
     Adapter adapter = Adapter::VGA;

@@ -1,10 +1,53 @@
 #include "platform/pc/pc.h"
 
+#include "platform/host/serial_bridge.h"
+#include "platform/sim/serial_controllers.h"
+
 namespace vt {
+
+namespace {
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
 
 Pc::Pc(const MachineProfile& profile) : profile_(profile), bios_(machine_, profile_), dos_(machine_, profile_) {
     bios_.install();
     dos_.install();
+    auto touch = profile_.extra.find("touch");
+    if (touch != profile_.extra.end()) {
+        if (std::string err = parseSimOptions(touch->second, simOptions_); !err.empty()) {
+            error_ = "[touch]: " + err;
+            return;
+        }
+    }
+    if (error_ = plugComPorts(); !error_.empty()) return;
+    std::string err;
+    cards_ = makeBusCards(machine_, glass_, profile_, simOptions_, err);
+    if (!err.empty()) error_ = "bus cards: " + err;
+}
+
+std::string Pc::plugComPorts() {
+    for (int i = 0; i < 4; ++i) {
+        const ComPort& port = profile_.com[i];
+        if (port.attach == "none") continue;  // no UART; the BIOS lists none either
+        auto& uart = com_[size_t(i)];
+        uart = std::make_unique<Uart>(machine_, port.base, port.irq, port.uart);
+        std::string name = "COM" + std::to_string(i + 1);
+        std::unique_ptr<SerialDevice> device;
+        std::string err;
+        if (startsWith(port.attach, "sim:"))
+            device = makeSimulatedSerialController(port.attach.substr(4), machine_, glass_, simOptions_, err);
+        else if (startsWith(port.attach, "host:"))
+            device = makeHostSerialBridge(port.attach.substr(5), machine_, err);
+        else if (!port.attach.empty())
+            return name + ": cannot attach \"" + port.attach + "\"";
+        else
+            continue;  // a UART with nothing attached
+        if (!device) return name + ": " + (err.empty() ? "cannot attach \"" + port.attach + "\"" : err);
+        uart->attach(std::move(device));
+    }
+    return "";
 }
 
 }  // namespace vt

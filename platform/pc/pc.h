@@ -1,30 +1,56 @@
 // A whole virtual PC as vtpc, the tests and the benchmarks build it: the
-// machine, its BIOS and DOS, set up from one profile.
+// machine, its BIOS and DOS, the COM ports with what hangs on them, the
+// glass the simulated controllers watch and the touch controller cards,
+// set up from one profile.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/bios/bios.h"
+#include "platform/devices/uart.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
+#include "platform/sim/bus_cards.h"
+#include "platform/sim/glass.h"
+#include "platform/sim/sim_options.h"
 
 namespace vt {
 
 class Pc {
 public:
+    // Builds everything the profile names. A part that cannot be built (an
+    // unknown controller model, a host device that does not open, a bad
+    // [touch] section) leaves the PC unusable: error() says why.
     explicit Pc(const MachineProfile& profile);
+
+    // "" when the PC is complete.
+    const std::string& error() const { return error_; }
 
     Machine& machine() { return machine_; }
     Bios& bios() { return bios_; }
     Dos& dos() { return dos_; }
     const MachineProfile& profile() const { return profile_; }
+    Glass& glass() { return glass_; }
+    const SimOptions& simOptions() const { return simOptions_; }
+    // The UART of COM1..COM4 (index 0 to 3), or nullptr for a port set to "none".
+    Uart* com(int index) { return index >= 0 && index < 4 ? com_[size_t(index)].get() : nullptr; }
 
 private:
+    std::string plugComPorts();
+
     MachineProfile profile_;
     Machine machine_;
     Bios bios_;
     Dos dos_;
+    Glass glass_;
+    SimOptions simOptions_;
+    std::array<std::unique_ptr<Uart>, 4> com_;
+    std::vector<std::unique_ptr<BusCard>> cards_;
+    std::string error_;
 };
 
 }  // namespace vt

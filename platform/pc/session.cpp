@@ -41,6 +41,11 @@ std::string Session::boot() {
     } catch (const std::exception& e) {
         return std::string("cannot build the PC: ") + e.what();
     }
+    if (!pc_->error().empty()) {
+        std::string err = "cannot build the PC: " + pc_->error();
+        pc_.reset();
+        return err;
+    }
     Machine& m = pc_->machine();
     Dos& dos = pc_->dos();
     m.setClockMode(options_.clock);
@@ -91,11 +96,21 @@ bool Session::pressKey(const std::string& name) {
     return true;
 }
 
+// The glass changes on the guest side, where the controllers sample it.
 void Session::fingerDown(double glassX, double glassY, int pressure) {
     finger_ = {true, std::clamp(glassX, 0.0, 1.0), std::clamp(glassY, 0.0, 1.0), pressure};
+    if (!pc_) return;
+    Glass& glass = pc_->glass();
+    FingerState f = finger_;
+    pc_->machine().post([&glass, f] { glass.touch(f.x, f.y, f.pressure); });
 }
 
-void Session::fingerUp() { finger_.down = false; }
+void Session::fingerUp() {
+    finger_.down = false;
+    if (!pc_) return;
+    Glass& glass = pc_->glass();
+    pc_->machine().post([&glass] { glass.lift(); });
+}
 
 void Session::queueCommand(const std::string& commandLine) {
     link_->queueCommand(commandLine);

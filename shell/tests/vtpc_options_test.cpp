@@ -57,11 +57,71 @@ TEST(VtpcOptions, RejectsBadOptionsAndValues) {
         {{"--limit", "nan"}, "bad --limit"},
         {{"--headless", "--terminal"}, "exclude each other"},
         {{"--fast", "--realtime"}, "exclude each other"},
+        {{"--com5", "none"}, "unknown option \"--com5\""},
+        {{"--com1"}, "--com1 needs a value"},
+        {{"--com1", "mouse"}, "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart"},
+        {{"--com2", "sim:7210,irq=x"}, "unknown serial option 'irq=x'"},
     };
     for (auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(VtpcOptions, ComPortsStartFromTheStandardAddressesAndReplaceTheProfiles) {
+    std::string error;
+    auto o = parse({"--com2", "none", "--com3", "sim:615", "--com4", "host:/dev/ttyS9,base=2e0,irq=11,uart=8250"},
+                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->com[0]);
+
+    MachineProfile profile;
+    profile.com[0].uart = UartModel::Uart16450;  // as a config file might leave it
+    applyComPorts(*o, profile);
+    struct Expected {
+        const char* attach;
+        uint16_t base;
+        int irq;
+        UartModel uart;
+    } expected[4] = {{"sim:7210", 0x3F8, 4, UartModel::Uart16450},
+                     {"none", 0x2F8, 3, UartModel::Uart16550A},
+                     {"sim:615", 0x3E8, 4, UartModel::Uart16550A},
+                     {"host:/dev/ttyS9", 0x2E0, 11, UartModel::Uart8250}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(profile.com[i].attach, expected[i].attach) << "COM" << i + 1;
+        EXPECT_EQ(profile.com[i].base, expected[i].base) << "COM" << i + 1;
+        EXPECT_EQ(profile.com[i].irq, expected[i].irq) << "COM" << i + 1;
+        EXPECT_EQ(profile.com[i].uart, expected[i].uart) << "COM" << i + 1;
+    }
+}
+
+TEST(VtpcOptions, AHostSerialDeviceNeedsRealtime) {
+    struct Case {
+        std::vector<std::string> args;
+        bool headless;
+        std::optional<ClockMode> clock;
+    } cases[] = {
+        {{}, true, ClockMode::Fast},
+        {{}, false, ClockMode::Realtime},
+        {{"--realtime"}, true, ClockMode::Realtime},
+        {{"--fast"}, false, ClockMode::Fast},
+        {{"--com1", "host:/dev/ttyUSB0"}, true, ClockMode::Realtime},
+        {{"--com1", "host:/dev/ttyUSB0", "--realtime"}, true, ClockMode::Realtime},
+        {{"--com1", "host:/dev/ttyUSB0", "--fast"}, true, std::nullopt},
+        {{"--com1", "host:/dev/ttyUSB0", "--com1", "sim:7210", "--fast"}, true, ClockMode::Fast},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto o = parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        MachineProfile profile;
+        applyComPorts(*o, profile);
+        auto clock = chooseClockMode(*o, c.headless, profile, error);
+        EXPECT_EQ(clock, c.clock) << ::testing::PrintToString(c.args);
+        if (!c.clock) {
+            EXPECT_NE(error.find("--fast cannot drive a host serial device"), std::string::npos) << error;
+        }
     }
 }
 
