@@ -7,7 +7,9 @@ namespace vt {
 SerialTouchController::SerialTouchController(Glass& glass, const SimOptions& options, Reporting reporting)
     : glass_(glass), options_(options), reporting_(reporting), noise_(options.noiseSeed) {}
 
-SerialTouchController::~SerialTouchController() = default;
+SerialTouchController::~SerialTouchController() {
+    if (afterBreak_) port_->clock().cancel(afterBreak_);
+}
 
 void SerialTouchController::connect(SerialPort& port) {
     SerialDevice::connect(port);
@@ -27,18 +29,28 @@ void SerialTouchController::connect(SerialPort& port) {
 
 void SerialTouchController::touchReport(const Finger& f) {
     if (silent()) return;
-    if (f.down && !inTouch_ && faults().lineBreak) {
-        // A break ahead of every touch: the line is held at space for two frames.
+    bool touchBegins = f.down && !inTouch_;
+    inTouch_ = f.down;
+    if (touchBegins && faults().lineBreak) {
+        // A break ahead of every touch: the line is held at space for two
+        // frames, and the first report follows once it is over.
         Nanos duration = 2 * byteTime();
         port_->sendBreak(duration);
         lineFreeAt_ = std::max(lineFreeAt_, clock().now()) + duration;
+        SensorReading r = options_.sensor.read(f, noise_);
+        afterBreak_ = clock().at(lineFreeAt_, [this, r] {
+            afterBreak_ = 0;
+            reportTouch(r);
+        });
+        return;
     }
-    inTouch_ = f.down;
     reportTouch(options_.sensor.read(f, noise_));
 }
 
 void SerialTouchController::touchEnded(const Finger& f) {
     inTouch_ = false;
+    if (afterBreak_) clock().cancel(afterBreak_);  // lifted during the break: no report
+    afterBreak_ = 0;
     if (silent()) return;
     reportLift(options_.sensor.read(f, noise_));
 }

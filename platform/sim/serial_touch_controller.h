@@ -59,6 +59,7 @@ private:
     std::unique_ptr<TouchReporter> reporter_;
     Nanos lineFreeAt_ = 0;
     bool inTouch_ = false;
+    Scheduler::EventId afterBreak_ = 0;  // the first report of a touch, held back by a break
 };
 
 }  // namespace vt
