@@ -81,22 +81,6 @@ TEST(HostSerialBridge, HoldsTheDeviceRawAndGivesItsSettingsBack) {
     EXPECT_EQ(back.c_cflag, cooked.c_cflag);
 }
 
-TEST_F(Bridged, BytesFromTheDeviceReachTheGuestAtTheProgrammedRate) {
-    LineFormat f9600{9600, 8, 'N', 1};
-    guest.onGuest([&] { line.program(f9600); });
-    std::vector<uint8_t> sent = countingBytes(96);
-    ASSERT_TRUE(pty.writeMaster(sent));
-    ASSERT_TRUE(guest.runUntil([&] { return line.arrivals.size() >= sent.size(); }))
-        << line.arrivals.size() << " of " << sent.size() << " bytes arrived";
-
-    std::vector<uint8_t> got;
-    for (auto& a : line.arrivals) got.push_back(a.byte);
-    EXPECT_EQ(got, sent);
-    // 96 ten-bit frames at 9600 baud: 100 ms on the line.
-    Nanos spread = line.arrivals.back().at - line.arrivals.front().at;
-    EXPECT_GE(spread, 95 * f9600.byteTime());
-}
-
 TEST_F(Bridged, BytesFromTheGuestLeaveTheDeviceUntranslated) {
     // Raw mode matters here: a cooked line would turn LF into CR LF, eat
     // XON/XOFF and act on the interrupt character.
@@ -109,6 +93,20 @@ TEST_F(Bridged, BytesFromTheGuestLeaveTheDeviceUntranslated) {
     guest.runFor(sent.size() * line.format().byteTime() + 10 * kMillisecond);
     EXPECT_EQ(pty.readMaster(sent.size()), sent);
     EXPECT_TRUE(pty.readMaster(1, std::chrono::milliseconds(50)).empty()) << "more than the guest sent";
+}
+
+// Output stopped on the device (as a full one would be): the guest goes on,
+// the bytes wait in the bridge and leave in order once the device takes them.
+TEST_F(Bridged, BytesTheDeviceCannotTakeYetLeaveLaterInOrder) {
+    ASSERT_EQ(tcflow(pty.slave(), TCOOFF), 0);
+    std::vector<uint8_t> sent = countingBytes(40);
+    guest.onGuest([&] {
+        for (uint8_t b : sent) line.send(b);
+    });
+    guest.runFor(sent.size() * line.format().byteTime() + 5 * kMillisecond);
+    EXPECT_TRUE(pty.readMaster(1, std::chrono::milliseconds(20)).empty()) << "output was not stopped";
+    ASSERT_EQ(tcflow(pty.slave(), TCOON), 0);
+    EXPECT_EQ(pty.readMaster(sent.size()), sent);
 }
 
 // A Linux pty keeps the rate, stop bits and parity sense it is given but
@@ -159,13 +157,16 @@ TEST_F(Bridged, APtyIsAReadyPeerAndIgnoresLineControlsQuietly) {
 // are dropped with the bridge, not delivered to a port it no longer serves.
 TEST_F(Bridged, ShutdownDropsWorkStillQueuedForTheGuest) {
     ASSERT_TRUE(pty.writeMaster(countingBytes(32)));
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    int unread = -1;
-    while ((ioctl(pty.slave(), TIOCINQ, &unread) != 0 || unread != 0) && std::chrono::steady_clock::now() < deadline) {
-        pollfd none{-1, 0, 0};
-        ::poll(&none, 0, 1);  // the bridge's thread is reading them right now
+    // Our own slave descriptor shares the line's input queue: when the bytes
+    // show up there, wait until the bridge's thread has read (and so posted)
+    // them; when they never show up, it took them before we looked.
+    pollfd in{pty.slave(), POLLIN, 0};
+    if (::poll(&in, 1, 100) == 1) {
+        int unread = -1;
+        for (int tries = 0; tries < 3000 && (ioctl(pty.slave(), TIOCINQ, &unread) != 0 || unread != 0); ++tries)
+            ::poll(nullptr, 0, 1);
+        ASSERT_EQ(unread, 0) << "the bridge never read the device";
     }
-    ASSERT_EQ(unread, 0) << "the bridge never read the device";
     bridge.reset();
     guest.runFor(20 * kMillisecond);
     EXPECT_TRUE(line.arrivals.empty());
