@@ -13,7 +13,7 @@ uint8_t Card616::setupBits() const {
 }
 
 void Card616::touchReading(const SensorReading& r) {
-    last_ = TwoPortReport{units(r.x), units(r.y), 0};
+    last_ = TwoPortReport{units(r.x), units(r.y), 0, eightBit_};
     queueTouchReport(last_);
 }
 

@@ -19,7 +19,6 @@ public:
 
 protected:
     uint8_t setupBits() const override;
-    bool eightBit() const override { return eightBit_; }
     void touchReading(const SensorReading& r) override;
     void fingerLifted() override {}
     void idleReport() override;

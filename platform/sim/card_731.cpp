@@ -36,7 +36,7 @@ void Card731::stepMode() {
 
 void Card731::touchReading(const SensorReading& r) {
     if (!touchMode()) return;
-    last_ = TwoPortReport{units(r.x), units(r.y), mode_ == kModeTouchZ ? pressureNibble(r.z) : uint8_t(0)};
+    last_ = TwoPortReport{units(r.x), units(r.y), eightBit() ? uint8_t(0) : pressureNibble(r.z), eightBit()};
     queueTouchReport(last_);
 }
 

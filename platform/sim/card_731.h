@@ -33,7 +33,6 @@ public:
 
 protected:
     uint8_t setupBits() const override;
-    bool eightBit() const override { return mode_ == kModeEightBit; }
     uint8_t extraPort(int offset) override;
     void touchReading(const SensorReading& r) override;
     void fingerLifted() override;
@@ -42,6 +41,7 @@ protected:
 private:
     void stepMode();
     bool touchMode() const { return mode_ != kModeIdentify; }
+    bool eightBit() const { return mode_ == kModeEightBit; }
 
     int mode_;
     int lastTouchMode_;

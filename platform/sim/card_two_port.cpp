@@ -67,7 +67,7 @@ void TwoPortCard::showNext() {
     if (queue_.empty()) return;
     current_ = queue_.front();
     queue_.pop_front();
-    shown_ = eightBit() ? Shown::EightBit : Shown::FirstHalf;
+    shown_ = current_.eightBit ? Shown::EightBit : Shown::FirstHalf;
     driveInterrupt(true);
 }
 

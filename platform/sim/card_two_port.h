@@ -9,8 +9,10 @@
 //
 // A report is a pair of 12-bit values. In 12-bit mode it is shown in two
 // halves, first the X half (status bits 7 and 6 set), then the Y half with
-// the Z nibble (bit 7 set, bit 6 clear); in 8-bit mode as one reading with
-// status bits 7 and 0 set. The card requests an interrupt while a half is
+// the Z nibble (bit 7 set, bit 6 clear); a touch report in 8-bit mode as one
+// reading of the top eight bits with status bits 7 and 0 set. Reports that
+// are not touches (mode announcements, identification) always come in
+// halves. The card requests an interrupt while a half is
 // shown and drops the request when the half is released.
 #pragma once
 
@@ -24,6 +26,7 @@ namespace vt {
 struct TwoPortReport {
     uint16_t first = 0, second = 0;  // 12-bit values
     uint8_t z = 0;                   // nibble shown with the second half
+    bool eightBit = false;           // shown as one 8-bit reading
 };
 
 class TwoPortCard : public CardDevice {
@@ -45,7 +48,6 @@ protected:
 
     // Status bits that describe the card's set-up (8-bit, switches, mode).
     virtual uint8_t setupBits() const = 0;
-    virtual bool eightBit() const = 0;
     // Port +3 and above, for cards that have them.
     virtual uint8_t extraPort(int offset) { return 0xFF; }
 
