@@ -34,8 +34,8 @@ inline RawPoint decodeVireo(const PacketImage& b) {
 
 inline uint8_t vectorOf(int irq) { return uint8_t(irq < 8 ? irq + 8 : irq + 0x68); }
 
-// The driver's interrupt routine for a bus card: one reading per
-// interrupt, complete packets collected, end of interrupt sent.
+// The driver's interrupt routine for a bus card, hooked and unmasked: one
+// reading per interrupt, complete packets collected, end of interrupt sent.
 class DriverBusReading {
 public:
     enum class Kind { TwoPort, EightPort };
@@ -44,6 +44,8 @@ public:
         FarPtr entry(0x3000, uint16_t(irq * 16));
         m.registerRoutine(entry, [this](Regs&) { interrupt(); });
         m.setVector(vectorOf(irq), entry);
+        uint16_t maskPort = irq < 8 ? 0x21 : 0xA1;
+        m.out8(maskPort, uint8_t(m.in8(maskPort) & ~(1 << (irq % 8))));
     }
 
     std::vector<PacketImage> packets;
