@@ -14,6 +14,7 @@
 
 #include "platform/bios/bios_data.h"
 #include "platform/console/guest_test_support.h"
+#include "platform/devices/uart.h"
 
 namespace vt::serial {
 namespace {
@@ -329,6 +330,41 @@ TEST_F(SerialUnitTest, VtscopeSendsOnlyWithCtsAndAnEmptyTransmitter) {
         trace.clear();
         unit.SendByte(0x55);
         EXPECT_EQ(sent(), 1);
+        unit.ClosePort();
+    });
+}
+
+// A far side that puts a run of bytes on the line.
+class Sender : public SerialDevice {
+public:
+    void receive(uint8_t, const LineFormat&) override {}
+    void send(int count) {
+        for (int i = 0; i < count; ++i) port_->transmit(uint8_t(i * 3));
+    }
+};
+
+// The PC's own UART at 38400 baud, one interrupt per byte: 4100 bytes
+// arrive while nobody reads; the first 4095 are kept in order.
+TEST_F(SerialUnitTest, RealUartFillsTheRingUntilOverflow) {
+    MachineProfile profile;
+    profile.com[0] = ComPort{"", 0x3F8, 4};
+    boot(profile);
+    auto sender = std::make_unique<Sender>();
+    Sender* far = sender.get();
+    pc->com(0)->attach(std::move(sender));
+    runProgram([&](Machine& m, Process& p) {
+        SerialUnit unit(m, *p.heap.alloc(SerialUnit::kAreaBytes), Build::Portspy);
+        ASSERT_TRUE(unit.OpenPort(1, 0, 38400, 'N', 8, 1));
+        EXPECT_EQ(pc->com(0)->format(), (LineFormat{38400, 8, 'N', 1}));
+        far->send(4100);
+        m.delay(4100 * 300 * kMicrosecond);  // 260 us a byte
+        EXPECT_TRUE(unit.Overflow());
+        uint8_t b;
+        for (int i = 0; i < 4095; ++i) {
+            ASSERT_TRUE(unit.ReadByte(b)) << i;
+            ASSERT_EQ(b, uint8_t(i * 3)) << i;
+        }
+        EXPECT_FALSE(unit.ReadByte(b));
         unit.ClosePort();
     });
 }
