@@ -81,18 +81,27 @@ TEST(HostSerialBridge, HoldsTheDeviceRawAndGivesItsSettingsBack) {
     EXPECT_EQ(back.c_cflag, cooked.c_cflag);
 }
 
-TEST_F(Bridged, BytesFromTheGuestLeaveTheDeviceUntranslated) {
-    // Raw mode matters here: a cooked line would turn LF into CR LF, eat
-    // XON/XOFF and act on the interrupt character.
-    std::vector<uint8_t> sent = {'\n', '\r', 0x00, 0xFF, 0x11, 0x13, 0x03, 0x7F, 0x55};
+// Raw mode at work: a cooked line would turn LF into CR LF on the way out,
+// and on the way in hold bytes until a newline, turn CR into LF, eat
+// XON/XOFF and act on the interrupt and end-of-file characters.
+TEST_F(Bridged, BytesCrossUntranslatedBothWays) {
+    const std::vector<uint8_t> awkward = {'\n', '\r', 0x00, 0xFF, 0x11, 0x13, 0x03, 0x04, 0x1A, 0x7F, 0x55};
+    std::vector<uint8_t> out = awkward;
     std::vector<uint8_t> more = countingBytes(64);
-    sent.insert(sent.end(), more.begin(), more.end());
+    out.insert(out.end(), more.begin(), more.end());
     guest.onGuest([&] {
-        for (uint8_t b : sent) line.send(b);
+        for (uint8_t b : out) line.send(b);
     });
-    guest.runFor(sent.size() * line.format().byteTime() + 10 * kMillisecond);
-    EXPECT_EQ(pty.readMaster(sent.size()), sent);
+    guest.runFor(out.size() * line.format().byteTime() + 10 * kMillisecond);
+    EXPECT_EQ(pty.readMaster(out.size()), out);
     EXPECT_TRUE(pty.readMaster(1, std::chrono::milliseconds(50)).empty()) << "more than the guest sent";
+
+    ASSERT_TRUE(pty.writeMaster(awkward));
+    ASSERT_TRUE(guest.runUntil([&] { return line.arrivals.size() >= awkward.size(); }))
+        << line.arrivals.size() << " of " << awkward.size() << " bytes arrived";
+    std::vector<uint8_t> in;
+    for (auto& a : line.arrivals) in.push_back(a.byte);
+    EXPECT_EQ(in, awkward);
 }
 
 // Output stopped on the device (as a full one would be): the guest goes on,

@@ -102,7 +102,7 @@ public:
         rxFree_ = std::max(m_.now(), rxFree_) + format_.byteTime();
         m_.clock().at(rxFree_, [this, byte] { arrivals.push_back({byte, m_.now()}); });
     }
-    void sendBreak(Nanos) override { ++breaks; }
+    void sendBreak(Nanos) override {}  // the bridge passes no breaks in
     void setModemStatus(const ModemStatus& s) override { status = s; }
     ModemStatus modemStatus() const override { return status; }
     LineFormat format() const override { return format_; }
@@ -111,7 +111,6 @@ public:
 
     std::vector<Arrival> arrivals;
     ModemStatus status;
-    int breaks = 0;
 
 private:
     Machine& m_;
