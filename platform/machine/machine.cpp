@@ -108,9 +108,12 @@ void Machine::deliverInterrupts() {
 }
 
 void Machine::post(std::function<void()> fn) {
-    std::lock_guard lk(postMx_);
-    posted_.push_back(std::move(fn));
-    postedPending_ = true;
+    {
+        std::lock_guard lk(postMx_);
+        posted_.push_back(std::move(fn));
+        postedPending_ = true;
+    }
+    postCv_.notify_all();
 }
 
 void Machine::runPosted() {
@@ -134,7 +137,7 @@ void Machine::advance(Nanos target) {
     if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
     if (timeLimit_ < target) target = timeLimit_;
     if (postedPending_ || target <= sched_.now()) target = sched_.now() + yieldCost_;
-    if (mode_ == ClockMode::Realtime) paceRealtime(target);
+    if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target), sched_.now() + yieldCost_);
     sched_.advanceTo(target);
     for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
@@ -154,17 +157,26 @@ void Machine::setClockMode(ClockMode mode) {
     anchorWall_ = std::chrono::steady_clock::now();
 }
 
-void Machine::paceRealtime(Nanos target) {
+Nanos Machine::paceRealtime(Nanos target) {
     using namespace std::chrono;
     auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
     auto wallNow = steady_clock::now();
     if (wallTarget > wallNow) {
-        std::this_thread::sleep_until(wallTarget);
+        // Sleep until the target, but wake early for posted work (a key, a
+        // byte from a host device); virtual time then stops where the wall
+        // clock stands, so the work is handled in time.
+        std::unique_lock lk(postMx_);
+        if (postCv_.wait_until(lk, wallTarget, [this] { return postedPending_.load(); })) {
+            auto woke = duration_cast<nanoseconds>(steady_clock::now() - anchorWall_).count();
+            Nanos reached = anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
+            return std::min(reached, target);
+        }
     } else if (wallNow - wallTarget > milliseconds(200)) {
         // The host fell behind (a pause, a slow step): do not race to catch up.
         anchorVirtual_ = target;
         anchorWall_ = wallNow;
     }
+    return target;
 }
 
 void Machine::checkpoint() {

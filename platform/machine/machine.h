@@ -8,6 +8,7 @@
 // port accesses and nowhere else.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -142,7 +143,9 @@ private:
     void runPosted();
     void checkpoint();        // slice end, halt and limit checks on the guest side
     void handBackToHost();
-    void paceRealtime(Nanos target);
+    // Waits for the wall clock to reach `target`; returns the virtual time
+    // actually reached (earlier when posted work woke it).
+    Nanos paceRealtime(Nanos target);
     void callRoutine(FarPtr at, Regs& r, const char* how, int n);
 
     Memory mem_;
@@ -177,8 +180,9 @@ private:
     Nanos sliceEnd_ = 0;
     std::string guestEndMessage_;
     std::mutex postMx_;
+    std::condition_variable postCv_;  // wakes a realtime sleep when work is posted
     std::deque<std::function<void()>> posted_;
-    bool postedPending_ = false;
+    std::atomic<bool> postedPending_{false};
 };
 
 }  // namespace vt

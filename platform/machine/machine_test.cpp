@@ -264,3 +264,27 @@ TEST(Profile, SerialPortsTakeAttachmentAddressLineAndUart) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(Machine, RealtimeSleepWakesForPostedWork) {
+    Machine m;
+    m.setClockMode(ClockMode::Realtime);
+    bool seen = false;
+    Nanos seenAt = 0;
+    m.startGuest([&] {
+        while (!seen) m.idle();  // no device events: sleeps towards the slice end
+        seenAt = m.now();
+    });
+    std::thread poster([&] { m.post([&] { seen = true; }); });
+    // A 5-second slice: posted work must end the sleep long before that,
+    // and virtual time must not jump to the slice end.
+    m.runFor(5 * kSecond);
+    poster.join();
+    EXPECT_TRUE(seen);
+    EXPECT_LT(seenAt, 2 * kSecond);
+}
+
+}  // namespace
+}  // namespace vt
