@@ -136,7 +136,10 @@ void Machine::yield() {
 void Machine::advance(Nanos target) {
     if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
     if (timeLimit_ < target) target = timeLimit_;
-    if (postedPending_ || target <= sched_.now()) target = sched_.now() + yieldCost_;
+    // Work already waiting (posted by the host, or an interrupt a device
+    // raised outside a clock event) is taken before time jumps ahead.
+    bool waiting = postedPending_ || (if_ && pic_.pending());
+    if (waiting || target <= sched_.now()) target = sched_.now() + yieldCost_;
     if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target), sched_.now() + yieldCost_);
     sched_.advanceTo(target);
     for (auto& hook : yieldHooks_) hook();

@@ -288,3 +288,26 @@ TEST(Machine, RealtimeSleepWakesForPostedWork) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(Machine, InterruptRaisedBetweenSlicesIsDeliveredBeforeTimeJumps) {
+    Machine m;
+    Nanos handledAt = 0;
+    m.registerRoutine(FarPtr(0xF000, 0x40), [&](Regs&) {
+        handledAt = m.now();
+        m.pic().lower(5);
+        m.out8(0x20, 0x20);
+    });
+    m.setVector(0x0D, FarPtr(0xF000, 0x40));
+    m.startGuest([&] { m.delay(kSecond); });  // nothing else is scheduled
+    m.runFor(10 * kMillisecond);
+    m.pic().raise(5);  // a device reacting to host input, outside any clock event
+    m.runFor(2 * kSecond);
+    EXPECT_GE(handledAt, 10 * kMillisecond);
+    EXPECT_LT(handledAt, 11 * kMillisecond);
+}
+
+}  // namespace
+}  // namespace vt
