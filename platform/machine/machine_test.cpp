@@ -207,7 +207,7 @@ namespace {
 TEST(Profile, ParsesSectionsAndReportsBadLines) {
     MachineProfile p;
     std::string err = parseProfile(
-        "# a monochrome PS/2\n[video]\nadapter = MDA\n[machine]\nbus=mca\nmemory=512\n"
+        "# a monochrome PS/2\n[video]\nadapter = MDA   # no graphics at all\n[machine]\nbus=mca\nmemory=512\n"
         "[dos]\nversion=3.30\n[serial]\ncom2 = sim:615,base=2f8,irq=3\n[drives]\nd = /tmp/x:ro:limit=1000\n",
         p);
     EXPECT_EQ(err, "");

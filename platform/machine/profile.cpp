@@ -16,6 +16,15 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// "vga   # the default" -> "vga": a comment starts at a '#' or ';' that
+// follows a blank, so values such as host paths keep their own characters.
+std::string withoutInlineComment(const std::string& value) {
+    for (size_t i = 1; i < value.size(); ++i)
+        if ((value[i] == '#' || value[i] == ';') && (value[i - 1] == ' ' || value[i - 1] == '\t'))
+            return value.substr(0, i);
+    return value;
+}
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
@@ -138,7 +147,7 @@ std::string parseProfile(const std::string& text, MachineProfile& p) {
         size_t eq = t.find('=');
         if (eq == std::string::npos) return bad("expected key = value");
         std::string key = lower(trim(t.substr(0, eq)));
-        std::string value = trim(t.substr(eq + 1));
+        std::string value = trim(withoutInlineComment(t.substr(eq + 1)));
         long long n = 0;
         if (section == "video" && key == "adapter") {
             static const std::map<std::string, Adapter> names = {{"hercules", Adapter::Hercules}, {"mda", Adapter::MDA},
