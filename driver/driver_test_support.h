@@ -40,11 +40,11 @@ protected:
         call(CalibrateDelay);
     }
 
-    // Replaces what hangs on COM1 with a ByteSender.
-    ByteSender& senderOnCom1() {
+    // Replaces what hangs on COM `com` with a ByteSender.
+    ByteSender& senderOn(int com) {
         auto sender = std::make_unique<ByteSender>();
         ByteSender* raw = sender.get();
-        pc->com(0)->attach(std::move(sender));
+        pc->com(com - 1)->attach(std::move(sender));
         return *raw;
     }
 
