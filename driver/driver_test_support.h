@@ -33,6 +33,8 @@ protected:
     void install(DriverConfig config = {}, MachineProfile profile = {}) {
         pc = std::make_unique<Pc>(profile);
         ASSERT_EQ(pc->error(), "");
+        // A service that never returns halts the machine instead of the test run.
+        m().setTimeLimit(m().now() + 20 * kSecond);
         psp = allocate(layout::residentParas(config.bufferSize));
         client = allocate(0x100);
         driver = std::make_unique<ResidentDriver>(m(), psp, config);
