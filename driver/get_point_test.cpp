@@ -238,5 +238,68 @@ TEST_F(GetPoint, AFingerOnTheGlassArrivesTranslated) {
     EXPECT_EQ(g.dx, 0);
 }
 
+TEST_F(GetPoint, TheReceiveFifoIsDrainedAndATouchKeepsReporting) {
+    DriverConfig config;  // the simulated 7210 on COM1's 16550A
+    config.fifoInUse = true;
+    config.mode = MODE_BUFFERED | MODE_STREAM | MODE_UNTOUCH;
+    config.bufferSize = 100;
+    install(config);
+    call(EnableDriver);
+    call(StartTouch);
+    pc->glass().touch(0.5, 0.25);
+    wait(200 * kMillisecond);
+    pc->glass().lift();
+    wait(50 * kMillisecond);
+    int touches = 0, untouches = 0;
+    for (Got g = get(); g.ax; g = get()) (g.dx ? untouches : touches)++;
+    EXPECT_GE(touches, 10) << "about one packet every 10 ms";
+    EXPECT_EQ(untouches, 1);
+    EXPECT_EQ(driverInfo().u16(info::kStatus), 0);
+}
+
+TEST_F(GetPoint, ZonesOnlyDropsTouchesOutsideEveryZoneAndTheirUntouch) {
+    DriverConfig config;
+    config.controller = 615;
+    config.mode = MODE_BUFFERED | MODE_STREAM | MODE_UNTOUCH | MODE_TRANSLATE | MODE_ZONES | MODE_ZONES_ONLY;
+    config.calibration = RangeWords{0, 639, 0, 479, 0, 15};
+    install(config);
+    auto& line = senderOn(1);
+    call(EnableDriver);
+    call(StartTouch);
+    FarPtr w = clientAt(0x400);
+    mem().fill(w, kWindowHeaderSize + kZoneRecordSize, 0);
+    RangeWords{0, 639, 0, 479, 0, 15}.write(mem(), w + kWindowRange);
+    WindowRecordView(mem(), w).setZoneCount(1);
+    WindowRecordView(mem(), w).zone(0).setRect({0, 99, 0, 99});
+    call(SetWindowList, w.off, w.seg);
+
+    send615(line, 300, 300);  // outside: neither it nor its untouch is delivered
+    EXPECT_EQ(getAll(2), (std::vector<Got>{kNothing, kNothing}));
+    send615(line, 50, 50);    // inside, then sliding out: the untouch is delivered
+    send615(line, 300, 50);
+    std::vector<uint16_t> delivered;
+    for (int i = 0; i < 3; ++i) delivered.push_back(call(::vt::vtdrvr::GetPoint).ax);
+    EXPECT_EQ(delivered, (std::vector<uint16_t>{1, 0, 1}));
+}
+
+TEST_F(GetPoint, RangeFlagsReportThePointOutsideTheCalibration) {
+    DriverConfig config;
+    config.controller = 615;
+    config.mode = MODE_BUFFERED | MODE_STREAM | MODE_TRANSLATE;
+    config.calibration = RangeWords{100, 1000, 100, 1000, 0, 15};
+    config.translation = RangeWords{0, 639, 0, 479, 0, 15};
+    install(config);
+    auto& line = senderOn(1);
+    call(EnableDriver);
+    call(StartTouch);
+    send615(line, 50, 2000);
+    Got g = get();
+    EXPECT_EQ(g.bx, 0) << "clamped";
+    EXPECT_EQ(g.cx, 479);
+    EXPECT_EQ(ax(GetRangeFlags), kXBelow | kYAbove);
+    call(DisableDriver);
+    EXPECT_EQ(ax(GetRangeFlags), 0) << "forgotten by DisableDriver";
+}
+
 }  // namespace
 }  // namespace vt::vtdrvr
