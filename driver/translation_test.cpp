@@ -184,19 +184,32 @@ TEST(Translator, QuotientsTruncateTowardZero) {
     EXPECT_EQ(x, -5);
 }
 
-TEST(Translator, RangesWiderThan32767UnitsTranslateExactly) {
-    Translator tr;
-    const RangeWords wide{-30000, 30000, 30000, -30000, -32768, 32767};
-    tr.recompute(wide, wide);
-    for (int16_t v : {int16_t(-30000), int16_t(-1), int16_t(12345), int16_t(30000)}) {
-        int16_t x = v, y = v, z = v;
-        tr.translatePoint(x, y, z, true, 0);
-        EXPECT_EQ(x, v);
-        EXPECT_EQ(y, v);
-        EXPECT_EQ(z, v);
-        EXPECT_EQ(tr.outOfRangeBits(), 0);
-    }
+struct WideCase {
+    int16_t calLow, calHigh, trLow, trHigh;
+    int16_t in, out;
+};
+
+class WideRangeTest : public ::testing::TestWithParam<WideCase> {};
+
+// Spans beyond 32767 units: the distance from calLow and the product are
+// kept exact instead of wrapping at 16 or 32 bits.
+TEST_P(WideRangeTest, TranslatesExactly) {
+    const WideCase& c = GetParam();
+    AxisRecord axis;
+    axis.recompute(c.calLow, c.calHigh, c.trLow, c.trHigh);
+    AxisValue r = axis.translate(c.in);
+    EXPECT_EQ(r.value, c.out);
+    EXPECT_EQ(r.outside, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SpansAbove32767, WideRangeTest,
+    ::testing::Values(WideCase{-30000, 30000, 0, 600, 30000, 600},   // bias 50, clamped
+                      WideCase{-30000, 30000, 0, 600, 29000, 590},   // 59050 * 600 / 60000
+                      WideCase{-30000, 30000, 0, 600, 0, 300},
+                      WideCase{30000, -30000, 0, 600, -29000, 590},  // reversed
+                      WideCase{-32768, 32767, -32768, 32767, 12345, 12345},
+                      WideCase{-32768, 32767, -32768, 32767, 32767, 32767}));
 
 TEST(Translator, RecomputeReplacesEveryAxis) {
     Translator tr;
