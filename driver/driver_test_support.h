@@ -1,6 +1,6 @@
 // Test support: a resident VTDRVR in a PC, called through its software
 // interrupt as a client calls it, with a client data block for the records
-// a caller passes, and a far side for COM1 that sends whatever bytes a test
+// a caller passes, and a far side for a COM port that sends whatever bytes a test
 // gives it.
 #pragma once
 

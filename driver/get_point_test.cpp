@@ -282,6 +282,24 @@ TEST_F(GetPoint, ZonesOnlyDropsTouchesOutsideEveryZoneAndTheirUntouch) {
     EXPECT_EQ(delivered, (std::vector<uint16_t>{1, 0, 1}));
 }
 
+TEST_F(GetPoint, RangeServicesFlushAndTranslateWithTheNewRange) {
+    DriverConfig config;
+    config.controller = 615;
+    config.mode = MODE_BUFFERED | MODE_STREAM | MODE_TRANSLATE;
+    config.calibration = RangeWords{0, 1000, 0, 1000, 0, 15};
+    config.translation = RangeWords{0, 100, 0, 100, 0, 15};
+    install(config);
+    auto& line = senderOn(1);
+    call(EnableDriver);
+    call(StartTouch);
+    send615(line, 500, 500);
+    RangeWords{0, 2000, 2000, 0, 0, 15}.write(mem(), clientAt(0x500));
+    call(SetCalibrationRange, 0x500, client);
+    EXPECT_EQ(ax(PointReady), 0) << "flushed";
+    send615(line, 500, 500);
+    EXPECT_EQ(get(), touch(25, 75)) << "X over 0..2000, Y reversed";
+}
+
 TEST_F(GetPoint, RangeFlagsReportThePointOutsideTheCalibration) {
     DriverConfig config;
     config.controller = 615;
