@@ -166,6 +166,21 @@ TEST_F(PacketCollection, UserRoutineIsCalledPerPacketAndMayAskForThePoint) {
     EXPECT_EQ(ys, (std::vector<uint16_t>{0x42, 0x43}));
 }
 
+TEST_F(PacketCollection, UserRoutineIsNotCalledWhileAServiceRuns) {
+    ByteSender& line = start(615);
+    FarPtr routine = clientAt(0x300);
+    int calls = 0;
+    m().registerRoutine(routine, [&](Regs&) { ++calls; });
+    call(SetUserRoutine, routine.off, routine.seg);
+    m().clock().after(5 * kMillisecond, [&line] { line.send({0xC0, 0x80, 0x41, 0x02}); });
+    call(Delay, 50);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ax(PointReady), 1) << "the packet was stored all the same";
+    line.send({0xC0, 0x80, 0x41, 0x03});
+    wait(10 * kMillisecond);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(PacketCollection, EndOfInterruptGoesToTheControllersTheLineNeeds) {
     struct Case {
         uint16_t com;
