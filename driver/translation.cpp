@@ -4,12 +4,18 @@ namespace vt::vtdrvr {
 
 RangeWords RangeWords::read(const Memory& mem, FarPtr at) {
     auto word = [&](uint16_t off) { return int16_t(mem.rd16(at + off)); };
-    return {word(0), word(2), word(4), word(6), word(8), word(10)};
+    return {word(range::kXLow), word(range::kXHigh), word(range::kYLow),
+            word(range::kYHigh), word(range::kZLow), word(range::kZHigh)};
 }
 
 void RangeWords::write(Memory& mem, FarPtr at) const {
-    const int16_t words[] = {XLow, XHigh, YLow, YHigh, ZLow, ZHigh};
-    for (uint16_t i = 0; i < 6; ++i) mem.wr16(at + uint16_t(2 * i), uint16_t(words[i]));
+    auto word = [&](uint16_t off, int16_t v) { mem.wr16(at + off, uint16_t(v)); };
+    word(range::kXLow, XLow);
+    word(range::kXHigh, XHigh);
+    word(range::kYLow, YLow);
+    word(range::kYHigh, YHigh);
+    word(range::kZLow, ZLow);
+    word(range::kZHigh, ZHigh);
 }
 
 void AxisRecord::recompute(int16_t a, int16_t c, int16_t t, int16_t u) {

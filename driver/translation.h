@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "driver/driver_info.h"
 #include "platform/machine/memory.h"
 
 namespace vt::vtdrvr {
@@ -18,7 +19,7 @@ namespace vt::vtdrvr {
 struct RangeWords {
     int16_t XLow = 0, XHigh = 0, YLow = 0, YHigh = 0, ZLow = 0, ZHigh = 0;
 
-    static constexpr uint16_t kSize = 12;
+    static constexpr uint16_t kSize = range::kSize;
 
     static RangeWords read(const Memory& mem, FarPtr at);
     void write(Memory& mem, FarPtr at) const;

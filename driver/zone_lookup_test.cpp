@@ -245,5 +245,37 @@ TEST_F(ZoneLookupTest, AListThatLoopsBackEndsAfterTheLastCountableWindow) {
     EXPECT_EQ(WindowRecordView(mem, w).point().x, 50);
 }
 
+TEST(WindowRecords, FlagSettersKeepTheApplicationsBits) {
+    Memory mem;
+    const FarPtr at(0x3000, 0x0100);
+    mem.wr8(at + kWindowFlags, 0xF0);
+    mem.wr8(at + kWindowKindFlags, 0x0F);
+    WindowRecordView w(mem, at);
+    w.setDisabled(true);
+    w.setBounded(true);
+    EXPECT_EQ(mem.rd8(at + kWindowFlags), 0xF1);
+    EXPECT_EQ(mem.rd8(at + kWindowKindFlags), 0x8F);
+    EXPECT_TRUE(w.disabled());
+    EXPECT_TRUE(w.bounded());
+    w.setDisabled(false);
+    w.setBounded(false);
+    EXPECT_EQ(mem.rd8(at + kWindowFlags), 0xF0);
+    EXPECT_EQ(mem.rd8(at + kWindowKindFlags), 0x0F);
+
+    ZoneRecordView zone = w.zone(0);
+    mem.wr8(zone.base() + kZoneFlags, 0x40);
+    zone.setDisabled(true);
+    EXPECT_EQ(mem.rd8(zone.base() + kZoneFlags), 0x41);
+}
+
+TEST(WindowRecords, ZonesFollowTheHeaderAndWrapInsideTheSegment) {
+    Memory mem;
+    const WindowRecordView w(mem, FarPtr(0x3000, 0x0100));
+    EXPECT_EQ(w.zone(0).base(), FarPtr(0x3000, 0x0100 + 42));
+    EXPECT_EQ(w.zone(2).base(), FarPtr(0x3000, 0x0100 + 42 + 80));
+    const WindowRecordView high(mem, FarPtr(0x3000, 0xFFF0));
+    EXPECT_EQ(high.zone(1).base(), FarPtr(0x3000, uint16_t(0xFFF0 + 42 + 40)));
+}
+
 }  // namespace
 }  // namespace vt::vtdrvr
