@@ -1,5 +1,6 @@
 // The services that read and change the driver's settings and records.
 #include "driver/resident_driver.h"
+#include "driver/window_records.h"
 
 namespace vt::vtdrvr {
 
@@ -67,10 +68,9 @@ ResidentDriver::Result ResidentDriver::setTranslationRange(uint16_t bx, uint16_t
 ResidentDriver::Result ResidentDriver::getRangeFlags(uint16_t, uint16_t) { return {translator_.rangeFlagsForCaller()}; }
 
 ResidentDriver::Result ResidentDriver::setWindowList(uint16_t bx, uint16_t seg) {
-    constexpr uint16_t kWindowTranslationRange = 0x0C;
     FarPtr list(seg, bx);
     info().setFar(info::kWindowList, list);
-    if (!list.isNull()) setTranslationRange(uint16_t(bx + kWindowTranslationRange), seg);
+    if (!list.isNull()) setTranslationRange(uint16_t(bx + kWindowRange), seg);
     return {};
 }
 
