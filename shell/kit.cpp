@@ -8,6 +8,7 @@
 #include "shell/command.h"
 
 #include "diag/portspy.h"
+#include "driver/vtdrvr_program.h"
 #include "mousepatch/miceoff.h"
 
 namespace vt {
@@ -26,6 +27,7 @@ const std::vector<KitEntry>& kitEntries() {
     static const std::vector<KitEntry> entries = {
         {{"MICEOFF", "MICEOFF.EXE"}, registerMiceoff},
         {{"PORTSPY", "PORTSPY.EXE"}, registerPortspy},
+        {{"VTDRVR", "VTDRVR.EXE"}, registerVtdrvr},
     };
     return entries;
 }
