@@ -9,10 +9,7 @@ namespace vt::vtdrvr::detection {
 
 namespace {
 
-constexpr uint32_t kUartClock = 115200;
 constexpr uint8_t kEightNoneOne = 0x03;
-constexpr uint8_t kMsrCts = 0x10, kMsrDsr = 0x20;
-constexpr uint8_t kLsrThrEmpty = 0x20;
 constexpr uint8_t kFifoOn = 0xC7;  // enable, clear both FIFOs, trigger at 14 bytes
 constexpr int kQuietPasses = 11;
 constexpr uint32_t kQuietPassTicks = 3;
@@ -37,7 +34,7 @@ bool bytesDuringPass(Session& s) {
 }  // namespace
 
 void programUart(Session& s) {
-    uint16_t divisor = uint16_t(kUartClock / s.request.baudRate);
+    uint16_t divisor = uint16_t(uart::kBaudClock / s.request.baudRate);
     s.out(uart::kLcr, uart::kLcrDlab);
     s.out(uart::kRbrThr, uint8_t(divisor));
     s.out(uart::kIer, uint8_t(divisor >> 8));
@@ -66,7 +63,7 @@ void quietCheck(Session& s) {
 bool sendControllerByte(Session& s, uint8_t byte) {
     s.out(uart::kMcr, kMcrTransmit);
     for (int i = 0; i < kPollAttempts; ++i) {
-        if (s.in(uart::kLsr) & kLsrThrEmpty) {
+        if (s.in(uart::kLsr) & uart::kLsrThrEmpty) {
             s.outWithInterruptsOff(uart::kRbrThr, byte);
             return true;
         }
@@ -87,9 +84,9 @@ void handshakeAndFifoReport(Session& s) {
     s.result.fifoInUse = false;
     uint8_t msr = s.in(uart::kMsr);
     std::string line = "Handshaking present: ";
-    if (msr & kMsrDsr) line += "DSR ";
-    if (msr & kMsrCts) line += "CTS";
-    if (!(msr & (kMsrDsr | kMsrCts))) line += "None";
+    if (msr & uart::kMsrDsr) line += "DSR ";
+    if (msr & uart::kMsrCts) line += "CTS";
+    if (!(msr & (uart::kMsrDsr | uart::kMsrCts))) line += "None";
     s.print(line + "\r\n");
     if (s.request.fifoAllowed && s.model.vireoFamily && s.request.baudRate >= 9600) {
         s.out(uart::kIirFcr, kFifoOn);

@@ -1,8 +1,6 @@
 // Polling helpers and the failure messages shared by every procedure.
 #include "driver/detection_session.h"
 
-#include "driver/driver_info.h"
-#include "platform/bios/bios_data.h"
 
 namespace vt::vtdrvr::detection {
 
@@ -12,8 +10,6 @@ Session::Session(Machine& machine, const DetectionRequest& req, const Printer& p
 bool Session::onComPort() const {
     return serial() && request.comPort >= 1 && request.comPort <= 4;
 }
-
-uint32_t Session::ticks() const { return m.mem().rd32(bda::at(bda::kTicks)); }
 
 void Session::outWithInterruptsOff(int offset, uint8_t v) {
     bool wasEnabled = m.interruptsEnabled();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/detection.h"
+#include "driver/detection_ticks.h"
 #include "driver/model_params.h"
 
 namespace vt::vtdrvr::detection {
@@ -21,9 +22,6 @@ inline constexpr char kNoPcBus[] = "System does not have a PC-Bus.";
 inline constexpr char kCannotOutput[] = "Cannot output to controller.";
 inline constexpr char kNotResponding[] = "Controller not responding.";
 inline constexpr char kNotRespondingCorrectly[] = "Controller not responding correctly.";
-
-// The time-out for waits that have no limit of their own.
-inline constexpr uint32_t kWaitTicks = 2;
 
 class Session {
 public:
@@ -40,16 +38,10 @@ public:
     bool onComPort() const;
     bool serial() const { return model.connection == Connection::Serial; }
 
-    // The BIOS tick count (0040:006C).
-    uint32_t ticks() const;
-    // Polls `ready` until it holds (true) or `n` ticks have passed (false).
+    uint32_t ticks() const { return biosTicks(m); }
     template <class Ready>
     bool waitTicks(uint32_t n, Ready ready) {
-        uint32_t start = ticks();
-        while (!ready()) {
-            if (ticks() - start >= n) return false;
-        }
-        return true;
+        return detection::waitTicks(m, n, ready);
     }
 
     uint8_t in(int offset) { return m.in8(uint16_t(base + offset)); }

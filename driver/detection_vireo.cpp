@@ -9,7 +9,6 @@ namespace vt::vtdrvr::detection {
 
 namespace {
 
-constexpr uint8_t kMsrDsr = 0x20;
 constexpr uint8_t kDtrOnly = 0x01, kDtrRts = 0x03;
 constexpr uint8_t kWakeUp = 0x11;
 constexpr int kWakeUpZeros = 10;
@@ -24,7 +23,7 @@ void drainReplies(Session& s, VireoLink& link) {
 
 bool detectSerial(Session& s, VireoLink& link) {
     s.out(uart::kMcr, kDtrOnly);
-    if (!(s.in(uart::kMsr) & kMsrDsr)) return s.fail(kNotDetected);
+    if (!(s.in(uart::kMsr) & uart::kMsrDsr)) return s.fail(kNotDetected);
     if (!link.sendByte(kWakeUp)) return s.fail(kCannotOutput);
     for (int i = 0; i < kWakeUpZeros; ++i) {
         if (!link.sendByte(0x00)) return s.fail(kCannotOutput);

@@ -4,8 +4,7 @@
 
 #include <optional>
 
-#include "driver/detection_session.h"
-#include "platform/bios/bios_data.h"
+#include "driver/detection_ticks.h"
 #include "platform/devices/uart_registers.h"
 
 namespace vt::vtdrvr::detection {
@@ -14,8 +13,6 @@ namespace {
 
 constexpr uint8_t kLeadIn = 0x55;
 constexpr uint8_t kChecksumStart = 0xAA + 0x55;
-constexpr uint8_t kMsrCts = 0x10;
-constexpr uint8_t kLsrThrEmpty = 0x20;
 constexpr uint8_t kDtrOnly = 0x01, kDtrRts = 0x03;
 constexpr int kMaxSkipped = 500;
 constexpr int kBusReplyPackets = 10;
@@ -35,17 +32,6 @@ VireoPacket vireoCommand(char letter, std::initializer_list<uint8_t> bytes) {
     size_t i = 1;
     for (uint8_t b : bytes) p[i++] = b;
     return p;
-}
-
-uint32_t VireoLink::ticks() const { return m_.mem().rd32(bda::at(bda::kTicks)); }
-
-template <class Ready>
-bool VireoLink::waitTicks(uint32_t n, Ready ready) {
-    uint32_t start = ticks();
-    while (!ready()) {
-        if (ticks() - start >= n) return false;
-    }
-    return true;
 }
 
 bool VireoLink::send(const VireoPacket& p) {
@@ -68,10 +54,10 @@ bool VireoLink::waitReply(char letter, VireoPacket& p) {
     }
     // Other packets (touch reports) may keep arriving: give up after the
     // usual time-out, checked between packets.
-    uint32_t start = ticks();
+    uint32_t start = biosTicks(m_);
     while (receiveSerial(p)) {
         if (p[0] == uint8_t(letter)) return true;
-        if (ticks() - start >= kWaitTicks) return false;
+        if (biosTicks(m_) - start >= kWaitTicks) return false;
     }
     return false;
 }
@@ -85,19 +71,19 @@ bool VireoLink::drain(int limit) {
 }
 
 std::optional<uint8_t> VireoLink::readByte() {
-    bool ready = waitTicks(kWaitTicks, [&] { return (in(uart::kLsr) & uart::kLsrDataReady) != 0; });
+    bool ready = waitTicks(m_, kWaitTicks, [&] { return (in(uart::kLsr) & uart::kLsrDataReady) != 0; });
     if (!ready) return std::nullopt;
     return in(uart::kRbrThr);
 }
 
 bool VireoLink::sendByte(uint8_t byte) {
-    if (!waitTicks(kWaitTicks, [&] { return (in(uart::kLsr) & kLsrThrEmpty) != 0; })) return false;
+    if (!waitTicks(m_, kWaitTicks, [&] { return (in(uart::kLsr) & uart::kLsrThrEmpty) != 0; })) return false;
     out(uart::kRbrThr, byte);
     return true;
 }
 
 bool VireoLink::sendSerial(const VireoPacket& p) {
-    if (!waitTicks(kWaitTicks, [&] { return (in(uart::kMsr) & kMsrCts) != 0; })) return false;
+    if (!waitTicks(m_, kWaitTicks, [&] { return (in(uart::kMsr) & uart::kMsrCts) != 0; })) return false;
     if (echo_) out(uart::kMcr, kDtrRts);
     std::array<uint8_t, 10> frame{};
     frame[0] = kLeadIn;
@@ -144,9 +130,9 @@ void VireoLink::sendBus(const VireoPacket& p) {
 }
 
 bool VireoLink::receiveBus(VireoPacket& p) {
-    if (!waitTicks(kWaitTicks, [&] { return (in(0) & kBusBusy) == 0; })) return false;
+    if (!waitTicks(m_, kWaitTicks, [&] { return (in(0) & kBusBusy) == 0; })) return false;
     for (int i = 0; i < 8; ++i) p[size_t(i)] = in(i);
-    waitTicks(kWaitTicks, [&] { return in(0) != p[0]; });
+    waitTicks(m_, kWaitTicks, [&] { return in(0) != p[0]; });
     return true;
 }
 

@@ -37,9 +37,6 @@ public:
     bool drain(int limit);
 
 private:
-    uint32_t ticks() const;
-    template <class Ready>
-    bool waitTicks(uint32_t n, Ready ready);
     uint8_t in(int offset) { return m_.in8(uint16_t(base_ + offset)); }
     void out(int offset, uint8_t v) { m_.out8(uint16_t(base_ + offset), v); }
     std::optional<uint8_t> readByte();

@@ -1,0 +1,26 @@
+// Time-outs in BIOS clock ticks (0040:006C), for polling loops.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bios/bios_data.h"
+#include "platform/machine/machine.h"
+
+namespace vt::vtdrvr::detection {
+
+// The time-out for waits that have no limit of their own.
+inline constexpr uint32_t kWaitTicks = 2;
+
+inline uint32_t biosTicks(Machine& m) { return m.mem().rd32(bda::at(bda::kTicks)); }
+
+// Polls `ready` until it holds (true) or `n` ticks have passed (false).
+template <class Ready>
+bool waitTicks(Machine& m, uint32_t n, Ready ready) {
+    uint32_t start = biosTicks(m);
+    while (!ready()) {
+        if (biosTicks(m) - start >= n) return false;
+    }
+    return true;
+}
+
+}  // namespace vt::vtdrvr::detection
