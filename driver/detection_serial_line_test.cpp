@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "driver/detection_test_support.h"
-#include "platform/sim/serial_controllers.h"
 
 namespace vt::vtdrvr {
 namespace {
@@ -69,25 +68,8 @@ const QuietCase kQuiet[] = {{"615", 615}, {"630", 630}, {"730", 730}};
 
 class QuietCheck : public DetectionTest, public ::testing::WithParamInterface<QuietCase> {};
 
-// A controller that babbles from power-on on a line without a baud rate
-// would take seconds a byte: plug it in once the line runs at 9600 baud, as
-// the detection sets it.
-void plugInAt9600(Pc& pc, const std::string& model) {
-    Machine& m = pc.machine();
-    m.out8(0x3FB, 0x83);
-    m.out8(0x3F8, 0x0C);
-    m.out8(0x3F9, 0x00);
-    m.out8(0x3FB, 0x03);
-    std::string error;
-    pc.com(0)->attach(makeSimulatedSerialController(model, m, pc.glass(), pc.simOptions(), error));
-    ASSERT_EQ(error, "");
-}
-
 TEST_P(QuietCheck, ContinuousTransmissionWarnsAndInstallationGoesOn) {
-    MachineProfile p = serialProfile(GetParam().model, "continuous");
-    p.com[0].attach = "";
-    boot(p);
-    plugInAt9600(*pc, GetParam().model);
+    bootBabbling(GetParam().model);
     DetectionRequest request = serialRequest(GetParam().controller);
     request.programSetup = false;
     DetectionResult r = detect(request);

@@ -9,6 +9,7 @@
 
 #include "driver/detection.h"
 #include "platform/pc/pc.h"
+#include "platform/sim/serial_controllers.h"
 
 namespace vt::vtdrvr::testing {
 
@@ -38,6 +39,22 @@ protected:
 
     static DetectionRequest serialRequest(uint16_t controller, uint32_t baudRate = 9600) {
         return DetectionRequest{controller, 1, 0, 0, baudRate};
+    }
+
+    // Boots with COM1 empty and plugs `model` in once the line runs at 9600
+    // baud: a controller that babbles from power-on on a line without a
+    // rate would take seconds a byte.
+    void bootBabbling(const std::string& model) {
+        MachineProfile p = serialProfile(model, "continuous");
+        p.com[0].attach = "";
+        boot(p);
+        m().out8(0x3FB, 0x83);
+        m().out8(0x3F8, 0x0C);
+        m().out8(0x3F9, 0x00);
+        m().out8(0x3FB, 0x03);
+        std::string error;
+        pc->com(0)->attach(makeSimulatedSerialController(model, m(), pc->glass(), pc->simOptions(), error));
+        ASSERT_EQ(error, "");
     }
 
     Machine& m() { return pc->machine(); }

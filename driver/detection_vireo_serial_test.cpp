@@ -104,6 +104,17 @@ TEST_P(VireoSelfTest, ReportAndExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, VireoSelfTest, ::testing::ValuesIn(kSelfTests));
 
+TEST_F(DetectionTest, ContinuousTransmissionWarnsBeforeTheAcknowledgementCheck) {
+    bootBabbling("7210");
+    DetectionResult r = detect(serialRequest(7210));
+    // 200 packets drained: the warning. Then a touch report stands where the
+    // acknowledgement of "Q" should be.
+    EXPECT_EQ(printed,
+              "WARNING - Touchscreen fault - controller is transmitting continuously.\r\n"
+              "Controller not responding correctly.\r\n");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
 TEST_F(DetectionTest, WithoutProgramSetupOnlyTheHandshakeIsReported) {
     boot();
     DetectionRequest request = serialRequest(7210);
