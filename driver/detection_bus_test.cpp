@@ -140,6 +140,24 @@ TEST_F(BusDetection, RemovalTakesThePcBusCardOffItsLine) {
     EXPECT_EQ(cardLine(0x300), 0);
 }
 
+class MicroChannelRemoval : public BusDetection, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MicroChannelRemoval, QuietsTheCard) {
+    bool removed = GetParam();
+    bootCard("slot3", "7702,base=3E0,irq=11", Bus::MicroChannel);
+    if (removed) sendRemovalCommands(m(), 7702, 0x3E0);
+    pc->glass().touch(0.5, 0.5);
+    m().delay(50 * kMillisecond);
+    VireoLink link(m(), VireoLink::Kind::Bus, 0x3E0);
+    VireoPacket p{};
+    bool touchReported = false;
+    for (int i = 0; i < 20 && link.receive(p); ++i) touchReported |= p[0] == 'T';
+    EXPECT_EQ(touchReported, !removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removal, MicroChannelRemoval, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Removed" : "Installed"; });
+
 TEST_F(BusDetection, MicroChannelCardFoundByItsPosBytes) {
     bootCard("slot3", "7702,base=3E0,irq=11", Bus::MicroChannel);
     DetectionResult r = detect(busRequest(7702, 0, 0));

@@ -112,6 +112,9 @@ const RevisionCase kRevisions[] = {
     {"LongRevisionIsCut", "REV 12.345\r\n", "Controller revision level: REV 12.\r\n"},
     {"OtherTextKeptWhole", "V 12.345 ABC\r\n", "Controller revision level: V 12.345 ABC\r\n"},
     {"NoTextNoLine", "", ""},
+    // The text buffer keeps its last '$' end marker: 39 characters at most.
+    {"OverlongTextStopsAtTheBuffer", "V2345678901234567890123456789012345678901234567890\r\n",
+     "Controller revision level: V23456789012345678901234567890123456789"},
 };
 
 class Revision630 : public SerialFamilies, public ::testing::WithParamInterface<RevisionCase> {};
