@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "driver/installer_texts.h"
 
@@ -20,6 +21,12 @@ constexpr uint16_t kSelfTestFirst = 4, kSelfTestEnd = 12;  // ControllerInfo byt
 
 constexpr uint16_t kRangeRecord = info::kSize;  // after the DriverInfo copy in the record area
 
+std::string banner() {
+    std::string minor = std::to_string(info::kVersion[1]);
+    if (minor.size() < 2) minor.insert(0, "0");
+    return "\r\nVTDRVR touch screen driver, version " + std::to_string(info::kVersion[0]) + "." + minor + "\r\n";
+}
+
 }  // namespace
 
 Installer::Installer(Machine& m, Process& p, ControllerSetup setup, std::unique_ptr<ResidentDriver>& resident)
@@ -31,7 +38,7 @@ Installer::Installer(Machine& m, Process& p, ControllerSetup setup, std::unique_
       dos_(m, p.data + kDosScratch) {}
 
 int Installer::run(const std::string& commandTail) {
-    print("\r\nVTDRVR touch screen driver, version 1.07\r\n");
+    print(banner());
     ParsedCommandLine parsed = parseCommandLine(commandTail);
     if (!parsed.valid()) {
         reportInvalidCommandLine(m_, dos_, parsed.errorWord);
