@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "driver/installer_texts.h"
@@ -62,13 +63,15 @@ int Installer::refuse(const char* message) {
     return kExitRefused;
 }
 
-bool Installer::installedAt(uint8_t interrupt) {
+std::optional<FarPtr> Installer::installedEntry() {
     Regs r;
-    r.ax = uint16_t(0x3500 | interrupt);
+    r.ax = uint16_t(0x3500 | interrupt_);
     m_.intr(0x21, r);
+    FarPtr entry(r.es, r.bx);
     std::array<uint8_t, sizeof kSignature - 1> signature{};
-    m_.mem().read(FarPtr(r.es, uint16_t(r.bx + 2)), signature);
-    return std::memcmp(signature.data(), kSignature, signature.size()) == 0;
+    m_.mem().read(entry + 2, signature);
+    if (std::memcmp(signature.data(), kSignature, signature.size()) != 0) return std::nullopt;
+    return entry;
 }
 
 Regs Installer::call(uint8_t service, uint16_t bx) {
@@ -83,7 +86,7 @@ Regs Installer::call(uint8_t service, uint16_t bx) {
 // ---- Installation -----------------------------------------------------
 
 int Installer::install(const CommandLine& line) {
-    if (installedAt(line.interrupt)) return refuse("VTDRVR already installed.");
+    if (installedEntry()) return refuse("VTDRVR already installed.");
 
     DetectionRequest request{line.controller, line.comPort, line.basePort, line.irq, line.baudRate,
                              line.programSetup, line.fifoAllowed, false};
@@ -142,7 +145,7 @@ void Installer::stayResident(const DriverConfig& config, bool xySwap, int exitCo
 // ---- Update -------------------------------------------------------------
 
 int Installer::update(const CommandLine& line) {
-    if (!installedAt(line.interrupt)) return refuse("VTDRVR not installed.");
+    if (!installedEntry()) return refuse("VTDRVR not installed.");
 
     if (line.mode) call(SetMode, *line.mode);
     if (line.waitTime) call(SetWaitTime, *line.waitTime);
@@ -182,7 +185,8 @@ int Installer::update(const CommandLine& line) {
 // ---- Removal ------------------------------------------------------------
 
 int Installer::remove(const CommandLine& line) {
-    if (!installedAt(line.interrupt)) return refuse("VTDRVR not installed.");
+    std::optional<FarPtr> entry = installedEntry();
+    if (!entry) return refuse("VTDRVR not installed.");
     if (call(AdjustUseCount, 0).ax != 0) return refuse("VTDRVR in use.");
 
     call(GetInfo, records_.off);
@@ -193,7 +197,6 @@ int Installer::remove(const CommandLine& line) {
     if (params && params->vireoFamily && params->connection != Connection::Serial)
         setup_.sendRemovalCommands(m_, model, installed.u16(info::kBasePort));
 
-    FarPtr entry = m_.vector(interrupt_);
     Regs r;
     r.ax = uint16_t(0x2500 | interrupt_);  // null: the vector before installation was not kept
     r.ds = 0;
@@ -201,7 +204,7 @@ int Installer::remove(const CommandLine& line) {
     m_.intr(0x21, r);
     r = Regs{};
     r.ax = 0x4900;  // the resident driver's block starts with its program prefix
-    r.es = uint16_t(entry.seg - 0x10);
+    r.es = uint16_t(entry->seg - 0x10);
     m_.intr(0x21, r);
 
     print("VTDRVR successfully extracted.\r\n");

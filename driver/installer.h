@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "driver/command_line.h"
@@ -44,8 +45,8 @@ private:
     int remove(const CommandLine& line);
     int refuse(const char* message);
 
-    // The driver's entry when the vector of `interrupt` points at one.
-    bool installedAt(uint8_t interrupt);
+    // The driver's entry when the chosen software interrupt points at one.
+    std::optional<FarPtr> installedEntry();
     DriverConfig configFor(const CommandLine& line, const DetectionResult& found) const;
     void stayResident(const DriverConfig& config, bool xySwap, int exitCode);
     // A service of the installed driver; the records it reads or writes are
