@@ -115,18 +115,18 @@ void identify(Session& s, VireoLink& link) {
 }  // namespace
 
 bool procedureVireo(Session& s) {
-    bool detected = false;
-    if (s.model.connection == Connection::Serial) {
+    if (s.serial()) {
         VireoLink link(s.m, VireoLink::Kind::Serial, s.base);
-        detected = detectSerial(s, link);
-        if (detected) identify(s, link);
-        return detected;
+        if (!detectSerial(s, link)) return false;
+        identify(s, link);
+        return true;
     }
+    // An installed Micro Channel driver already knows its card's port and line.
     if (s.model.connection == Connection::MicroChannel && !s.request.update && !findMicroChannelCard(s)) return false;
     VireoLink link(s.m, VireoLink::Kind::Bus, s.base);
-    detected = detectBus(s, link);
-    if (detected) identify(s, link);
-    return detected;
+    if (!detectBus(s, link)) return false;
+    identify(s, link);
+    return true;
 }
 
 }  // namespace vt::vtdrvr::detection
