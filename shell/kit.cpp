@@ -32,7 +32,10 @@ const std::vector<KitEntry>& kitEntries() {
     return entries;
 }
 
-constexpr const char* kDefaultAutoexec = "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\n";
+// The driver for the default machine: the simulated 7210 on COM1, with the
+// calibration range that fits the default sensor exactly.
+constexpr const char* kDefaultAutoexec =
+    "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\nVTDRVR 7210,1,9600 -c705,3641,3412,841,1,255\r\n";
 
 std::string upper(std::string s) {
     for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));

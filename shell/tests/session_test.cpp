@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/tests/session_fixture.h"
 
 namespace vt::testing {
@@ -13,7 +15,10 @@ TEST_F(SessionTest, BootInstallsTheShellAndADefaultAutoexec) {
     EXPECT_TRUE(fs::is_directory(drive / "TOUCH"));
     std::ifstream in(drive / "AUTOEXEC.BAT", std::ios::binary);
     std::string autoexec((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(autoexec, "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\n");
+    EXPECT_EQ(autoexec,
+              "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\nVTDRVR 7210,1,9600 -c705,3641,3412,841,1,255\r\n");
+    const Lines& booted = session->stdoutLines();
+    EXPECT_NE(std::find(booted.begin(), booted.end(), "VTDRVR installed."), booted.end());
     EXPECT_TRUE(session->atPrompt());
     EXPECT_TRUE(screenHas("C:\\TOUCH>"));
     EXPECT_EQ(run("PATH"), Lines{"PATH=C:\\TOUCH"});
@@ -36,6 +41,7 @@ TEST_F(SessionTest, NoAutoexecStartsAtTheRootPrompt) {
 
 TEST_F(SessionTest, QueuedCommandReportsItsExitCode) {
     boot();
+    size_t bootLines = session->stdoutLines().size();  // what AUTOEXEC.BAT printed
     EXPECT_FALSE(session->lastExitCode());
     session->queueCommand("C:\\RET 7");
     EXPECT_TRUE(session->commandRunning());
@@ -44,11 +50,12 @@ TEST_F(SessionTest, QueuedCommandReportsItsExitCode) {
     EXPECT_FALSE(session->commandRunning());
     EXPECT_EQ(session->lastExitCode(), 7);
     EXPECT_TRUE(screenHas("C:\\TOUCH>C:\\RET 7"));  // echoed after the prompt as if typed
-    EXPECT_TRUE(session->stdoutLines().empty());  // the prompt is not program output
+    EXPECT_EQ(session->stdoutLines().size(), bootLines);  // the prompt is not program output
 }
 
 TEST_F(SessionTest, TypingAtThePromptWithEditing) {
     boot();
+    size_t bootLines = session->stdoutLines().size();
     session->typeText("ECHO tpyo");
     session->pressKey("Backspace");
     session->pressKey("Backspace");
@@ -56,7 +63,7 @@ TEST_F(SessionTest, TypingAtThePromptWithEditing) {
     session->typeText("yped\r");
     ASSERT_TRUE(session->runFor(500 * kMillisecond));
     ASSERT_TRUE(session->runUntilIdle(10 * kSecond));
-    EXPECT_EQ(session->stdoutLines(), Lines{"typed"});
+    EXPECT_EQ(Lines(session->stdoutLines().begin() + long(bootLines), session->stdoutLines().end()), Lines{"typed"});
     EXPECT_EQ(session->lastExitCode(), 0);
     EXPECT_FALSE(session->pressKey("NoSuchKey"));
 }
