@@ -18,15 +18,15 @@ struct ZoneSpec {
 ZoneSpec on(ZoneRect r) { return {r, false}; }
 ZoneSpec off(ZoneRect r) { return {r, true}; }
 
-struct WindowSpec {
+struct WindowLayout {
     bool disabled = false;
     std::optional<WindowBounds> bounds;  // set for a bounded window
     std::vector<ZoneSpec> zones;
 };
 
-WindowSpec unbounded(std::vector<ZoneSpec> zones) { return {false, std::nullopt, std::move(zones)}; }
-WindowSpec bounded(WindowBounds b, std::vector<ZoneSpec> zones) { return {false, b, std::move(zones)}; }
-WindowSpec disabled(WindowSpec w) {
+WindowLayout unbounded(std::vector<ZoneSpec> zones) { return {false, std::nullopt, std::move(zones)}; }
+WindowLayout bounded(WindowBounds b, std::vector<ZoneSpec> zones) { return {false, b, std::move(zones)}; }
+WindowLayout disabled(WindowLayout w) {
     w.disabled = true;
     return w;
 }
@@ -42,19 +42,19 @@ class WindowList {
 public:
     explicit WindowList(Memory& mem) : mem_(mem) {}
 
-    FarPtr add(const WindowSpec& spec) {
+    FarPtr add(const WindowLayout& layout) {
         const FarPtr at(uint16_t(0x2000 + 0x100 * windows_.size()), 0x0010);
         WindowRecordView w(mem_, at);
-        w.setDisabled(spec.disabled);
-        w.setBounded(spec.bounds.has_value());
-        w.setBounds(spec.bounds.value_or(WindowBounds{}));
+        w.setDisabled(layout.disabled);
+        w.setBounded(layout.bounds.has_value());
+        w.setBounds(layout.bounds.value_or(WindowBounds{}));
         w.setNext(FarPtr());
         w.writePoint(kUnwritten);
-        w.setZoneCount(int16_t(spec.zones.size()));
-        for (size_t i = 0; i < spec.zones.size(); ++i) {
+        w.setZoneCount(int16_t(layout.zones.size()));
+        for (size_t i = 0; i < layout.zones.size(); ++i) {
             ZoneRecordView zone = w.zone(int16_t(i));
-            zone.setRect(spec.zones[i].rect);
-            zone.setDisabled(spec.zones[i].disabled);
+            zone.setRect(layout.zones[i].rect);
+            zone.setDisabled(layout.zones[i].disabled);
         }
         if (!windows_.empty()) WindowRecordView(mem_, windows_.back()).setNext(at);
         windows_.push_back(at);

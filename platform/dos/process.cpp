@@ -105,8 +105,8 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     in.read(reinterpret_cast<char*>(image.data()), std::streamsize(image.size()));
     image.resize(size_t(in.gcount()));
     auto name = ProgramRegistry::programInImage(image);
-    const ProgramSpec* spec = name ? registry.find(*name) : nullptr;
-    if (!spec || !spec->create) return {std::nullopt, doserr::kInvalidFormat};
+    const ProgramSpec* entry = name ? registry.find(*name) : nullptr;
+    if (!entry || !entry->create) return {std::nullopt, doserr::kInvalidFormat};
 
     // The environment: a copy of the parent's (or the one given), then the
     // word 1 and the program's full path after the double NUL.
@@ -128,7 +128,7 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
 
     // Like an EXE asking for FFFFh paragraphs: the largest free block.
     uint16_t paras = memory.largestFree();
-    if (paras < kPspParas + spec->dataParas) {
+    if (paras < kPspParas + entry->dataParas) {
         memory.free(envSeg);
         return {std::nullopt, doserr::kInsufficientMemory};
     }
@@ -143,11 +143,11 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     p.psp = pspSeg;
     p.blockParas = paras;
     p.data = FarPtr(uint16_t(pspSeg + kPspParas), 0);
-    p.dataParas = spec->dataParas;
+    p.dataParas = entry->dataParas;
     p.path = dosPath;
-    p.heap = GuestHeap(uint16_t(pspSeg + kPspParas + spec->dataParas), uint16_t(pspSeg + paras));
+    p.heap = GuestHeap(uint16_t(pspSeg + kPspParas + entry->dataParas), uint16_t(pspSeg + paras));
     m.mem().fill(p.data, size_t(p.dataParas) * 16, 0);
-    lp->program = spec->create();
+    lp->program = entry->create();
 
     FarPtr savedDta = dta;
     currentPsp = pspSeg;

@@ -70,7 +70,7 @@ struct ProgramSpec {
 
 class ProgramRegistry {
 public:
-    void add(ProgramSpec spec) { specs_[spec.name] = std::move(spec); }
+    void add(ProgramSpec entry) { specs_[entry.name] = std::move(entry); }
     const ProgramSpec* find(const std::string& name) const {
         auto it = specs_.find(name);
         return it == specs_.end() ? nullptr : &it->second;

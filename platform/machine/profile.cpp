@@ -58,9 +58,9 @@ ComPort standardComPort(int index) {
     return ports[index & 3];
 }
 
-std::string parseComPortSpec(const std::string& spec, ComPort& c) {
+std::string parseComPortSpec(const std::string& text, ComPort& c) {
     std::vector<std::string> parts;
-    std::stringstream in(spec);
+    std::stringstream in(text);
     for (std::string part; std::getline(in, part, ',');) parts.push_back(trim(part));
     std::string head = parts.empty() ? "" : parts[0];
     size_t colon = head.find(':');
@@ -95,14 +95,14 @@ bool hasHostSerialPort(const MachineProfile& profile) {
     return false;
 }
 
-std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& error) {
-    if (spec.size() < 3 || !std::isalpha(static_cast<unsigned char>(spec[0])) || spec[1] != '=') {
-        error = "drive must be given as LETTER=DIR[:ro][:limit=BYTES]: " + spec;
+std::optional<DriveMount> parseDriveSpec(const std::string& text, std::string& error) {
+    if (text.size() < 3 || !std::isalpha(static_cast<unsigned char>(text[0])) || text[1] != '=') {
+        error = "drive must be given as LETTER=DIR[:ro][:limit=BYTES]: " + text;
         return std::nullopt;
     }
     DriveMount d;
-    d.letter = char(std::toupper(static_cast<unsigned char>(spec[0])));
-    std::string rest = spec.substr(2);
+    d.letter = char(std::toupper(static_cast<unsigned char>(text[0])));
+    std::string rest = text.substr(2);
     // Options are trailing ":ro" and ":limit=N"; the directory itself may hold colons.
     for (;;) {
         size_t colon = rest.rfind(':');
@@ -113,7 +113,7 @@ std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& e
         } else if (opt.rfind("limit=", 0) == 0) {
             long long n = 0;
             if (!parseNumber(opt.substr(6), n, 10) || n < 0) {
-                error = "bad drive size limit: " + spec;
+                error = "bad drive size limit: " + text;
                 return std::nullopt;
             }
             d.sizeLimit = uint64_t(n);
@@ -123,7 +123,7 @@ std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& e
         rest = rest.substr(0, colon);
     }
     if (rest.empty()) {
-        error = "drive needs a directory: " + spec;
+        error = "drive needs a directory: " + text;
         return std::nullopt;
     }
     d.hostDir = rest;

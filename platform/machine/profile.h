@@ -41,7 +41,7 @@ ComPort standardComPort(int index);
 // Applies "ATTACH[,base=HEX][,irq=N][,uart=8250|16450|16550a]" to `port`
 // (ATTACH: sim:MODEL, host:DEVICE, none, uart or nothing for a bare UART);
 // options not given keep the port's values. Returns "" or an error message.
-std::string parseComPortSpec(const std::string& spec, ComPort& port);
+std::string parseComPortSpec(const std::string& text, ComPort& port);
 
 struct MachineProfile;
 // Whether a COM port talks to a host device (real bytes in real time).
@@ -80,6 +80,6 @@ std::string parseProfile(const std::string& text, MachineProfile& profile);
 std::string loadProfile(const std::string& path, MachineProfile& profile);
 
 // "C=DIR[:ro][:limit=BYTES]" as given to --drive and in [drives].
-std::optional<DriveMount> parseDriveSpec(const std::string& spec, std::string& error);
+std::optional<DriveMount> parseDriveSpec(const std::string& text, std::string& error);
 
 }  // namespace vt
