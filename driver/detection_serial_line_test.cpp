@@ -69,7 +69,7 @@ const QuietCase kQuiet[] = {{"615", 615}, {"630", 630}, {"730", 730}};
 class QuietCheck : public DetectionTest, public ::testing::WithParamInterface<QuietCase> {};
 
 TEST_P(QuietCheck, ContinuousTransmissionWarnsAndInstallationGoesOn) {
-    bootBabbling(GetParam().model);
+    boot(serialProfile(GetParam().model, "continuous"));
     DetectionRequest request = serialRequest(GetParam().controller);
     request.programSetup = false;
     DetectionResult r = detect(request);

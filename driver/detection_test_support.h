@@ -41,22 +41,6 @@ protected:
         return DetectionRequest{controller, 1, 0, 0, baudRate};
     }
 
-    // Boots with COM1 empty and plugs `model` in once the line runs at 9600
-    // baud: a controller that babbles from power-on on a line without a
-    // rate would take seconds a byte.
-    void bootBabbling(const std::string& model) {
-        MachineProfile p = serialProfile(model, "continuous");
-        p.com[0].attach = "";
-        boot(p);
-        m().out8(0x3FB, 0x83);
-        m().out8(0x3F8, 0x0C);
-        m().out8(0x3F9, 0x00);
-        m().out8(0x3FB, 0x03);
-        std::string error;
-        pc->com(0)->attach(makeSimulatedSerialController(model, m(), pc->glass(), pc->simOptions(), error));
-        ASSERT_EQ(error, "");
-    }
-
     Machine& m() { return pc->machine(); }
 
     std::unique_ptr<Pc> pc;

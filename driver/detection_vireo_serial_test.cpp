@@ -105,7 +105,7 @@ TEST_P(VireoSelfTest, ReportAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(Codes, VireoSelfTest, ::testing::ValuesIn(kSelfTests));
 
 TEST_F(DetectionTest, ContinuousTransmissionWarnsBeforeTheAcknowledgementCheck) {
-    bootBabbling("7210");
+    boot(serialProfile("7210", "continuous"));
     DetectionResult r = detect(serialRequest(7210));
     // 200 packets drained: the warning. Then a touch report stands where the
     // acknowledgement of "Q" should be.

@@ -76,7 +76,7 @@ void Uart::transmit(uint8_t byte, uint8_t forcedErrors) {
     LineFormat f = format();
     Nanos start = std::max(m_.now(), lineFreeAt_);
     lineFreeAt_ = start + f.byteTime();
-    line_.push_back({lineFreeAt_, {byte, uint8_t(forcedErrors & (kLsrParity | kLsrFraming))}});
+    line_.push_back({start, false, 0, lineFreeAt_, {byte, uint8_t(forcedErrors & (kLsrParity | kLsrFraming))}});
     scheduleArrival();
 }
 
@@ -86,7 +86,7 @@ void Uart::sendBreak(Nanos duration) {
     // The receiver sees a character of zeros without its stop bit after one
     // frame; only a line held low that long counts as a break.
     uint8_t errors = duration >= frame ? kLsrBreak : kLsrFraming;
-    line_.push_back({start + std::min(duration, frame), {0x00, errors}});
+    line_.push_back({start, true, duration, start + std::min(duration, frame), {0x00, errors}});
     lineFreeAt_ = start + std::max(duration, frame);
     scheduleArrival();
 }
@@ -100,6 +100,26 @@ void Uart::scheduleArrival() {
         arrive();
         scheduleArrival();
     });
+}
+
+// The far side sends at the line's rate: when the program changes the rate
+// or framing, what is still on the line follows the new one. A character
+// under way ends one new frame after it began (not before now); those still
+// waiting follow back to back.
+void Uart::retimeLine() {
+    if (line_.empty()) return;
+    Nanos frame = format().byteTime(), now = m_.now(), free = now;
+    for (Incoming& in : line_) {
+        if (in.starts > now) in.starts = free;
+        Nanos sampled = in.isBreak ? std::min(in.breakFor, frame) : frame;
+        Nanos held = in.isBreak ? std::max(in.breakFor, frame) : frame;
+        in.arrives = std::max(now, in.starts + sampled);
+        free = std::max(free, in.starts + held);
+    }
+    lineFreeAt_ = free;
+    if (arrivalEvent_) m_.clock().cancel(arrivalEvent_);
+    arrivalEvent_ = 0;
+    scheduleArrival();
 }
 
 void Uart::arrive() {
@@ -286,6 +306,7 @@ void Uart::reportFormat() {
     LineFormat f = format();
     if (f == reportedFormat_) return;
     reportedFormat_ = f;
+    retimeLine();
     device_->formatChanged(f);
 }
 

@@ -71,7 +71,10 @@ private:
         uint8_t data = 0;
         uint8_t errors = 0;  // LSR bits PE, FE, BI
     };
-    struct Incoming {  // a character on its way over the line
+    struct Incoming {  // a character (or a break) on its way over the line
+        Nanos starts = 0;    // when the far side begins to send it
+        bool isBreak = false;
+        Nanos breakFor = 0;  // how long a break holds the line
         Nanos arrives = 0;
         Received ch;
     };
@@ -83,6 +86,7 @@ private:
     bool fifoMode() const { return fifoEnabled_; }
     size_t receiveCapacity() const { return fifoMode() ? uart::kFifoSize : 1; }
     void scheduleArrival();
+    void retimeLine();
     void arrive();
     void load(Received ch);
     uint8_t readRbr();

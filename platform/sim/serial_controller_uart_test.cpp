@@ -16,15 +16,21 @@ namespace {
 constexpr uint16_t kBase = 0x3F8;
 
 struct Com1 {
-    explicit Com1(const std::string& model, const SimOptions& options = {}) : uart(m, kBase, 4) {
+    // The line runs at 9600 baud unless `divisor` says otherwise (0: the
+    // rate is left unprogrammed, as after power-on).
+    explicit Com1(const std::string& model, const SimOptions& options = {}, uint16_t divisor = 0x0C)
+        : uart(m, kBase, 4) {
         std::string error;
         auto device = makeSimulatedSerialController(model, m, glass, options, error);
         EXPECT_TRUE(device) << error;
         uart.attach(std::move(device));
-        // 9600 baud, 8 data bits, no parity, 1 stop bit.
+        if (divisor) setDivisor(divisor);
+    }
+    // The rate, with 8 data bits, no parity, 1 stop bit.
+    void setDivisor(uint16_t divisor) {
         out(3, 0x80);
-        out(1, 0x00);
-        out(0, 0x0C);
+        out(1, uint8_t(divisor >> 8));
+        out(0, uint8_t(divisor));
         out(3, 0x03);
     }
     void out(int reg, uint8_t v) { m.ports().out8(uint16_t(kBase + reg), v); }
@@ -109,6 +115,32 @@ TEST(SerialControllerThroughUart, ForcedLineErrorsShowInTheLineStatus) {
     com.glass.touch(0.5, 0.5);
     EXPECT_FALSE(com.collect(50 * kMillisecond).empty());
     EXPECT_EQ(com.lineErrors & 0x0C, 0x0C);
+}
+
+// A controller that transmits continuously does so from power-on, before
+// any program has set the line's rate, and its stream follows the rate the
+// moment a program sets or changes it.
+TEST(SerialControllerThroughUart, AContinuousStreamFollowsTheLineRate) {
+    SimOptions o;
+    ASSERT_EQ(parseSimOptions({{"faults", "continuous"}}, o), "");
+    struct Rate {
+        uint16_t divisor;
+        size_t least, most;  // bytes in 100 ms: 10 bits a byte
+    };
+    const Rate rates[] = {{0x0C, 94, 97}, {0x60, 10, 13}, {0x06, 188, 193}};
+    for (const char* model : {"615", "630", "730", "7210"}) {
+        SCOPED_TRACE(model);
+        Com1 com(model, o, 0);
+        com.collect(kSecond);  // nothing can be received without a rate
+        for (const Rate& r : rates) {
+            SCOPED_TRACE(r.divisor);
+            com.setDivisor(r.divisor);
+            size_t n = com.collect(100 * kMillisecond).size();
+            EXPECT_GE(n, r.least);
+            EXPECT_LE(n, r.most);
+        }
+        EXPECT_EQ(com.lineErrors & 0x02, 0) << "the receiver kept up";
+    }
 }
 
 }  // namespace

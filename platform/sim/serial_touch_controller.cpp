@@ -17,6 +17,7 @@ void SerialTouchController::connect(SerialPort& port) {
     status.dsr = !faults().dsrLow;
     status.cts = true;
     port.setModemStatus(status);
+    byteTime_ = byteTime();
 
     // A controller that floods the line reports back to back.
     Nanos period = faults().overrun ? 0 : reporting_.period;
@@ -37,14 +38,30 @@ void SerialTouchController::touchReport(const Finger& f) {
         Nanos duration = 2 * byteTime();
         port_->sendBreak(duration);
         lineFreeAt_ = std::max(lineFreeAt_, clock().now()) + duration;
-        SensorReading r = options_.sensor.read(f, noise_);
-        afterBreak_ = clock().at(lineFreeAt_, [this, r] {
-            afterBreak_ = 0;
-            reportTouch(r);
-        });
+        heldBack_ = options_.sensor.read(f, noise_);
+        afterBreak_ = clock().at(lineFreeAt_, [this] { reportAfterBreak(); });
         return;
     }
     reportTouch(options_.sensor.read(f, noise_));
+}
+
+void SerialTouchController::reportAfterBreak() {
+    afterBreak_ = 0;
+    reportTouch(heldBack_);
+}
+
+void SerialTouchController::formatChanged(const LineFormat&) {
+    Nanos now = clock().now(), oldByte = byteTime_;
+    byteTime_ = byteTime();
+    if (lineFreeAt_ > now && oldByte > 0) {
+        Nanos bytesLeft = (lineFreeAt_ - now + oldByte - 1) / oldByte;
+        lineFreeAt_ = now + bytesLeft * byteTime_;
+    }
+    if (afterBreak_) {
+        clock().cancel(afterBreak_);
+        afterBreak_ = clock().at(lineFreeAt_, [this] { reportAfterBreak(); });
+    }
+    if (reporter_) reporter_->lineRateChanged(lineFreeAt_);
 }
 
 void SerialTouchController::touchEnded(const Finger& f) {

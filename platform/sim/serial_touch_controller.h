@@ -30,6 +30,9 @@ public:
     // Plugging in powers the controller: DSR (unless faulty) and CTS rise and
     // touches start to be reported.
     void connect(SerialPort& port) override;
+    // The controller sends at the line's rate: what it still has on the line
+    // and its next report follow a new rate at once.
+    void formatChanged(const LineFormat& format) override;
 
 protected:
     // A touch report while the finger is down (or without pause when the
@@ -51,6 +54,7 @@ protected:
 private:
     void touchReport(const Finger& f);
     void touchEnded(const Finger& f);
+    void reportAfterBreak();
 
     Glass& glass_;
     SimOptions options_;
@@ -58,8 +62,10 @@ private:
     std::mt19937 noise_;
     std::unique_ptr<TouchReporter> reporter_;
     Nanos lineFreeAt_ = 0;
+    Nanos byteTime_ = 0;  // of the line's format as last reported
     bool inTouch_ = false;
     Scheduler::EventId afterBreak_ = 0;  // the first report of a touch, held back by a break
+    SensorReading heldBack_{};           // and what it reports
 };
 
 }  // namespace vt

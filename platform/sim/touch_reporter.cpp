@@ -23,6 +23,13 @@ void TouchReporter::runContinuously() {
     if (!event_) tick();
 }
 
+void TouchReporter::lineRateChanged(Nanos lineFreeAt) {
+    if (!event_) return;
+    clock_.cancel(event_);
+    Nanos due = std::max({clock_.now(), lastReport_ + timing_.period, lineFreeAt});
+    event_ = clock_.at(due, [this] { tick(); });
+}
+
 void TouchReporter::glassChanged() {
     bool down = glass_.finger().down;
     if (down == wasDown_) return;  // a move: the next report takes the new position
@@ -40,6 +47,7 @@ void TouchReporter::glassChanged() {
 void TouchReporter::tick() {
     event_ = 0;
     if (!continuous_ && !glass_.finger().down) return;
+    lastReport_ = clock_.now();
     report_(glass_.finger());
     schedule();
 }

@@ -27,6 +27,10 @@ public:
 
     // Reports back to back, finger or not, from now on.
     void runContinuously();
+    // The line's rate changed, and with it the time a packet takes: the next
+    // report is due once the line is free at its new pace (`lineFreeAt`),
+    // and no sooner than a report period after the last one.
+    void lineRateChanged(Nanos lineFreeAt);
     bool reporting() const { return event_ != 0; }
 
 private:
@@ -40,6 +44,7 @@ private:
     std::function<void(const Finger&)> report_, lift_;
     int listener_ = 0;
     Scheduler::EventId event_ = 0;
+    Nanos lastReport_ = 0;
     bool continuous_ = false;
     bool wasDown_ = false;
 };

@@ -25,6 +25,15 @@ void VireoSerialController::receive(uint8_t byte, const LineFormat&) {
     }
 }
 
+// A reply waiting for the line goes out when the line, at its new rate, is
+// free.
+void VireoSerialController::formatChanged(const LineFormat& format) {
+    SerialTouchController::formatChanged(format);
+    if (pumpEvent_) clock().cancel(pumpEvent_);
+    pumpEvent_ = 0;
+    pump();
+}
+
 void VireoSerialController::reportTouch(const SensorReading& r) {
     if (!mayTransmit() || !outbox_.empty() || lineBusy()) return;
     sendPacket(responder_.touchReport(r));

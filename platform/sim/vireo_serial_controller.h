@@ -22,6 +22,7 @@ public:
 
     void receive(uint8_t byte, const LineFormat& format) override;
     void modemControlChanged(const ModemControl&) override { pump(); }
+    void formatChanged(const LineFormat& format) override;
 
     // 96 reports a second at 9600 baud: the line is the limit.
     static constexpr Nanos kReportPeriod = 10 * kMillisecond;
