@@ -52,7 +52,12 @@ DetectionResult detectAndProgram(Machine& m, const DetectionRequest& request, co
         s.result.irq = s.irq;
         return s.result;
     };
-    if (request.update && (!request.programSetup || !reprogrammed(*model))) return finish();
+    if (request.update && !request.programSetup) return finish();
+    if (request.update && !reprogrammed(*model)) {
+        // Nothing to send, but the line is reported as after any reprogramming.
+        if (s.onComPort()) handshakeAndFifoReport(s);
+        return finish();
+    }
     if (s.onComPort()) {
         if (request.update) {
             programUart(s);

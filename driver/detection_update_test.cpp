@@ -1,6 +1,6 @@
 // Reprogramming an installed driver's controller: with its settings, without
-// the BIOS table or the slot scan, and nothing for the 615, 616, -p- or an
-// outside port module.
+// the BIOS table or the slot scan; no commands for the 615 and 616, though
+// the 615's line is reported; nothing for -p- or an outside port module.
 #include <gtest/gtest.h>
 
 #include "driver/detection_test_support.h"
@@ -19,17 +19,22 @@ constexpr char kReport7702[] =
 struct UpdateCase {
     const char* name;
     const char* attach;  // COM1
-    const char* slot3;   // a Micro Channel card, or ""
+    const char* card;    // a card: slot3 on a Micro Channel machine (77xx), else card1; or ""
     DetectionRequest request;
     int exitCode;
     const char* printed;
+    const char* faults = "";  // of the [touch] section
 };
 
 const UpdateCase kUpdates[] = {
     {"Vireo7210", "sim:7210", "", {7210, 1, 0x3F8, 4, 9600, true, true, true}, 0, kReport7210},
     {"Vireo7210NoSetup", "sim:7210", "", {7210, 1, 0x3F8, 4, 9600, false, true, true}, 0, ""},
     {"Vireo7210PortModule", "sim:7210", "", {7210, 0, 0, 4, 0, true, true, true}, 0, ""},
-    {"Nothing615", "sim:615", "", {615, 1, 0x3F8, 4, 9600, true, true, true}, 0, ""},
+    {"Handshake615", "sim:615", "", {615, 1, 0x3F8, 4, 9600, true, true, true}, 0, "Handshaking present: DSR CTS\r\n"},
+    {"Handshake615DsrLow", "sim:615", "", {615, 1, 0x3F8, 4, 9600, true, true, true}, 0, "Handshaking present: CTS\r\n",
+     "dsr-low"},
+    {"Nothing615NoSetup", "sim:615", "", {615, 1, 0x3F8, 4, 9600, false, true, true}, 0, ""},
+    {"Nothing616", "", "616,base=2A0,irq=5", {616, 0xFFFF, 0x2A0, 5, 0, true, true, true}, 0, ""},
     {"MicroChannelInstalledPort", "", "7702,base=3E0,irq=11", {7702, 0xFFFF, 0x3E0, 11, 0, true, true, true}, 0,
      kReport7702},
     {"MicroChannelNoScan", "", "7702,base=3E0,irq=11", {7702, 0xFFFF, 0x300, 11, 0, true, true, true}, 1,
@@ -42,10 +47,13 @@ TEST_P(Update, ReprogramsWithTheInstalledSettings) {
     const UpdateCase& c = GetParam();
     MachineProfile p;
     p.com[0].attach = c.attach;
-    if (*c.slot3) {
+    if (std::string card = c.card; card.rfind("77", 0) == 0) {
         p.bus = Bus::MicroChannel;
-        p.extra["cards"]["slot3"] = c.slot3;
+        p.extra["cards"]["slot3"] = card;
+    } else if (!card.empty()) {
+        p.extra["cards"]["card1"] = card;
     }
+    if (*c.faults) p.extra["touch"]["faults"] = c.faults;
     boot(p);
     DetectionResult r = detect(c.request);
     EXPECT_EQ(r.exitCode, c.exitCode);
