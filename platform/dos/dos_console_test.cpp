@@ -187,5 +187,36 @@ TEST_F(Console, VersionVectorsAndTheMultiplexDefault) {
     EXPECT_EQ(r.al(), 3) << "critical errors fail";
 }
 
+TEST_F(Console, FunctionsThisDosDoesNotOfferFailWithInvalidFunction) {
+    // Printer and auxiliary I/O, the FCB calls, parse name, allocation and
+    // drive parameter tables, InDOS, country, sharing, network, true name,
+    // code pages, handle count, commit, and everything from 6Dh on.
+    const uint8_t unoffered[] = {0x03, 0x04, 0x05, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                 0x1B, 0x1C, 0x1F, 0x21, 0x22, 0x23, 0x24, 0x26, 0x27, 0x28, 0x29, 0x32,
+                                 0x34, 0x37, 0x38, 0x5C, 0x5D, 0x5E, 0x5F, 0x60, 0x65, 0x66, 0x67, 0x68,
+                                 0x69, 0x6D, 0x6E, 0x71, 0x80, 0xC0, 0xFF};
+    // Functions that are offered keep answering without the carry flag.
+    const uint16_t offered[] = {0x0B00, 0x0D00, 0x1900, 0x2A00, 0x2C00, 0x2F00, 0x3000, 0x3300,
+                                0x3510, 0x3600, 0x5100, 0x5200, 0x5400, 0x5800, 0x5900, 0x6200};
+    run([&](Machine&, Process&) {
+        for (uint8_t ah : unoffered) {
+            Regs r;
+            r.ax = uint16_t(ah << 8 | 0x12);
+            r = int21(r);
+            EXPECT_TRUE(r.cf()) << "AH=" << std::hex << int(ah);
+            EXPECT_EQ(r.ax, 0x0001) << "AH=" << std::hex << int(ah);
+            Regs e;
+            e.ax = 0x5900;
+            EXPECT_EQ(int21(e).ax, 0x0001) << "the extended error says so too";
+        }
+        for (uint16_t ax : offered) {
+            Regs r;
+            r.ax = ax;
+            EXPECT_FALSE(int21(r).cf()) << "AX=" << std::hex << ax;
+        }
+        return 0;
+    });
+}
+
 }  // namespace
 }  // namespace vt::testing

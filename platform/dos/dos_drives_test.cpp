@@ -111,5 +111,40 @@ TEST_F(DriveLimits, AFullDriveWritesWhatFitsAndReportsTheShortCount) {
     EXPECT_EQ(fs::file_size(base / "e" / "NEW.BIN"), 400u);
 }
 
+TEST_F(DriveLimits, AWriteOfNothingCannotExtendAFilePastTheLimit) {
+    fs::create_directories(base / "e");
+    ASSERT_EQ(dos->mount(DriveMount{'E', (base / "e").string(), false, 100000}), "");
+    run([&](Machine& mm, Process& p) {
+        Regs r = pathCall(p, 0x3C, "E:\\BIG.BIN");
+        uint16_t h = r.ax;
+        mm.mem().fill(buffer(p), 10, 'b');
+        EXPECT_EQ(io(p, 0x40, h, 10).ax, 10);
+        struct Case {
+            uint32_t at;
+            uint16_t error;
+            uint64_t size;  // the file's size afterwards
+        } cases[] = {
+            {0x7FFFFFFF, 0x27, 10},  // far past the limit: disk full, nothing changes
+            {100001, 0x27, 10},      // one byte too many
+            {100000, 0, 100000},     // exactly the limit
+            {100001, 0x27, 100000},
+            {5, 0, 5},               // cutting the file back always works
+            {0, 0, 0},
+        };
+        for (const auto& c : cases) {
+            Regs seek;
+            seek.ax = 0x4200;
+            seek.bx = h;
+            seek.cx = uint16_t(c.at >> 16);
+            seek.dx = uint16_t(c.at);
+            int21(seek);
+            r = io(p, 0x40, h, 0);
+            EXPECT_EQ(r.cf() ? r.ax : 0, c.error) << c.at;
+            EXPECT_EQ(fs::file_size(base / "e" / "BIG.BIN"), c.size) << c.at;
+        }
+        return 0;
+    });
+}
+
 }  // namespace
 }  // namespace vt::testing

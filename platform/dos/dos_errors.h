@@ -24,6 +24,9 @@ constexpr uint16_t kNoMoreFiles = 0x12;
 // attribute change, mkdir/rmdir) with the write-protect error, the code DOS
 // reports for a write-protected medium.
 constexpr uint16_t kWriteProtect = 0x13;
+// Extending a file (a write of nothing past its end) beyond the room left on
+// a drive with a size limit: the disk-full code of DOS 4 and later.
+constexpr uint16_t kDiskFull = 0x27;
 constexpr uint16_t kFileExists = 0x50;
 
 }  // namespace vt::doserr

@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <set>
+
 #include "platform/dos/dos_test_support.h"
 
 namespace vt::testing {
@@ -195,21 +198,25 @@ TEST_F(Files, FindFirstAppliesWildcardsAndTheAttributeMask) {
     });
 }
 
+// 56h: renames `from` (at data) to `to` (at data+80h).
+Regs renameCall(Machine& m, Process& p, const std::string& from, const std::string& to) {
+    m.mem().writeAsciiz(p.data + 0x80, to);
+    m.mem().writeAsciiz(p.data, from);
+    Regs r;
+    r.ax = 0x5600;
+    r.ds = r.es = p.data.seg;
+    r.dx = p.data.off;
+    r.di = uint16_t(p.data.off + 0x80);
+    m.intr(0x21, r);
+    return r;
+}
+
 TEST_F(Files, RenameMovesWithinTheDriveAndAttributesReachTheHost) {
     writeHost("A.TXT", "a");
     writeHost("B.TXT", "b");
     fs::create_directories(cDir / "SUB");
     run([&](Machine& mm, Process& p) {
-        auto rename = [&](const std::string& from, const std::string& to) {
-            mm.mem().writeAsciiz(p.data + 0x80, to);
-            m.mem().writeAsciiz(p.data, from);
-            Regs r;
-            r.ax = 0x5600;
-            r.ds = r.es = p.data.seg;
-            r.dx = p.data.off;
-            r.di = uint16_t(p.data.off + 0x80);
-            return int21(r);
-        };
+        auto rename = [&](const std::string& from, const std::string& to) { return renameCall(mm, p, from, to); };
         EXPECT_FALSE(rename("A.TXT", "sub\\z.txt").cf());
         Regs r = rename("B.TXT", "SUB\\Z.TXT");
         EXPECT_EQ(r.ax, 0x05) << "the new name is taken";
@@ -247,6 +254,94 @@ TEST_F(Files, DirectoriesAndTheCurrentDirectory) {
     EXPECT_EQ(dos->hostPath("C:\\touch\\new.txt"), (cDir / "TOUCH" / "NEW.TXT").string());
 }
 
+// The 47h answer for the current drive.
+std::string currentDirectory(Machine& m, Process& p) {
+    Regs r;
+    r.ax = 0x4700;
+    r.ds = p.data.seg;
+    r.si = uint16_t(p.data.off + 0x300);
+    m.intr(0x21, r);
+    return m.mem().readAsciiz(p.data + 0x300);
+}
+
+TEST_F(Files, ATrailingDotIsTheNameWithoutExtensionInEveryService) {
+    writeHost("old.", "host");  // a host file spelled with the dot
+    using V = std::vector<std::string>;
+    run([&](Machine& mm, Process& p) {
+        Regs r = pathCall(p, 0x3C, "ABC.");
+        EXPECT_FALSE(r.cf());
+        mm.mem().writeAsciiz(buffer(p), "one");
+        EXPECT_EQ(io(p, 0x40, r.ax, 3).ax, 3);
+        Regs close;
+        close.ax = 0x3E00;
+        close.bx = r.ax;
+        int21(close);
+
+        r = pathCall(p, 0x3D, "ABC");
+        EXPECT_FALSE(r.cf()) << "opened under the other spelling";
+        if (!r.cf()) {
+            EXPECT_EQ(io(p, 0x3F, r.ax, 10).ax, 3);
+        }
+        EXPECT_EQ(pathCall(p, 0x5B, "abc").ax, 0x50) << "create-new finds the file";
+        EXPECT_EQ(pathCall(p, 0x5B, "ABC.").ax, 0x50);
+        EXPECT_FALSE(pathCall(p, 0x3D, "OLD").cf());
+        EXPECT_EQ(findAll(*this, mm, p, "ABC.", 0), V{"ABC"});
+        auto sorted = [](V names) {
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        EXPECT_EQ(sorted(findAll(*this, mm, p, "*.*", 0)), (V{"ABC", "OLD", "TEST.EXE"})) << "one entry each";
+        EXPECT_EQ(sorted(findAll(*this, mm, p, "*.", 0)), (V{"ABC", "OLD"})) << "a pattern keeps its empty extension";
+
+        EXPECT_FALSE(renameCall(mm, p, "ABC", "DEF.").cf());
+        EXPECT_EQ(pathCall(p, 0x3D, "ABC.").ax, 0x02);
+        EXPECT_EQ(renameCall(mm, p, "DEF.", "old").ax, 0x05) << "the new name is taken";
+        EXPECT_EQ(pathCall(p, 0x43, "DEF.", 0).cx, 0x20);
+        EXPECT_FALSE(pathCall(p, 0x41, "DEF.").cf());
+        EXPECT_EQ(pathCall(p, 0x3D, "DEF").ax, 0x02) << "deleted under the other spelling";
+
+        EXPECT_FALSE(pathCall(p, 0x39, "SUB.").cf());
+        EXPECT_EQ(pathCall(p, 0x39, "SUB").ax, 0x05) << "the directory exists";
+        EXPECT_FALSE(pathCall(p, 0x3B, "SUB.").cf());
+        EXPECT_EQ(currentDirectory(mm, p), "SUB");
+        return 0;
+    });
+    std::set<std::string> host;
+    for (auto& e : fs::directory_iterator(cDir)) host.insert(e.path().filename().string());
+    EXPECT_EQ(host, (std::set<std::string>{"SUB", "TEST.EXE", "old."}));
+}
+
+TEST_F(Files, TheCurrentDirectoryIsNeverDeeperThanFunction47hCanReport) {
+    // Six levels of eight characters, then a seventh that brings the path
+    // (without drive and root) to 63 characters, or to 64 in its sibling.
+    const std::string six = "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH";
+    const std::string fits = six + "\\ABCDE.FGH", tooDeep = six + "\\ABCDEF.GHI";
+    ASSERT_EQ(fits.size(), 63u);
+    ASSERT_EQ(tooDeep.size(), 64u);
+    fs::path hostSix = cDir;
+    for (int i = 0; i < 6; ++i) hostSix /= "ABCDEFGH";
+    fs::create_directories(hostSix / "ABCDE.FGH" / "X");
+    fs::create_directories(hostSix / "ABCDEF.GHI");
+    run([&](Machine& mm, Process& p) {
+        EXPECT_FALSE(pathCall(p, 0x3B, "\\" + six).cf());
+        Regs r = pathCall(p, 0x3B, "ABCDEF.GHI");
+        EXPECT_TRUE(r.cf());
+        EXPECT_EQ(r.ax, 0x03);
+        EXPECT_EQ(currentDirectory(mm, p), six) << "the current directory stays";
+        EXPECT_EQ(pathCall(p, 0x3B, "C:\\" + tooDeep).ax, 0x03);
+        EXPECT_FALSE(pathCall(p, 0x3B, "C:\\" + fits).cf());
+        EXPECT_EQ(currentDirectory(mm, p), fits);
+        EXPECT_EQ(pathCall(p, 0x3B, "X").ax, 0x03);
+        EXPECT_EQ(currentDirectory(mm, p), fits);
+        // What a program saved with 47h brings it back with 3Bh.
+        std::string saved = "\\" + currentDirectory(mm, p);
+        EXPECT_FALSE(pathCall(p, 0x3B, "\\").cf());
+        EXPECT_FALSE(pathCall(p, 0x3B, saved).cf());
+        EXPECT_EQ(currentDirectory(mm, p), fits);
+        return 0;
+    });
+}
+
 TEST_F(Files, FileDateAndTimeFollowTheDosClock) {
     run([&](Machine&, Process& p) {
         uint16_t h = pathCall(p, 0x3C, "T.TXT").ax;
@@ -271,6 +366,114 @@ TEST_F(Files, FileDateAndTimeFollowTheDosClock) {
         r = int21(r);
         EXPECT_EQ(r.dx, uint16_t(((1990 - 1980) << 9) | (7 << 5) | 4));
         EXPECT_EQ(r.cx, uint16_t((9 << 11) | (30 << 5)));
+        return 0;
+    });
+}
+
+TEST_F(Files, CreateUniqueMakesANewNameAndAppendsIt) {
+    fs::create_directories(cDir / "TMP");
+    writeHost("TMP/KEEP.TXT", "keep");
+    run([&](Machine& mm, Process& p) {
+        auto createUnique = [&](const std::string& dir, uint16_t attrib) {
+            mm.mem().fill(p.data, 0x80, 0);
+            return pathCall(p, 0x5A, dir, 0, attrib);
+        };
+        std::vector<std::string> made;
+        for (const char* dir : {"C:\\TMP\\", "C:\\TMP", "TMP\\"}) {
+            Regs r = createUnique(dir, 0);
+            std::string path = mm.mem().readAsciiz(p.data);
+            std::string prefix = dir[0] == 'C' ? "C:\\TMP\\" : "TMP\\";
+            EXPECT_FALSE(r.cf()) << dir;
+            EXPECT_EQ(path.substr(0, prefix.size()), prefix) << path;
+            std::string name = path.substr(prefix.size());
+            EXPECT_EQ(name.size(), 8u) << path;
+            EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF"), std::string::npos) << path;
+            mm.mem().writeAsciiz(buffer(p), name);
+            EXPECT_EQ(io(p, 0x40, r.ax, 8).ax, 8) << "the handle writes";
+            made.push_back(name);
+        }
+        EXPECT_NE(made[0], made[1]);
+        EXPECT_NE(made[1], made[2]);
+        EXPECT_NE(made[0], made[2]);
+        EXPECT_FALSE(createUnique("C:\\TMP\\", 0x02).cf());
+        EXPECT_EQ(pathCall(p, 0x43, mm.mem().readAsciiz(p.data), 0).cx, 0x22) << "hidden as asked";
+        EXPECT_EQ(createUnique("C:\\NODIR\\", 0).ax, 0x03);
+        EXPECT_EQ(createUnique("C:\\TMP\\", 0x10).ax, 0x05) << "not a directory";
+        for (const auto& name : made) EXPECT_EQ(readHost(cDir / "TMP" / name), name);
+        return 0;
+    });
+    EXPECT_EQ(readHost(cDir / "TMP" / "KEEP.TXT"), "keep");
+}
+
+TEST_F(Files, ExtendedOpenActsAsItsActionBitsSay) {
+    struct Case {
+        const char* what;
+        bool exists;
+        uint8_t mode, action;
+        uint16_t error, taken;
+        const char* after;  // the file's content afterwards; nullptr: no file
+    } cases[] = {
+        {"open an existing file", true, 0x02, 0x01, 0, 1, "old"},
+        {"open, or create when absent", true, 0x02, 0x11, 0, 1, "old"},
+        {"replace an existing file", true, 0x02, 0x02, 0, 3, ""},
+        {"replace, or create when absent", true, 0x02, 0x12, 0, 3, ""},
+        {"fail when it exists", true, 0x02, 0x10, 0x50, 0, "old"},
+        {"create a new file", false, 0x02, 0x10, 0, 2, ""},
+        {"open or create: created", false, 0x02, 0x11, 0, 2, ""},
+        {"replace or create: created", false, 0x02, 0x12, 0, 2, ""},
+        {"open a missing file", false, 0x02, 0x01, 0x02, 0, nullptr},
+        {"an unknown action for a file that exists", true, 0x02, 0x03, 0x01, 0, "old"},
+        {"an unknown action for a missing file", false, 0x02, 0x21, 0x01, 0, nullptr},
+        {"a bad access mode", true, 0x03, 0x01, 0x0C, 0, "old"},
+    };
+    run([&](Machine& mm, Process& p) {
+        for (const auto& c : cases) {
+            if (c.exists) writeHost("F.TXT", "old");
+            else fs::remove(cDir / "F.TXT");
+            mm.mem().writeAsciiz(p.data, "C:\\F.TXT");
+            Regs r;
+            r.ax = 0x6C00;
+            r.bx = c.mode;
+            r.cx = 0;
+            r.dx = c.action;
+            r.ds = p.data.seg;
+            r.si = p.data.off;
+            r = int21(r);
+            EXPECT_EQ(r.cf(), c.error != 0) << c.what;
+            if (c.error) {
+                EXPECT_EQ(r.ax, c.error) << c.what;
+            } else {
+                EXPECT_EQ(r.cx, c.taken) << c.what;
+                Regs close;
+                close.ax = 0x3E00;
+                close.bx = r.ax;
+                EXPECT_FALSE(int21(close).cf()) << c.what << ": a handle came back";
+            }
+            EXPECT_EQ(fs::exists(cDir / "F.TXT"), c.after != nullptr) << c.what;
+            if (c.after) {
+                EXPECT_EQ(readHost(cDir / "F.TXT"), c.after) << c.what;
+            }
+        }
+
+        // The access mode is the handle's, whatever the action did.
+        mm.mem().writeAsciiz(p.data, "C:\\RO.TXT");
+        Regs r;
+        r.ax = 0x6C00;
+        r.bx = 0x00;  // read only
+        r.cx = 0x02;  // hidden when created
+        r.dx = 0x12;
+        r.ds = p.data.seg;
+        r.si = p.data.off;
+        r = int21(r);
+        EXPECT_FALSE(r.cf());
+        EXPECT_EQ(io(p, 0x40, r.ax, 1).ax, 0x05) << "no writing through a read-only handle";
+        EXPECT_EQ(pathCall(p, 0x43, "C:\\RO.TXT", 0).cx, 0x22);
+        r = Regs();
+        r.ax = 0x6C01;
+        r.dx = 0x01;
+        r.ds = p.data.seg;
+        r.si = p.data.off;
+        EXPECT_EQ(int21(r).ax, 0x01) << "AL must be zero";
         return 0;
     });
 }

@@ -144,5 +144,51 @@ TEST(GuestHeapTest, FirstFitInParagraphs) {
     EXPECT_EQ(heap.largestFree(), 16u);
 }
 
+TEST_F(MemoryBlocks, AChainRunningPastConventionalMemoryIsRefusedAndTheRomStays) {
+    const FarPtr rom(0xF000, 0xF065);
+    int romCalls = 0;
+    m.registerRoutine(rom, [&](Regs&) { ++romCalls; });
+    m.setVector(0x10, rom);
+    Regs r;
+    r.ax = 0x4800;
+    r.bx = 100;
+    uint16_t seg = int21(r).ax;
+    FarPtr size(uint16_t(seg - 1), 3);
+
+    // FFFFh paragraphs, and a size that stays below 64K but still ends
+    // above the top of conventional memory.
+    for (uint16_t bad : {uint16_t(0xFFFF), uint16_t(640 * 64 - seg + 10)}) {
+        m.mem().wr16(size, bad);
+        struct Call {
+            uint16_t ax, es, bx;
+        } calls[] = {{0x4900, seg, 0}, {0x4A00, seg, 50}, {0x4A00, seg, 0xF000}, {0x4800, 0, 10}};
+        for (const auto& c : calls) {
+            r = Regs();
+            r.ax = c.ax;
+            r.es = c.es;
+            r.bx = c.bx;
+            r = int21(r);
+            EXPECT_TRUE(r.cf()) << std::hex << c.ax << " with size " << bad;
+            EXPECT_EQ(r.ax, 0x07) << std::hex << c.ax << " with size " << bad;
+        }
+        EXPECT_TRUE(m.hasRoutine(rom));
+    }
+
+    // Repaired, the chain serves again, and programs still reach the ROM.
+    m.mem().wr16(size, 100);
+    r = Regs();
+    r.ax = 0x4900;
+    r.es = seg;
+    EXPECT_FALSE(int21(r).cf());
+    expectIntact(*this, m);
+    run([&](Machine& mm, Process&) {
+        Regs v;
+        v.ax = 0x0E41;
+        mm.intr(0x10, v);
+        return 0;
+    });
+    EXPECT_EQ(romCalls, 1);
+}
+
 }  // namespace
 }  // namespace vt::testing

@@ -64,6 +64,14 @@ bool isValid83(const std::string& name, bool allowWildcards) {
     return toFcb(name, allowWildcards).has_value();
 }
 
+std::string canonical(const std::string& name) {
+    auto fcb = name == "." || name == ".." ? std::nullopt : toFcb(name, false);
+    if (!fcb) return upper(name);
+    auto trimmed = [](std::string field) { return field.substr(0, field.find(' ')); };
+    std::string base = trimmed(fcb->substr(0, 8)), ext = trimmed(fcb->substr(8));
+    return ext.empty() ? base : base + "." + ext;
+}
+
 bool matches(const std::string& pattern, const std::string& name) {
     auto p = toFcb(pattern, true);
     auto n = toFcb(name, false);

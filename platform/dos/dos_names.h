@@ -18,6 +18,11 @@ bool isValid83(const std::string& name, bool allowWildcards = false);
 // its field with '?'. nullopt when the name is not a valid (wildcard) name.
 std::optional<std::string> toFcb(const std::string& name, bool allowWildcards);
 
+// The one spelling of a (wildcard-free) name: upper case, and no dot when
+// the extension is empty ("abc." is "ABC"), so every service that takes a
+// name sees the same entry. Other strings come back upper-cased.
+std::string canonical(const std::string& name);
+
 // Does `name` (a host entry, ".", "..") match the find-first `pattern`?
 bool matches(const std::string& pattern, const std::string& name);
 

@@ -28,11 +28,13 @@ bool isInside(const std::string& root, const std::string& path) {
 
 }  // namespace
 
-std::string ResolvedPath::dosPath() const {
-    std::string s{drive ? drive->letter : '?', ':', '\\'};
+std::string joinPath(const std::vector<std::string>& parts) {
+    std::string s;
     for (size_t i = 0; i < parts.size(); ++i) s += (i ? "\\" : "") + parts[i];
     return s;
 }
+
+std::string ResolvedPath::dosPath() const { return std::string{drive ? drive->letter : '?', ':', '\\'} + joinPath(parts); }
 
 std::string DriveTable::mount(const DriveMount& m) {
     char letter = char(std::toupper(static_cast<unsigned char>(m.letter)));
@@ -92,7 +94,7 @@ std::vector<DirEntry> DriveTable::list(const Drive& drive, const std::string& ho
     std::sort(names.begin(), names.end());
     std::vector<DirEntry> out;
     for (const auto& n : names) {
-        std::string dos = dosname::upper(n);
+        std::string dos = dosname::canonical(n);
         // Two host names that differ only in case: the first one wins.
         if (std::any_of(out.begin(), out.end(), [&](const DirEntry& e) { return e.dosName == dos; })) continue;
         DirEntry e{dos, hostDir + "/" + n, false};
@@ -145,7 +147,8 @@ Resolution DriveTable::resolve(const std::string& dosPath, bool wildcards) const
             r.error = doserr::kPathNotFound;
             return r;
         }
-        parts.push_back(dosname::upper(c));
+        bool pattern = c.find_first_of("*?") != std::string::npos;
+        parts.push_back(pattern ? dosname::upper(c) : dosname::canonical(c));
     }
 
     std::string host = drive->hostRoot;

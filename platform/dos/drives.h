@@ -15,6 +15,14 @@
 
 namespace vt {
 
+// A path below a drive's root as DOS spells it: "TOUCH\SUB" (no drive, no
+// leading backslash: the form 47h reports).
+std::string joinPath(const std::vector<std::string>& parts);
+
+// The longest current directory, in that form: 47h hands it back in a
+// 64-byte buffer with its NUL, so DOS refuses to change into anything deeper.
+constexpr size_t kMaxCurrentDirectory = 63;
+
 struct Drive {
     char letter = 'C';
     std::string hostRoot;  // canonical (symbolic links resolved)

@@ -9,7 +9,7 @@ void Dos::Impl::int21(Regs& r) {
     if (consoleFunction(r) || fileFunction(r) || directoryFunction(r) || memoryFunction(r) ||
         processFunction(r) || systemFunction(r))
         return;
-    r.setAl(0);  // what DOS answers to a function it does not have
+    fail(r, doserr::kInvalidFunction);  // a function this DOS does not offer
 }
 
 bool Dos::Impl::systemFunction(Regs& r) {

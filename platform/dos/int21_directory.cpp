@@ -67,9 +67,7 @@ bool Dos::Impl::directoryFunction(Regs& r) {
                 err = doserr::kInvalidDrive;
                 break;
             }
-            std::string cwd;
-            for (size_t i = 0; i < d->cwd.size(); ++i) cwd += (i ? "\\" : "") + d->cwd[i];
-            mem.writeAsciiz(FarPtr(r.ds, r.si), cwd.substr(0, 63));
+            mem.writeAsciiz(FarPtr(r.ds, r.si), joinPath(d->cwd).substr(0, kMaxCurrentDirectory));
             r.ax = 0x0100;
             break;
         }
@@ -80,7 +78,7 @@ bool Dos::Impl::directoryFunction(Regs& r) {
                 break;
             }
             auto a = drives.attributes().get(*res.path.host);
-            if (!a || !(*a & dosattr::kDirectory)) {
+            if (!a || !(*a & dosattr::kDirectory) || joinPath(res.path.parts).size() > kMaxCurrentDirectory) {
                 err = doserr::kPathNotFound;
                 break;
             }

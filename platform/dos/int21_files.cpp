@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/kernel.h"
@@ -99,10 +102,11 @@ uint16_t Dos::Impl::openFile(const std::string& path, uint8_t mode, uint16_t& ha
     return installHandle(std::move(f), handle);
 }
 
-uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle) {
+uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle,
+                               uint8_t mode) {
     Resolution res = drives.resolve(path);
     if (res.error) return res.error;
-    if (res.path.device) return openFile(path, 2, handle);
+    if (res.path.device) return openFile(path, mode, handle);
     if (res.path.isRoot() || (attrib & (dosattr::kVolume | dosattr::kDirectory))) return doserr::kAccessDenied;
     if (!writable(*res.path.drive)) return doserr::kWriteProtect;
     if (res.path.host) {
@@ -112,7 +116,7 @@ uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mus
     }
     std::string target = res.path.host ? *res.path.host : res.path.newHostPath();
     OpenFile f;
-    f.mode = 2;
+    f.mode = mode;
     // A new name never follows a host link: an invisible link of that name
     // may point anywhere.
     int follow = res.path.host ? 0 : O_NOFOLLOW;
@@ -123,6 +127,48 @@ uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mus
     f.written = true;
     drives.attributes().set(target, uint8_t(attrib | dosattr::kArchive));
     return installHandle(std::move(f), handle);
+}
+
+uint16_t Dos::Impl::createUniqueFile(std::string& path, uint8_t attrib, uint16_t& handle) {
+    if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':') path += '\\';
+    Resolution dir = drives.resolve(path + "*.*", true);
+    if (dir.error) return dir.error;
+    // Names from the clock, as DOS makes them: the first one the directory
+    // does not hold yet (one of its count + 1 candidates always qualifies).
+    std::set<std::string> names;
+    for (const auto& e : drives.list(*dir.path.drive, dir.path.hostParent)) names.insert(e.dosName);
+    DosDateTime t = clock.at(m.now());
+    uint32_t seed = (uint32_t(t.packedDate()) << 16) | uint32_t(t.packedTime() + t.hundredths);
+    std::string name;
+    for (uint32_t i = 0; name.empty() || names.count(name); ++i) {
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%08X", seed + i);
+        name = hex;
+    }
+    uint16_t err = createFile(path + name, attrib, true, handle);
+    if (!err) path += name;
+    return err;
+}
+
+uint16_t Dos::Impl::extendedOpen(const std::string& path, uint8_t mode, uint8_t attrib, uint8_t action,
+                                 uint16_t& handle, uint16_t& taken) {
+    uint8_t ifExists = action & 0x0F, ifAbsent = action >> 4;
+    if (ifExists > 2 || ifAbsent > 1) return doserr::kInvalidFunction;
+    if ((mode & 7) > 2) return doserr::kInvalidAccess;
+    Resolution res = drives.resolve(path);
+    if (res.error) return res.error;
+    if (!res.path.device && !res.path.host) {
+        if (!ifAbsent) return doserr::kFileNotFound;
+        taken = 2;
+        return createFile(path, attrib, true, handle, mode);
+    }
+    if (!ifExists) return doserr::kFileExists;
+    if (ifExists == 2 && !res.path.device) {
+        taken = 3;
+        return createFile(path, attrib, false, handle, mode);
+    }
+    taken = 1;
+    return openFile(path, mode, handle);
 }
 
 void Dos::Impl::stampClose(OpenFile& f) {
@@ -191,11 +237,15 @@ uint16_t Dos::Impl::writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uin
     uint64_t size = uint64_t(st.st_size);
     uint64_t end = uint64_t(f->pos) + count;
     if (f->drive->sizeLimit && end > size) {
-        // A full drive takes what fits and reports the short count.
         uint64_t used = drives.usedBytes(*f->drive);
         uint64_t room = *f->drive->sizeLimit > used ? *f->drive->sizeLimit - used : 0;
-        if (end - size > room) end = size + room;
-        if (end < f->pos) end = f->pos;
+        if (end - size > room) {
+            // A write of nothing that would extend the file past the room
+            // left fails whole; a write of data takes what fits (nothing
+            // when the pointer lies beyond it) and reports the short count.
+            if (count == 0) return doserr::kDiskFull;
+            end = std::max<uint64_t>(size + room, f->pos);
+        }
     }
     f->written = true;
     if (count == 0) {  // a write of nothing sets the file's end at the pointer
@@ -222,6 +272,22 @@ bool Dos::Impl::fileFunction(Regs& r) {
         case 0x3D:
             err = openFile(mem.readAsciiz(FarPtr(r.ds, r.dx), 128), r.al(), n);
             break;
+        case 0x5A: {
+            std::string path = mem.readAsciiz(FarPtr(r.ds, r.dx), 128);
+            err = createUniqueFile(path, uint8_t(r.cx), n);
+            if (!err) mem.writeAsciiz(FarPtr(r.ds, r.dx), path);
+            break;
+        }
+        case 0x6C: {
+            if (r.al() != 0) {
+                err = doserr::kInvalidFunction;
+                break;
+            }
+            uint16_t taken = 0;
+            err = extendedOpen(mem.readAsciiz(FarPtr(r.ds, r.si), 128), r.bl(), uint8_t(r.cx), r.dl(), n, taken);
+            if (!err) r.cx = taken;
+            break;
+        }
         case 0x3E:
             err = closeHandle(r.bx);
             n = r.ax;

@@ -20,10 +20,14 @@ bool Dos::Impl::memoryFunction(Regs& r) {
         case 0x49: {
             // Freeing a resident program's block ends its residency: its
             // routines go with the memory, its object at the next safe point.
-            if (residents.count(r.es) && memory.isBlock(r.es)) bury(r.es);
+            // A block DOS refuses to free keeps both.
             uint16_t err = memory.free(r.es);
-            if (err) fail(r, err);
-            else succeed(r);
+            if (err) {
+                fail(r, err);
+            } else {
+                bury(r.es);
+                succeed(r);
+            }
             return true;
         }
         case 0x4A: {

@@ -88,7 +88,16 @@ struct Dos::Impl {
     std::optional<uint16_t> newHandle(uint8_t sftIndex);
     uint16_t installHandle(OpenFile f, uint16_t& handle);
     uint16_t openFile(const std::string& path, uint8_t mode, uint16_t& handle);
-    uint16_t createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle);
+    uint16_t createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle,
+                        uint8_t mode = 2);
+    // 5Ah: a new file with a name no entry of the directory `path` names
+    // has; the name is appended to `path` (after a backslash if it needs one).
+    uint16_t createUniqueFile(std::string& path, uint8_t attrib, uint16_t& handle);
+    // 6Ch: opens, truncates or creates as `action` says for a file that
+    // exists (bits 0-3: 0 fail, 1 open, 2 replace) and one that does not
+    // (bits 4-7: 0 fail, 1 create); `taken` is 1 opened, 2 created, 3 replaced.
+    uint16_t extendedOpen(const std::string& path, uint8_t mode, uint8_t attrib, uint8_t action, uint16_t& handle,
+                          uint16_t& taken);
     uint16_t closeHandle(uint16_t handle);
     uint16_t readHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done);
     uint16_t writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done);

@@ -20,6 +20,7 @@ void MemoryChain::write(const MemoryBlock& b) {
 
 void MemoryChain::build(uint16_t firstMcb, uint16_t endSeg) {
     first_ = firstMcb;
+    top_ = endSeg;
     mem_.fill(FarPtr(firstMcb, 0), 16, 0);
     write(MemoryBlock{firstMcb, kOwnerFree, uint16_t(endSeg - firstMcb - 1), true});
 }
@@ -31,27 +32,24 @@ std::vector<MemoryBlock> MemoryChain::blocks(bool* ok) const {
         uint8_t sig = mem_.rd8(FarPtr(mcb, 0));
         if (sig != 'M' && sig != 'Z') break;
         MemoryBlock b = read(mcb);
+        uint32_t next = uint32_t(mcb) + b.paras + 1;
+        if (next > top_) break;
         out.push_back(b);
         if (b.last) {
             if (ok) *ok = true;
             return out;
         }
-        uint32_t next = uint32_t(mcb) + b.paras + 1;
-        if (next > 0xFFFF) break;
         mcb = uint16_t(next);
     }
     if (ok) *ok = false;
     return out;
 }
 
-bool MemoryChain::isBlock(uint16_t segment) const {
-    for (auto& b : blocks())
-        if (b.segment() == segment) return true;
-    return false;
-}
-
 void MemoryChain::released(uint16_t firstPara, uint32_t paras) {
-    if (paras && onRelease_) onRelease_(uint32_t(firstPara) << 4, (uint32_t(firstPara) + paras) << 4);
+    // Only conventional memory is ever handed out: the ROM's routines above
+    // it never go with a block.
+    uint32_t end = std::min<uint32_t>(uint32_t(firstPara) + paras, top_);
+    if (firstPara < end && onRelease_) onRelease_(uint32_t(firstPara) << 4, end << 4);
 }
 
 void MemoryChain::mergeFree() {
@@ -118,8 +116,9 @@ MemoryChain::Result MemoryChain::allocate(uint16_t paras, uint16_t owner) {
 uint16_t MemoryChain::free(uint16_t segment) {
     bool ok = false;
     auto list = blocks(&ok);
+    if (!ok) return doserr::kMcbDestroyed;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& b) { return b.segment() == segment; });
-    if (it == list.end()) return ok ? doserr::kInvalidBlock : doserr::kMcbDestroyed;
+    if (it == list.end()) return doserr::kInvalidBlock;
     MemoryBlock b = *it;
     b.owner = kOwnerFree;
     write(b);
@@ -132,8 +131,9 @@ MemoryChain::Result MemoryChain::resize(uint16_t segment, uint16_t paras) {
     bool ok = false;
     mergeFree();
     auto list = blocks(&ok);
+    if (!ok) return Result{doserr::kMcbDestroyed, 0, 0};
     auto it = std::find_if(list.begin(), list.end(), [&](auto& b) { return b.segment() == segment; });
-    if (it == list.end()) return Result{ok ? doserr::kInvalidBlock : doserr::kMcbDestroyed, 0, 0};
+    if (it == list.end()) return Result{doserr::kInvalidBlock, 0, 0};
     MemoryBlock b = *it;
     if (paras <= b.paras) {
         if (paras < b.paras) {

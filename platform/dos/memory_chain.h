@@ -41,7 +41,8 @@ public:
 
     MemoryChain(Memory& mem, ReleaseHook onRelease) : mem_(mem), onRelease_(std::move(onRelease)) {}
 
-    // One free block from `firstMcb` up to (not including) `endSeg`.
+    // One free block from `firstMcb` up to (not including) `endSeg`, the
+    // top of conventional memory: no block ever reaches past it.
     void build(uint16_t firstMcb, uint16_t endSeg);
     uint16_t firstMcb() const { return first_; }
 
@@ -58,10 +59,11 @@ public:
     Strategy strategy() const { return strategy_; }
     void setStrategy(Strategy s) { strategy_ = s; }
 
-    // The blocks in chain order; `ok` is false when the chain is broken.
+    // The blocks in chain order; `ok` is false when the chain is broken: a
+    // signature that is neither 'M' nor 'Z', or a block that runs past the
+    // top of conventional memory (a corrupted size). Every change to the
+    // chain then fails with "memory control blocks destroyed".
     std::vector<MemoryBlock> blocks(bool* ok = nullptr) const;
-    // Is `segment` the start of a block in the chain?
-    bool isBlock(uint16_t segment) const;
 
 private:
     MemoryBlock read(uint16_t mcb) const;
@@ -72,6 +74,7 @@ private:
     Memory& mem_;
     ReleaseHook onRelease_;
     uint16_t first_ = 0;
+    uint16_t top_ = 0;
     Strategy strategy_ = Strategy::FirstFit;
 };
 

@@ -121,7 +121,7 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     if (!parent) envParas = std::max(envParas, kRootEnvironmentParas);
 
     auto envBlock = memory.allocate(envParas, MemoryChain::kOwnerDos);
-    if (envBlock.error) return {std::nullopt, doserr::kInsufficientMemory};
+    if (envBlock.error) return {std::nullopt, envBlock.error};
     uint16_t envSeg = envBlock.segment;
     m.mem().fill(FarPtr(envSeg, 0), size_t(envParas) * 16, 0);
     m.mem().write(FarPtr(envSeg, 0), std::vector<uint8_t>(block.begin(), block.end()));
