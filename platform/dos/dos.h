@@ -19,10 +19,8 @@ public:
     ~Dos();
 
     // Hooks the DOS vectors, builds the memory chain and mounts the
-    // profile's drives. Call after the BIOS is installed. Returns "" or why a
-    // drive cannot be mounted (its host directory is missing or no
-    // directory), which leaves the DOS unusable.
-    std::string install();
+    // profile's drives. Call after the BIOS is installed.
+    void install();
 
     ProgramRegistry& programs();
 

@@ -25,7 +25,6 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             } else {
                 r.setAl(0);
                 r.setZf(true);
-                m.idlePoll();
             }
             return true;
         case 0x07:
@@ -51,12 +50,7 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             return true;
         }
         case 0x0B:
-            if (console.keyReady()) {
-                r.setAl(0xFF);
-            } else {
-                r.setAl(0x00);
-                m.idlePoll();
-            }
+            r.setAl(console.keyReady() ? 0xFF : 0x00);
             return true;
         case 0x0C: {
             console.flush();
