@@ -3,9 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/frontends/headless/headless.h"
 #include "platform/pc/session.h"
@@ -79,22 +77,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    bool scripted = !o.scriptFile.empty() || !o.execs.empty();
+    bool scripted = o.scriptFile || !o.execs.empty();
     bool headless = o.frontEnd == VtpcOptions::FrontEnd::Headless ||
                     (o.frontEnd == VtpcOptions::FrontEnd::Auto && (scripted || !isatty(STDOUT_FILENO)));
 
     vt::ParsedScript script;
-    if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile, std::ios::binary);
-        if (!in) {
-            std::cerr << "vtpc: cannot read script " << o.scriptFile << "\n";
+    if (o.scriptFile) {
+        std::string text;
+        if (std::string why = vt::readInputFile(*o.scriptFile, text); !why.empty()) {
+            std::cerr << "vtpc: cannot read script: " << why << "\n";
             return vt::kExitMalformedScript;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = vt::parseScript(text.str());
+        script = vt::parseScript(text);
         if (script.error) {
-            std::cerr << "vtpc: " << o.scriptFile << " line " << script.error->line << ": " << script.error->message
+            std::cerr << "vtpc: " << *o.scriptFile << " line " << script.error->line << ": " << script.error->message
                       << "\n";
             return vt::kExitMalformedScript;
         }
@@ -116,7 +112,7 @@ int main(int argc, char** argv) {
     int code;
     if (!headless) {
         code = vt::runTerminal(session, vt::TerminalOptions{});
-    } else if (!o.scriptFile.empty()) {
+    } else if (o.scriptFile) {
         for (auto& command : o.execs) session.queueCommand(command);
         code = vt::runScript(session, script, std::cout, std::cerr);
     } else {

@@ -49,6 +49,11 @@ std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, s
             out = args[++i];
             return true;
         };
+        auto fileName = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) error = a + " needs a file name, not an empty one";
+            return !out.empty();
+        };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -75,7 +80,7 @@ std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, s
         } else if (a == "--no-install") {
             o.install = false;
         } else if (a == "--config") {
-            if (!value(o.configFile)) return std::nullopt;
+            if (!fileName(o.configFile)) return std::nullopt;
         } else if (a == "--drive") {
             if (!value(v)) return std::nullopt;
             std::string why;
@@ -89,9 +94,12 @@ std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, s
             if (!value(v)) return std::nullopt;
             o.execs.push_back(v);
         } else if (a == "--script") {
-            if (!value(o.scriptFile)) return std::nullopt;
+            // An empty name is kept: it is an unreadable script, reported
+            // with the script's own exit code.
+            if (!value(v)) return std::nullopt;
+            o.scriptFile = v;
         } else if (a == "--dump-screen") {
-            if (!value(o.dumpScreenFile)) return std::nullopt;
+            if (!fileName(o.dumpScreenFile)) return std::nullopt;
         } else if (a == "--limit") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;

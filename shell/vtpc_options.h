@@ -18,7 +18,7 @@ struct VtpcOptions {
     bool autoexec = true;
     bool install = true;
     std::vector<std::string> execs;
-    std::string scriptFile;
+    std::optional<std::string> scriptFile;  // given, even as "" (which cannot be read)
     std::string dumpScreenFile;
     double limitSeconds = 600;
     std::optional<ComPort> com[4];   // from --com1..--com4; replaces the profile's port

@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
 # Runs vtpc once on a fresh drive C: and checks its exit code and output.
-#   run_vtpc.sh VTPC CODE [--stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT]... -- ARGS...
-# "@C@" in ARGS stands for the fresh drive C: directory.
+#   run_vtpc.sh VTPC CODE [SETUP | CHECK]... -- ARGS...
+# SETUP makes a file in a fresh work directory before the run:
+#   --with NAME TEXT     NAME holds TEXT, with printf escapes (\n) expanded
+#   --filled NAME BYTES  NAME holds BYTES letters and no line end
+#   --fifo NAME          NAME is a named pipe
+# CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT
+# "@C@" in ARGS and in --with TEXT stands for the fresh drive C: directory,
+# "@W@" for the work directory; an ARG "@EMPTY@" is an empty argument (CMake
+# drops empty ones).
 set -u
 vtpc=$1 code=$2
 shift 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/c"
+expand() { local s=${1//@C@/$work/c}; printf '%s' "${s//@W@/$work}"; }
 checks=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case $1 in
+    --with) printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
+    --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
+    --fifo) mkfifo "$work/$2"; shift 2 ;;
     --file) checks+=("$1" "$2" "$3"); shift 3 ;;
     *) checks+=("$1" "$2"); shift 2 ;;
   esac
 done
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/c"
 args=()
-for a in "$@"; do args+=("${a//@C@/$work/c}"); done
+for a in "$@"; do
+  if [ "$a" = @EMPTY@ ]; then args+=(""); else args+=("$(expand "$a")"); fi
+done
 "$vtpc" "${args[@]}" >"$work/out" 2>"$work/err" </dev/null
 got=$?
 fail=0

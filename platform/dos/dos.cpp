@@ -51,7 +51,6 @@ void Dos::Impl::install() {
     sft.add(OpenFile{OpenFile::Kind::Null, -1, "AUX", nullptr, 2});
     sft.add(OpenFile{OpenFile::Kind::Null, -1, "PRN", nullptr, 2});
 
-    for (const auto& d : profile.drives) drives.mount(d);
     clock.boot(profile.startDate, profile.startTime, m.now());
     console.setBreakHandler([this] { ctrlBreak(); });
 }
@@ -78,7 +77,12 @@ void Dos::Impl::flushGraveyard() {
 Dos::Dos(Machine& m, const MachineProfile& profile) : impl_(std::make_unique<Impl>(m, profile)) {}
 Dos::~Dos() = default;
 
-void Dos::install() { impl_->install(); }
+std::string Dos::install() {
+    impl_->install();
+    for (const auto& d : impl_->profile.drives)
+        if (std::string err = mount(d); !err.empty()) return err;
+    return "";
+}
 ProgramRegistry& Dos::programs() { return impl_->registry; }
 std::string Dos::mount(const DriveMount& drive) { return impl_->drives.mount(drive); }
 void Dos::setStdoutSink(std::function<void(const std::string&)> sink) { impl_->console.setSink(std::move(sink)); }

@@ -19,8 +19,10 @@ public:
     ~Dos();
 
     // Hooks the DOS vectors, builds the memory chain and mounts the
-    // profile's drives. Call after the BIOS is installed.
-    void install();
+    // profile's drives. Call after the BIOS is installed. Returns "" or why a
+    // drive cannot be mounted (its host directory is missing or no
+    // directory), which leaves the DOS unusable.
+    std::string install();
 
     ProgramRegistry& programs();
 

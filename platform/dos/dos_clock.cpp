@@ -1,7 +1,8 @@
 #include "platform/dos/dos_clock.h"
 
-#include <cstdio>
 #include <ctime>
+
+#include "platform/machine/profile.h"
 
 namespace vt {
 
@@ -29,12 +30,8 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
     y = int(yoe + era * 400 + (m <= 2));
 }
 
-bool validDate(int y, int m, int d) {
-    if (y < 1980 || y > 2099 || m < 1 || m > 12 || d < 1) return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return d <= kDays[m - 1] + (m == 2 && leap);
-}
+// The dates function 2Bh accepts.
+bool validDate(int y, int m, int d) { return y >= 1980 && y <= 2099 && d >= 1 && d <= daysInMonth(y, m); }
 
 int64_t centisAt(Nanos now) { return int64_t(now / (10 * kMillisecond)); }
 
@@ -62,8 +59,10 @@ void DosClock::boot(const std::string& date, const std::string& time, Nanos now)
     localtime_r(&host, &local);
     int y = local.tm_year + 1900, mo = local.tm_mon + 1, d = local.tm_mday;
     int h = local.tm_hour, mi = local.tm_min, s = local.tm_sec;
-    if (!date.empty()) std::sscanf(date.c_str(), "%d-%d-%d", &y, &mo, &d);
-    if (!time.empty()) std::sscanf(time.c_str(), "%d:%d:%d", &h, &mi, &s);
+    // The profile reader refuses bad values; one that reaches here anyway
+    // (a profile built in code) leaves the host's date or time in place.
+    if (auto given = parseStartDate(date)) y = given->year, mo = given->month, d = given->day;
+    if (auto given = parseStartTime(time)) h = given->hour, mi = given->minute, s = given->second;
     bootCentis_ = toSeconds(y, mo, d, h, mi, s) * 100 - centisAt(now);
 }
 

@@ -20,7 +20,8 @@ struct DosDateTime {
 
 class DosClock {
 public:
-    // `date` "YYYY-MM-DD" and `time` "HH:MM:SS"; empty ones come from the host.
+    // `date` "YYYY-MM-DD" and `time` "HH:MM:SS" as parseStartDate and
+    // parseStartTime take them; empty (or bad) ones come from the host.
     void boot(const std::string& date, const std::string& time, Nanos now);
     DosDateTime at(Nanos now) const;
     bool setDate(int year, int month, int day, Nanos now);

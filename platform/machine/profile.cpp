@@ -1,8 +1,16 @@
 #include "platform/machine/profile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace vt {
@@ -51,7 +59,110 @@ bool parseNumber(const std::string& v, long long& out, int base = 0) {
     return end && *end == '\0' && !s.empty();
 }
 
+// Three decimal fields separated by `sep`, field i holding between
+// minDigits[i] and maxDigits[i] digits and nothing else.
+std::optional<std::array<int, 3>> threeFields(const std::string& text, char sep, const std::array<size_t, 3>& minDigits,
+                                              const std::array<size_t, 3>& maxDigits) {
+    std::array<int, 3> out{};
+    size_t pos = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        size_t end = i < 2 ? text.find(sep, pos) : text.size();
+        if (end == std::string::npos) return std::nullopt;
+        size_t n = end - pos;
+        if (n < minDigits[i] || n > maxDigits[i]) return std::nullopt;
+        int v = 0;
+        for (size_t k = pos; k < end; ++k) {
+            if (!std::isdigit(static_cast<unsigned char>(text[k]))) return std::nullopt;
+            v = v * 10 + (text[k] - '0');
+        }
+        out[i] = v;
+        pos = end + 1;
+    }
+    return out;
+}
+
+std::string errnoText(const std::string& path) { return path + ": " + std::strerror(errno); }
+
+// Why a file of this mode is no text to read, or "".
+std::string notARegularFile(const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode)) return path + " is a directory";
+    if (!S_ISREG(mode)) return path + " is not a regular file";
+    return "";
+}
+
 }  // namespace
+
+int daysInMonth(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return kDays[month - 1] + (month == 2 && leap);
+}
+
+std::optional<CivilDate> parseStartDate(const std::string& text) {
+    auto f = threeFields(text, '-', {4, 1, 1}, {4, 2, 2});
+    if (!f) return std::nullopt;
+    CivilDate d{(*f)[0], (*f)[1], (*f)[2]};
+    if (d.year < 1980 || d.year > 2107 || d.day < 1 || d.day > daysInMonth(d.year, d.month)) return std::nullopt;
+    return d;
+}
+
+std::optional<TimeOfDay> parseStartTime(const std::string& text) {
+    auto f = threeFields(text, ':', {1, 2, 2}, {2, 2, 2});
+    if (!f) return std::nullopt;
+    TimeOfDay t{(*f)[0], (*f)[1], (*f)[2]};
+    if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
+    return t;
+}
+
+std::string readInputFile(const std::string& path, std::string& text) {
+    text.clear();
+    if (path.empty()) return "no file name given";
+    // Look before opening, so that no device is ever opened, and look again
+    // at what was opened in case the path changed in between. Opening without
+    // blocking keeps a named pipe with no writer from hanging the open.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errnoText(path);
+    if (auto why = notARegularFile(path, st.st_mode); !why.empty()) return why;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errnoText(path);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) return errnoText(path);
+    if (auto why = notARegularFile(path, st.st_mode); !why.empty()) return why;
+
+    std::string tooLarge = path + " is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB";
+    if (uint64_t(st.st_size) > kMaxInputFileBytes) return tooLarge;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errnoText(path);
+        if (n == 0) break;
+        // The size seen above may have changed since: the bound holds for
+        // what is actually read.
+        if (text.size() + size_t(n) > kMaxInputFileBytes) {
+            text.clear();
+            return tooLarge;
+        }
+        text.append(buf, size_t(n));
+    }
+    size_t start = 0;
+    for (size_t line = 1;; ++line) {
+        size_t newline = text.find('\n', start);
+        size_t end = newline == std::string::npos ? text.size() : newline;
+        if (end - start > kMaxInputLineBytes) {
+            text.clear();
+            return path + " line " + std::to_string(line) + " is longer than " + std::to_string(kMaxInputLineBytes) +
+                   " bytes";
+        }
+        if (newline == std::string::npos) break;
+        start = newline + 1;
+    }
+    return "";
+}
 
 ComPort standardComPort(int index) {
     static const ComPort ports[4] = {{"none", 0x3F8, 4}, {"none", 0x2F8, 3}, {"none", 0x3E8, 4}, {"none", 0x2E8, 3}};
@@ -181,8 +292,10 @@ std::string parseProfile(const std::string& text, MachineProfile& p) {
             p.dosMajor = uint8_t(maj);
             p.dosMinor = uint8_t(min);
         } else if (section == "dos" && key == "date") {
+            if (!parseStartDate(value)) return bad("date must be YYYY-MM-DD, a real date from 1980-01-01 to 2107-12-31");
             p.startDate = value;
         } else if (section == "dos" && key == "time") {
+            if (!parseStartTime(value)) return bad("time must be HH:MM:SS, from 00:00:00 to 23:59:59");
             p.startTime = value;
         } else if (section == "serial" && key.size() == 4 && key.rfind("com", 0) == 0 && key[3] >= '1' && key[3] <= '4') {
             if (std::string err = parseComPortSpec(value, p.com[key[3] - '1']); !err.empty()) return bad(err);
@@ -213,11 +326,10 @@ std::string parseProfile(const std::string& text, MachineProfile& p) {
 }
 
 std::string loadProfile(const std::string& path, MachineProfile& profile) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return "cannot read machine profile " + path;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parseProfile(ss.str(), profile);
+    std::string text;
+    if (std::string why = readInputFile(path, text); !why.empty()) return "cannot read machine profile: " + why;
+    if (std::string err = parseProfile(text, profile); !err.empty()) return path + ": " + err;
+    return "";
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 // controller on COM1 and drive C: holding the kit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -58,8 +59,8 @@ struct MachineProfile {
     uint32_t conventionalKiB = 640;
     // [dos]
     uint8_t dosMajor = 6, dosMinor = 22;
-    std::string startDate;  // "YYYY-MM-DD"; empty: the host's date
-    std::string startTime;  // "HH:MM:SS"; empty: the host's time
+    std::string startDate;  // "YYYY-MM-DD" (see parseStartDate); empty: the host's date
+    std::string startTime;  // "HH:MM:SS" (see parseStartTime); empty: the host's time
     // [serial]
     ComPort com[4] = {{"sim:7210", 0x3F8, 4}, {"", 0x2F8, 3}, {"none", 0x3E8, 4}, {"none", 0x2E8, 3}};
     // [sound]
@@ -76,8 +77,34 @@ struct MachineProfile {
 // Parses INI text into `profile` (which holds the defaults to start from).
 // Returns an error message naming the line, or an empty string.
 std::string parseProfile(const std::string& text, MachineProfile& profile);
-// Reads and parses a file; an unreadable file is an error.
+// Reads and parses a file (see readInputFile); an unreadable file is an
+// error, and errors name the file.
 std::string loadProfile(const std::string& path, MachineProfile& profile);
+
+// The start date and time of [dos]: "YYYY-MM-DD", a real date that DOS can
+// hold (1980-01-01 to 2107-12-31), and "HH:MM:SS" from 00:00:00 to 23:59:59.
+// Anything else is nullopt.
+struct CivilDate {
+    int year = 1980, month = 1, day = 1;
+};
+struct TimeOfDay {
+    int hour = 0, minute = 0, second = 0;
+};
+std::optional<CivilDate> parseStartDate(const std::string& text);
+std::optional<TimeOfDay> parseStartTime(const std::string& text);
+// Days in a month (1 to 12) of the Gregorian calendar.
+int daysInMonth(int year, int month);
+
+// The bounds on what vtpc reads from the host as text (machine profiles,
+// scenario scripts): far beyond any real one, small enough that the reader
+// never holds much memory.
+constexpr size_t kMaxInputFileBytes = size_t(4) << 20;
+constexpr size_t kMaxInputLineBytes = size_t(64) << 10;
+// Reads a regular host file of at most kMaxInputFileBytes whose lines hold
+// at most kMaxInputLineBytes each into `text`. Directories, devices, pipes
+// and sockets are refused without being read. Returns "" or why the file
+// cannot be used, naming it.
+std::string readInputFile(const std::string& path, std::string& text);
 
 // "C=DIR[:ro][:limit=BYTES]" as given to --drive and in [drives].
 std::optional<DriveMount> parseDriveSpec(const std::string& text, std::string& error);

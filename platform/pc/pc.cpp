@@ -13,7 +13,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 Pc::Pc(const MachineProfile& profile) : profile_(profile), bios_(machine_, profile_), dos_(machine_, profile_) {
     bios_.install();
-    dos_.install();
+    if (error_ = dos_.install(); !error_.empty()) return;
     auto touch = profile_.extra.find("touch");
     if (touch != profile_.extra.end()) {
         if (std::string err = parseSimOptions(touch->second, simOptions_); !err.empty()) {

@@ -22,9 +22,10 @@ namespace vt {
 
 class Pc {
 public:
-    // Builds everything the profile names. A part that cannot be built (an
-    // unknown controller model, a host device that does not open, a bad
-    // [touch] section) leaves the PC unusable: error() says why.
+    // Builds everything the profile names. A part that cannot be built (a
+    // drive whose host directory is missing, an unknown controller model, a
+    // host device that does not open, a bad [touch] section) leaves the PC
+    // unusable: error() says why.
     explicit Pc(const MachineProfile& profile);
 
     // "" when the PC is complete.

@@ -40,6 +40,16 @@ TEST(VtpcOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_TRUE(o->autoexec);
     EXPECT_TRUE(o->install);
     EXPECT_DOUBLE_EQ(o->limitSeconds, 600);
+    EXPECT_FALSE(o->scriptFile);
+}
+
+// An empty script name is not "no script": vtpc reports it as a script it
+// cannot read, with the script's exit code.
+TEST(VtpcOptions, AnEmptyScriptNameIsKeptAsGiven) {
+    std::string error;
+    auto o = parse({"--script", ""}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->scriptFile, std::optional<std::string>(""));
 }
 
 TEST(VtpcOptions, RejectsBadOptionsAndValues) {
@@ -61,6 +71,8 @@ TEST(VtpcOptions, RejectsBadOptionsAndValues) {
         {{"--com1"}, "--com1 needs a value"},
         {{"--com1", "mouse"}, "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart"},
         {{"--com2", "sim:7210,irq=x"}, "unknown serial option 'irq=x'"},
+        {{"--config", ""}, "--config needs a file name"},
+        {{"--dump-screen", ""}, "--dump-screen needs a file name"},
     };
     for (auto& c : cases) {
         std::string error;
