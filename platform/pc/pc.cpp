@@ -1,6 +1,7 @@
 #include "platform/pc/pc.h"
 
 #include "platform/host/serial_bridge.h"
+#include "platform/sim/port_claims.h"
 #include "platform/sim/serial_controllers.h"
 
 namespace vt {
@@ -28,6 +29,7 @@ Pc::Pc(const MachineProfile& profile) : profile_(profile), bios_(machine_, profi
 }
 
 std::string Pc::plugComPorts() {
+    if (std::string overlap = findPortOverlap(comPortClaims(profile_)); !overlap.empty()) return overlap;
     for (int i = 0; i < 4; ++i) {
         const ComPort& port = profile_.com[i];
         if (port.attach == "none") continue;  // no UART; the BIOS lists none either

@@ -38,7 +38,7 @@ std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, con
     std::vector<CardConfig> configs;
     auto section = profile.extra.find("cards");
     if (section != profile.extra.end()) {
-        error = parseCardSection(section->second, profile.bus, configs);
+        error = parseCardSection(section->second, profile.bus, configs, comPortClaims(profile));
         if (!error.empty()) return {};
     }
     std::vector<std::unique_ptr<BusCard>> cards;

@@ -23,7 +23,8 @@ public:
 };
 
 // Every card the profile names, or an error message in `error` (naming the
-// [cards] key at fault) and no cards. On a Micro Channel machine the first
+// [cards] key at fault, such as a card on the ports of a COM port's UART or
+// of another card) and no cards. On a Micro Channel machine the first
 // element is the POS set-up logic (ports 94h, 96h, 100h-107h), present even
 // with no cards, so the BIOS slot services always have registers to open.
 std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, const MachineProfile& profile,

@@ -138,11 +138,6 @@ private:
     CardConfig& card_;
 };
 
-bool overlaps(const CardConfig& a, const CardConfig& b) {
-    int aEnd = a.base + cardPortCount(a.kind), bEnd = b.base + cardPortCount(b.kind);
-    return a.base < bEnd && b.base < aEnd;
-}
-
 }  // namespace
 
 uint16_t cardPortCount(CardKind kind) {
@@ -156,7 +151,7 @@ uint16_t cardPortCount(CardKind kind) {
 }
 
 std::string parseCardSection(const std::map<std::string, std::string>& section, Bus bus,
-                             std::vector<CardConfig>& cards) {
+                             std::vector<CardConfig>& cards, std::vector<PortClaim> occupied) {
     std::vector<CardConfig> parsed;
     for (const auto& [rawKey, value] : section) {
         std::string key = lower(rawKey);
@@ -168,9 +163,8 @@ std::string parseCardSection(const std::map<std::string, std::string>& section, 
                    "Micro Channel cards)";
         std::string error = CardLine(key, card).parse(value, bus, inSlot);
         if (!error.empty()) return error;
-        for (const CardConfig& other : parsed)
-            if (overlaps(card, other))
-                return "[cards] " + key + ": its ports overlap those of " + other.key;
+        occupied.push_back({"cards", key, card.base, cardPortCount(card.kind)});
+        if (error = findPortOverlap(occupied); !error.empty()) return error;
         parsed.push_back(card);
     }
     cards = std::move(parsed);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/machine/profile.h"
+#include "platform/sim/port_claims.h"
 
 namespace vt {
 
@@ -35,7 +36,9 @@ struct CardConfig {
 uint16_t cardPortCount(CardKind kind);
 
 // Reads the section for a machine with `bus`; "" or an error naming the key.
+// A card may not take ports of another card or of the devices in `occupied`
+// (the COM ports' UARTs).
 std::string parseCardSection(const std::map<std::string, std::string>& section, Bus bus,
-                             std::vector<CardConfig>& cards);
+                             std::vector<CardConfig>& cards, std::vector<PortClaim> occupied = {});
 
 }  // namespace vt

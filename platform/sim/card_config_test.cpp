@@ -74,5 +74,45 @@ TEST(CardConfigTest, OverlappingCardsAreRefusedAndNothingIsPlugged) {
     EXPECT_EQ(m.in8(0x300), 0xFF);
 }
 
+// One rule for every device that answers I/O ports: a COM port's UART (8
+// ports) and a card (3, 4 or 8) may not share a single port; the later key
+// is named, with the one it collides with. Ports merely next to each other
+// are fine, and a COM port set to "none" has no UART.
+TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
+    struct Case {
+        const char* com2;  // [serial] com2; COM1 is the default UART at 3F8h
+        const char* card1;
+        const char* card2;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"uart", "616,base=3F8,irq=4", "", "[cards] card1: its ports overlap those of com1"},
+        {"uart", "7601,base=3F4,irq=5", "", "[cards] card1: its ports overlap those of com1"},
+        {"uart", "731,base=2F6,irq=5", "", "[cards] card1: its ports overlap those of com2"},
+        {"uart", "616,base=2A0,irq=5", "7601,base=2A0,irq=7", "[cards] card2: its ports overlap those of card1"},
+        {"uart,base=3F8", "", "", "[serial] com2: its ports overlap those of com1"},
+        {"uart,base=3FF", "", "", "[serial] com2: its ports overlap those of com1"},
+        {"sim:615,base=3F0", "", "", ""},  // 3F0h-3F7h, just below COM1
+        {"uart", "7601,base=3F0,irq=5", "", ""},
+        {"none", "731,base=2F8,irq=3", "", ""},
+        {"uart", "616,base=2F5,irq=5", "616,base=300,irq=7", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.com2 << " / " << c.card1 << " / " << c.card2);
+        MachineProfile p;
+        ASSERT_EQ(parseComPortSpec(c.com2, p.com[1]), "");
+        if (*c.card1) p.extra["cards"]["card1"] = c.card1;
+        if (*c.card2) p.extra["cards"]["card2"] = c.card2;
+        std::string error = findPortOverlap(comPortClaims(p));
+        if (error.empty()) {
+            Machine m;
+            Glass glass;
+            auto cards = makeBusCards(m, glass, p, SimOptions{}, error);
+            EXPECT_EQ(cards.size(), error.empty() ? p.extra["cards"].size() : 0u);
+        }
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 }  // namespace
 }  // namespace vt

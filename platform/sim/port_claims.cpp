@@ -1,0 +1,34 @@
+#include "platform/sim/port_claims.h"
+
+namespace vt {
+
+namespace {
+
+constexpr uint32_t kUartPorts = 8;
+
+bool overlap(const PortClaim& a, const PortClaim& b) {
+    return a.first < b.first + b.count && b.first < a.first + a.count;
+}
+
+}  // namespace
+
+std::string findPortOverlap(const std::vector<PortClaim>& claims) {
+    for (size_t i = 1; i < claims.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (overlap(claims[i], claims[j]))
+                return "[" + claims[i].section + "] " + claims[i].key + ": its ports overlap those of " +
+                       claims[j].key;
+    return "";
+}
+
+std::vector<PortClaim> comPortClaims(const MachineProfile& profile) {
+    std::vector<PortClaim> claims;
+    for (int i = 0; i < 4; ++i) {
+        const ComPort& port = profile.com[i];
+        if (port.attach == "none") continue;  // no UART
+        claims.push_back({"serial", "com" + std::to_string(i + 1), port.base, kUartPorts});
+    }
+    return claims;
+}
+
+}  // namespace vt
