@@ -22,6 +22,7 @@ public:
     CommandShell(Dos& dos, ShellLink& link) : dos_(dos), link_(link) {}
 
     int main(Machine& m, Process& p) override {
+        link_.setShellStarted();
         keepOnlyWhatWeUse(m, p);
         DosCalls calls(m, p.data);
         Environment env(m, p.psp, p.path, kEnvironmentBytes);

@@ -15,6 +15,8 @@ constexpr int kFailed = 1;
 constexpr uint16_t kAttrDirectory = 0x10;
 constexpr uint16_t kDosNotEnoughMemory = 8;
 constexpr Nanos kBatchLineTime = 200 * kMicrosecond;
+// How deep CALL may nest batch files.
+constexpr size_t kMaxBatchNesting = 100;
 
 std::vector<std::string> batchLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -57,44 +59,63 @@ void Interpreter::consoleEcho(const std::string& text) {
 
 int Interpreter::runLine(const std::string& line) {
     int status = execute(line);
-    if (!batches_.empty()) runBatches(0);  // a batch file named at the prompt runs to its end
-    return status;
+    return batches_.empty() ? status : runBatches();  // a batch file named at the prompt runs to its end
 }
 
 int Interpreter::runBatch(const std::string& path, const std::vector<std::string>& args) {
-    return startBatch(path, args, true);
+    int status = startBatch(path, args, true);
+    return batches_.empty() ? status : runBatches();
 }
 
 // ---- batch files ------------------------------------------------------------
 
-int Interpreter::startBatch(const std::string& path, const std::vector<std::string>& args, bool call) {
+// The text of a batch file that is already running on the stack is shared,
+// so a file that calls itself costs no host memory per level.
+std::shared_ptr<const std::vector<std::string>> Interpreter::batchText(const std::string& path,
+                                                                       const std::string& hostKey) {
+    for (auto& b : batches_)
+        if (b.hostKey == hostKey) return b.lines;
     auto text = calls_.readFile(path);
-    if (!text) {
+    if (!text) return nullptr;
+    return std::make_shared<const std::vector<std::string>>(batchLines(*text));
+}
+
+int Interpreter::startBatch(const std::string& path, const std::vector<std::string>& args, bool call) {
+    if (call && batches_.size() >= kMaxBatchNesting) {
+        // Each level holds its place in its file, as a command interpreter
+        // keeps a batch control block for it; without a bound a file that
+        // calls itself would never end.
+        say("Batch file nesting too deep");
+        batches_.clear();
+        batchesAborted_ = true;
+        return kFailed;
+    }
+    std::string key = upperAscii(absolutePath(path));
+    auto lines = batchText(path, key);
+    if (!lines) {
         say("Batch file missing");
         return kFailed;
     }
-    Batch b{path, {}, batchLines(*text), 0};
+    Batch b{path, key, {}, std::move(lines), 0};
     b.params.push_back(path);
     b.params.insert(b.params.end(), args.begin(), args.end());
     if (batches_.empty()) batchEcho_ = promptEcho_;
-    if (!call && !batches_.empty()) {
-        batches_.back() = std::move(b);  // chaining: the running batch file is replaced
-        return errorLevel_;
-    }
-    batches_.push_back(std::move(b));
-    runBatches(batches_.size() - 1);
+    if (!call && !batches_.empty()) batches_.back() = std::move(b);  // chaining: the running batch file is replaced
+    else batches_.push_back(std::move(b));
     return errorLevel_;
 }
 
-void Interpreter::runBatches(size_t depth) {
+// One loop serves every level: a CALL pushes the called file and the loop
+// goes on inside it, so nesting costs no host stack.
+int Interpreter::runBatches() {
     auto lookup = [this](const std::string& name) { return env_.get(name); };
-    while (batches_.size() > depth && !exit_) {
+    while (!batches_.empty() && !exit_) {
         Batch& b = batches_.back();
-        if (b.next >= b.lines.size()) {
+        if (b.next >= b.lines->size()) {
             batches_.pop_back();
             continue;
         }
-        std::string s = trimBlanks(b.lines[b.next++]);
+        std::string s = trimBlanks((*b.lines)[b.next++]);
         m_.delay(kBatchLineTime);  // reading a line takes time: a looping batch file cannot freeze the machine
         if (s.empty() || s[0] == ':') continue;
         std::string line = expandBatchLine(s, b.params, lookup);
@@ -103,6 +124,10 @@ void Interpreter::runBatches(size_t depth) {
         if (batchEcho_ && !quiet) consoleEcho(prompt() + line + "\r\n");
         execute(line);
     }
+    batches_.clear();  // EXIT ends the batch files with the interpreter
+    bool aborted = batchesAborted_;
+    batchesAborted_ = false;
+    return aborted ? kFailed : errorLevel_;
 }
 
 // ---- one command ---------------------------------------------------------
@@ -360,8 +385,8 @@ int Interpreter::cmdGoto(const std::string& rest) {
     std::string label = words.empty() ? "" : upperAscii(words[0]);
     if (!label.empty() && label[0] == ':') label = label.substr(1);
     Batch& b = batches_.back();
-    for (size_t i = 0; i < b.lines.size(); ++i) {
-        std::string l = trimBlanks(b.lines[i]);
+    for (size_t i = 0; i < b.lines->size(); ++i) {
+        std::string l = trimBlanks((*b.lines)[i]);
         if (l.empty() || l[0] != ':') continue;
         auto target = splitWords(l.substr(1));
         if (!target.empty() && upperAscii(target[0]) == label) {

@@ -2,6 +2,7 @@
 // their parameters, labels and GOTO, and programs found through PATH.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,21 @@ public:
 private:
     struct Batch {
         std::string path;
-        std::vector<std::string> params;  // %0..%n
-        std::vector<std::string> lines;
+        std::string hostKey;                                   // absolute upper-case path: one text per file
+        std::vector<std::string> params;                       // %0..%n
+        std::shared_ptr<const std::vector<std::string>> lines;  // shared by the levels of a file calling itself
         size_t next = 0;
     };
 
     int execute(const std::string& line);
-    void runBatches(size_t depth);
+    // Runs the batch files on the stack, a called one before the rest of
+    // its caller, until none is left; returns the outcome of the batch file
+    // the prompt started.
+    int runBatches();
+    // Puts a batch file on the stack (CALL, or the first one) or in place of
+    // the running one (a plain batch name chains); runBatches runs it.
     int startBatch(const std::string& path, const std::vector<std::string>& args, bool call);
+    std::shared_ptr<const std::vector<std::string>> batchText(const std::string& path, const std::string& hostKey);
     int runProgram(const std::string& name, const std::string& tail);
     std::string absolutePath(const std::string& path);
     void say(const std::string& line) { calls_.print(line + "\r\n"); }
@@ -66,6 +74,7 @@ private:
     Environment& env_;
     ShellLink& link_;
     std::vector<Batch> batches_;
+    bool batchesAborted_ = false;  // nesting too deep ended every batch file
     bool batchEcho_ = true;
     bool promptEcho_ = true;
     bool exit_ = false;

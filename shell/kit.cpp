@@ -1,9 +1,12 @@
 #include "shell/kit.h"
 
-#include <cctype>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 
 #include "shell/command.h"
 
@@ -37,30 +40,54 @@ const std::vector<KitEntry>& kitEntries() {
 constexpr const char* kDefaultAutoexec =
     "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\nVTDRVR 7210,1,9600 -c705,3641,3412,841,1,255\r\n";
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+// What is on drive C: is what its DOS sees there.
+constexpr const char* kRoot = "C:\\";
+
+std::string notOnDrive(const std::string& dosPath) {
+    return dosPath + " on the host is not a file or directory of drive C: (a link leading outside the drive, or "
+           "a device file); nothing was written through it";
 }
 
-// DOS names are case-insensitive: finds `name` in `dir` whatever its case.
-std::optional<fs::path> findEntry(const fs::path& dir, const std::string& name) {
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (upper(e.path().filename().string()) == upper(name)) return e.path();
-    return std::nullopt;
-}
-
-std::string writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) return "cannot write " + path.string();
+// A new entry goes into the host directory DOS resolved for its parent, under
+// its upper-case name, and only where the host has no entry of that name at
+// all: O_EXCL never follows a link, so nothing can land outside the drive.
+std::string createFile(const std::string& hostDir, const std::string& dosPath, const std::string& name,
+                       const std::string& bytes) {
+    std::string path = hostDir + "/" + name;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? notOnDrive(dosPath) : "cannot write " + dosPath + ": " + std::strerror(errno);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    int closed = ::close(fd);
+    if (done < bytes.size() || closed != 0) return "cannot write " + dosPath;
     return "";
 }
 
-std::string writeIfMissing(const fs::path& dir, const std::string& name, const std::string& bytes) {
-    if (findEntry(dir, name)) return "";
-    return writeFile(dir / name, bytes);
+std::string writeIfMissing(const Dos& dos, const std::string& hostDir, const std::string& dosDir,
+                           const std::string& name, const std::string& bytes) {
+    std::string dosPath = dosDir + name;
+    if (dos.hostPath(dosPath)) return "";
+    return createFile(hostDir, dosPath, name, bytes);
+}
+
+// The host directory of C:\TOUCH, made when DOS sees none.
+std::string touchDirectory(const Dos& dos, const std::string& root, std::string& hostDir) {
+    const std::string dosPath = std::string(kRoot) + "TOUCH";
+    if (auto found = dos.hostPath(dosPath)) {
+        std::error_code ec;
+        if (!fs::is_directory(*found, ec)) return dosPath + " is a file, not a directory";
+        hostDir = *found;
+        return "";
+    }
+    hostDir = root + "/TOUCH";
+    if (::mkdir(hostDir.c_str(), 0777) != 0)
+        return errno == EEXIST ? notOnDrive(dosPath) : "cannot create " + dosPath + ": " + std::strerror(errno);
+    return "";
 }
 
 std::string programBytes(const std::string& program) {
@@ -80,26 +107,27 @@ void registerKitPrograms(ProgramRegistry& registry) {
     for (auto& e : kitEntries()) e.registerProgram(registry);
 }
 
-std::string installKit(const DriveMount& driveC, bool withKit) {
-    fs::path root = driveC.hostDir;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) return "drive C: directory " + root.string() + " does not exist";
+std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
+    auto root = dos.hostPath(kRoot);
+    if (!root) return "drive C: directory " + driveC.hostDir + " does not exist";
     if (driveC.readOnly) {
-        if (!findEntry(root, "COMMAND.COM")) return "C:\\COMMAND.COM is missing and drive C: is read-only";
+        if (!dos.hostPath(kShellPath)) return "C:\\COMMAND.COM is missing and drive C: is read-only";
         return "";
     }
-    if (auto err = writeIfMissing(root, "COMMAND.COM", programBytes(kShellProgram)); !err.empty()) return err;
+    if (auto err = writeIfMissing(dos, *root, kRoot, "COMMAND.COM", programBytes(kShellProgram)); !err.empty())
+        return "the command interpreter cannot be installed: " + err;
     if (!withKit) return "";
 
-    fs::path touch = root / "TOUCH";
-    if (auto found = findEntry(root, "TOUCH")) {
-        touch = *found;
-    } else if (!fs::create_directory(touch, ec)) {
-        return "cannot create " + touch.string();
-    }
+    auto kitError = [](const std::string& err) { return "the kit cannot be installed: " + err; };
+    std::string touch;
+    if (auto err = touchDirectory(dos, *root, touch); !err.empty()) return kitError(err);
     for (auto& kit : kitFiles())
-        if (auto err = writeIfMissing(touch, kit.file, programBytes(kit.program)); !err.empty()) return err;
-    return writeIfMissing(root, "AUTOEXEC.BAT", kDefaultAutoexec);
+        if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", kit.file, programBytes(kit.program));
+            !err.empty())
+            return kitError(err);
+    if (auto err = writeIfMissing(dos, *root, kRoot, "AUTOEXEC.BAT", kDefaultAutoexec); !err.empty())
+        return kitError(err);
+    return "";
 }
 
 }  // namespace vt

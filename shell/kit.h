@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos.h"
 #include "platform/dos/program.h"
 #include "platform/machine/profile.h"
 
@@ -23,7 +24,10 @@ void registerKitPrograms(ProgramRegistry& registry);
 // Writes C:\COMMAND.COM when it is missing (there is no machine without
 // it); with `withKit` also the missing kit files in C:\TOUCH and a default
 // C:\AUTOEXEC.BAT when there is none. Never overwrites a file. A read-only
-// drive is left alone. Returns "" or an error message.
-std::string installKit(const DriveMount& driveC, bool withKit);
+// drive is left alone. What exists is what `dos` sees on its drive C:, with
+// the confinement programs get: a host entry DOS cannot see (a symbolic
+// link leading outside the drive, a device file) is never written through,
+// and installing over it fails. Returns "" or an error message.
+std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit);
 
 }  // namespace vt

@@ -96,13 +96,13 @@ private:
     void exec(const std::string& command) {
         s_.queueCommand(command);
         runSessionUntil(s_, [&] { return !s_.commandRunning(); }, kForever);
-        if (s_.commandRunning() && s_.finished() && !s_.timeLimitHit())
+        if (s_.commandRunning() && s_.finished())
             throw StepFailed{"the machine stopped before \"" + command + "\" ended: " + s_.endMessage()};
     }
 
     void waitExit(std::optional<long> ms) {
         Nanos limit = ms ? Nanos(*ms) * kMillisecond : kForever;
-        if (!runSessionUntil(s_, [&] { return !s_.commandRunning(); }, limit) && !s_.timeLimitHit())
+        if (!runSessionUntil(s_, [&] { return !s_.commandRunning(); }, limit))
             throw StepFailed{"the command is still running after " + std::to_string(ms.value_or(0)) + " ms"};
     }
 
@@ -114,8 +114,7 @@ private:
     }
 
     void waitText(const std::string& text, long ms) {
-        if (!runSessionUntil(s_, [&] { return screenContains(s_.screen(), text); }, Nanos(ms) * kMillisecond) &&
-            !s_.timeLimitHit())
+        if (!runSessionUntil(s_, [&] { return screenContains(s_.screen(), text); }, Nanos(ms) * kMillisecond))
             throw StepFailed{"\"" + text + "\" did not appear on the screen within " + std::to_string(ms) + " ms"};
     }
 
@@ -272,6 +271,8 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
         try {
             runner.run(step);
         } catch (const StepFailed& f) {
+            // A step the time limit cut short did not fail: the run ended.
+            if (session.timeLimitHit()) break;
             err << "vtpc: script line " << step.line << ": " << step.verb << ": " << f.message << "\n";
             return kExitExpectationFailed;
         }

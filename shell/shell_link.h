@@ -39,7 +39,18 @@ public:
         return consoleEcho_;
     }
 
+    // Whether a command interpreter has started running: until then the
+    // machine has not come up.
+    bool shellStarted() const {
+        std::lock_guard lk(mx_);
+        return shellStarted_;
+    }
+
     // ---- interpreter side --------------------------------------------------
+    void setShellStarted() {
+        std::lock_guard lk(mx_);
+        shellStarted_ = true;
+    }
     std::optional<std::string> takeQueued() {
         std::lock_guard lk(mx_);
         if (queue_.empty()) return std::nullopt;
@@ -72,6 +83,7 @@ private:
     bool running_ = false;
     bool atPrompt_ = false;
     bool consoleEcho_ = false;
+    bool shellStarted_ = false;
     std::optional<int> lastExit_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/devices/key_names.h"
 #include "platform/devices/keyboard.h"
+#include "platform/dos/dos_errors.h"
 #include "shell/command.h"
 #include "shell/kit.h"
 #include "shell/shell_link.h"
@@ -13,10 +14,33 @@ namespace vt {
 
 namespace {
 
+constexpr Nanos kBootStep = kMillisecond;
+constexpr Nanos kBootWait = 10 * kSecond;  // far more than loading the interpreter takes
+
 const DriveMount* findDrive(const MachineProfile& profile, char letter) {
     for (auto& d : profile.drives)
         if (std::toupper(static_cast<unsigned char>(d.letter)) == letter) return &d;
     return nullptr;
+}
+
+std::string startFailure(uint16_t error) {
+    std::string code = "DOS error " + std::to_string(error);
+    switch (error) {
+    case doserr::kFileNotFound: return "file not found (" + code + ")";
+    case doserr::kPathNotFound: return "path not found (" + code + ")";
+    case doserr::kAccessDenied: return "access denied (" + code + ")";
+    case doserr::kInsufficientMemory: return "not enough memory (" + code + ")";
+    case doserr::kInvalidFormat: return "not a program file (" + code + ")";
+    default: return code;
+    }
+}
+
+// The machine boots from C: whatever the order the drives were mapped in.
+void selectBootDrive(Machine& m) {
+    Regs r;
+    r.ax = 0x0E00;
+    r.dx = 2;
+    m.intr(0x21, r);
 }
 
 }  // namespace
@@ -53,13 +77,23 @@ std::string Session::boot() {
 
     registerKitPrograms(dos.programs());
     registerCommandShell(dos.programs(), dos, *link_);
-    if (std::string err = installKit(*c, options_.installKit); !err.empty()) return err;
+    if (std::string err = installKit(dos, *c, options_.installKit); !err.empty()) return err;
 
     dos.setStdoutSink([this](const std::string& line) { onLine(line); });
     std::string tail = options_.autoexec ? " /P" : "";
-    m.startGuest([&dos, tail] { dos.runRoot(kShellPath, tail); });
+    m.startGuest([this, &m, &dos, tail] {
+        selectBootDrive(m);
+        uint16_t error = 0;
+        if (!dos.exec(kShellPath, tail, &error)) shellError_ = error;
+    });
     booted_ = true;
-    return "";
+    // The machine is up once its command interpreter runs; one that cannot
+    // be loaded leaves nothing to run.
+    for (Nanos spent = 0; !link_->shellStarted() && spent < kBootWait; spent += kBootStep)
+        if (!runFor(kBootStep)) break;
+    if (link_->shellStarted() || timeLimitHit()) return "";
+    if (shellError_) return std::string("cannot start ") + kShellPath + ": " + startFailure(*shellError_);
+    return std::string("cannot start ") + kShellPath + (endMessage().empty() ? "" : ": " + endMessage());
 }
 
 Pc& Session::pc() {

@@ -43,8 +43,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Builds the Pc, installs the kit, starts the shell on the guest thread.
-    // Returns "" or an error message.
+    // Builds the Pc, installs the kit, starts the shell on the guest thread
+    // (current drive C:) and lets the machine run until the shell is
+    // running. Returns "" or an error message (also when C:\COMMAND.COM
+    // cannot be started).
     std::string boot();
     Pc& pc();
     const SessionOptions& options() const { return options_; }
@@ -92,6 +94,7 @@ private:
     std::vector<std::string> stdoutLines_;
     FingerState finger_;
     bool booted_ = false;
+    std::optional<uint16_t> shellError_;  // DOS's error when the interpreter could not be loaded
 };
 
 }  // namespace vt

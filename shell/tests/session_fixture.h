@@ -34,12 +34,18 @@ protected:
         fs::remove_all(drive, ec);
     }
 
-    void boot(bool autoexec = true, bool installKit = true) {
+    SessionOptions options(bool autoexec = true, bool installKit = true) const {
         SessionOptions o;
         o.profile.drives = {DriveMount{'C', drive.string(), false, std::nullopt}};
         o.autoexec = autoexec;
         o.installKit = installKit;
         o.timeLimit = 120 * kSecond;
+        return o;
+    }
+
+    void boot(bool autoexec = true, bool installKit = true) { boot(options(autoexec, installKit)); }
+
+    void boot(const SessionOptions& o) {
         session = std::make_unique<Session>(o);
         ASSERT_EQ(session->boot(), "");
         session->pc().dos().programs().add({"RET", 16, [] { return std::make_unique<ExitWith>(); }});

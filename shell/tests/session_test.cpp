@@ -174,6 +174,27 @@ TEST_F(SessionTest, CallReturnsButPlainBatchNamesChain) {
     EXPECT_EQ(run("C:\\CALLER"), (Lines{"inner one", "back", "inner two"}));
 }
 
+TEST_F(SessionTest, NestedCallsReturnInOrderWithTheirOwnParameters) {
+    boot();
+    writeFile("R.BAT", "@ECHO OFF\r\nIF \"%1\"==\"\" GOTO end\r\nECHO in %1\r\nSHIFT\r\nCALL C:\\R %1 %2 %3\r\n"
+                       "ECHO out %0\r\n:end\r\n");
+    EXPECT_EQ(run("C:\\R a b c"), (Lines{"in a", "in b", "in c", "out c", "out b", "out a"}));
+}
+
+// A batch file that calls itself ends at the nesting bound with every batch
+// file around it; the interpreter goes on at the prompt.
+TEST_F(SessionTest, SelfCallingBatchEndsAtTheNestingBound) {
+    boot();
+    writeFile("R.BAT", "@CALL C:\\R\r\n@ECHO never\r\n");
+    writeFile("TOP.BAT", "@CALL C:\\R\r\n@ECHO never either\r\n");
+    for (const char* command : {"C:\\R", "CALL C:\\R", "C:\\TOP"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run(command), Lines{"Batch file nesting too deep"});
+        EXPECT_EQ(session->lastExitCode(), 1);
+        EXPECT_EQ(run("ECHO alive"), Lines{"alive"});
+    }
+}
+
 TEST_F(SessionTest, ProgramsAreFoundThroughThePath) {
     boot();
     fs::rename(drive / "RET.COM", drive / "TOUCH" / "RET.COM");

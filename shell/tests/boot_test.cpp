@@ -1,0 +1,102 @@
+// Booting a session: the drive it starts on, a command interpreter that
+// cannot be loaded, and a kit installation that stays inside drive C:.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "shell/tests/session_fixture.h"
+
+namespace vt::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SessionTest, BootsOnDriveCWhateverTheMappingOrder) {
+    fs::path d = drive / "elsewhere";
+    fs::create_directories(d);
+    SessionOptions o = options();
+    o.profile.drives.insert(o.profile.drives.begin(), DriveMount{'D', d.string(), false, std::nullopt});
+    boot(o);
+    EXPECT_TRUE(screenHas("C:\\TOUCH>"));
+    EXPECT_EQ(run("CD"), Lines{"C:\\TOUCH"});
+}
+
+// What C:\COMMAND.COM may be that DOS cannot load: the machine does not come up.
+TEST_F(SessionTest, AnUnusableInterpreterStopsTheBoot) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::binary); }, "not a program file (DOS error 11)"},
+        {"bare MZ", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "MZ"; },
+         "not a program file (DOS error 11)"},
+        {"garbage", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(300, '\x9C'); },
+         "not a program file (DOS error 11)"},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "access denied (DOS error 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(drive / "COMMAND.COM");
+        c.make(drive / "COMMAND.COM");
+        Session s(options());
+        EXPECT_EQ(s.boot(), std::string("cannot start C:\\COMMAND.COM: ") + c.reason);
+        EXPECT_TRUE(s.stdoutLines().empty());
+    }
+}
+
+class KitConfinementTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        std::string tmpl = (fs::temp_directory_path() / "vtoutside-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        outside = tmpl;
+    }
+    void TearDown() override {
+        SessionTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(outside, ec);
+    }
+    bool outsideUntouched() const { return fs::is_empty(outside); }
+
+    fs::path outside;
+};
+
+// A host link leading out of the drive is not part of it: the installation
+// writes nothing through it and says why the machine does not come up.
+TEST_F(KitConfinementTest, LinksLeadingOutOfTheDriveAreNotWrittenThrough) {
+    struct Case {
+        const char* entry;    // the link in the drive directory
+        const char* target;   // where it leads, below the outside directory ("" for the directory itself)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TOUCH", "", "the kit cannot be installed: C:\\TOUCH on the host is not a file or directory of drive C:"},
+        {"AUTOEXEC.BAT", "AUTOEXEC.BAT",
+         "the kit cannot be installed: C:\\AUTOEXEC.BAT on the host is not a file or directory of drive C:"},
+        {"COMMAND.COM", "COMMAND.COM",
+         "the command interpreter cannot be installed: C:\\COMMAND.COM on the host is not a file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        for (auto& e : fs::directory_iterator(drive)) fs::remove_all(e.path());
+        fs::create_symlink(outside / c.target, drive / c.entry);
+        Session s(options());
+        std::string err = s.boot();
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+        EXPECT_NE(err.find("nothing was written through it"), std::string::npos) << err;
+        EXPECT_TRUE(outsideUntouched());
+    }
+}
+
+TEST_F(KitConfinementTest, ALinkInsideTheDriveIsFollowed) {
+    fs::create_directory(drive / "KIT");
+    fs::create_symlink("KIT", drive / "TOUCH");
+    boot();
+    EXPECT_TRUE(fs::is_regular_file(drive / "KIT" / "VTDRVR.EXE"));
+    EXPECT_TRUE(outsideUntouched());
+}
+
+}  // namespace
+}  // namespace vt::testing
