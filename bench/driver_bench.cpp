@@ -1,8 +1,10 @@
 // Host cost of the touch driver's hot paths: one controller byte through
 // the UART and the driver's interrupt routine, and one GetPoint with
-// translation and a lookup over a 16-zone window.
+// translation and a lookup over a 16-zone window; and how fast virtual time
+// runs while a client polls GetPoint with nobody touching the screen.
 #include <benchmark/benchmark.h>
 
+#include "bench/virtual_speed.h"
 #include "driver/driver_info.h"
 #include "driver/resident_driver.h"
 #include "driver/window_records.h"
@@ -113,5 +115,31 @@ void GetPointWithTranslationAnd16Zones(benchmark::State& state) {
     }
 }
 BENCHMARK(GetPointWithTranslationAnd16Zones);
+
+// A client waiting for a touch: GetPoint in a loop, the driver installed
+// for the PC's own simulated controller on COM1, and nobody at the glass.
+void FastModePollingGetPoint(benchmark::State& state) {
+    Pc pc{MachineProfile{}};
+    Machine& m = pc.machine();
+    auto call = [&](uint8_t service) {
+        Regs r;
+        r.ax = service;
+        m.intr(kDefaultInterrupt, r);
+        return r;
+    };
+    Regs r;
+    r.ax = 0x4800;
+    r.bx = layout::residentParas(DriverConfig{}.bufferSize);
+    m.intr(0x21, r);
+    ResidentDriver driver(m, r.ax, DriverConfig{});
+    call(CalibrateDelay);
+    call(EnableDriver);
+    call(StartTouch);
+    bench::measurePollingLoop(state, m, 60 * kSecond, [&] {
+        Regs got = call(GetPoint);
+        benchmark::DoNotOptimize(got.ax);
+    });
+}
+BENCHMARK(FastModePollingGetPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

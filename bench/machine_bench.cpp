@@ -1,11 +1,16 @@
 // Host cost of the machine's basic operations, and how fast virtual time runs
-// in fast mode for a program that only polls.
+// in fast mode while a program waits for a key (polling the keyboard BIOS and
+// the tick, polling DOS, or the shell at its prompt).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <stdlib.h>
 
+#include <filesystem>
+
+#include "bench/virtual_speed.h"
 #include "platform/machine/machine.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/session.h"
 
 namespace {
 
@@ -38,34 +43,63 @@ void UnclaimedPortWrite(benchmark::State& state) {
 BENCHMARK(UnclaimedPortWrite);
 
 // A program that waits for a key by polling INT 16h AH=01h and reading the
-// BIOS tick between polls, as many DOS programs do. Reports virtual seconds
-// run per host second.
-void FastModePollingSpeed(benchmark::State& state) {
-    vt::MachineProfile profile;
-    double virtualSeconds = 0, hostSeconds = 0;
-    for (auto _ : state) {
-        vt::Pc pc(profile);
-        vt::Machine& m = pc.machine();
-        uint32_t lastTick = 0;
-        m.startGuest([&] {
-            for (;;) {
-                vt::Regs r;
-                r.ax = 0x0100;
-                m.intr(0x16, r);
-                m.cli();
-                lastTick = m.mem().rd32(vt::FarPtr(0x40, 0x6C));
-                m.sti();
-            }
-        });
-        auto start = std::chrono::steady_clock::now();
-        m.runFor(60 * vt::kSecond);
-        hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        virtualSeconds += 60;
+// BIOS tick between polls, as many DOS programs do.
+void FastModePollingInt16AndTick(benchmark::State& state) {
+    vt::Pc pc{vt::MachineProfile{}};
+    vt::Machine& m = pc.machine();
+    uint32_t lastTick = 0;
+    vt::bench::measurePollingLoop(state, m, 60 * vt::kSecond, [&] {
+        vt::Regs r;
+        r.ax = 0x0100;
+        m.intr(0x16, r);
+        m.cli();
+        lastTick = m.mem().rd32(vt::FarPtr(0x40, 0x6C));
+        m.sti();
         benchmark::DoNotOptimize(lastTick);
-    }
-    state.counters["virtual_s_per_host_s"] = virtualSeconds / hostSeconds;
+    });
 }
-BENCHMARK(FastModePollingSpeed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FastModePollingInt16AndTick)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A program that waits for a key through DOS: INT 21h AH=0Bh in a loop.
+void FastModePollingInt21KeyCheck(benchmark::State& state) {
+    vt::Pc pc{vt::MachineProfile{}};
+    vt::Machine& m = pc.machine();
+    vt::bench::measurePollingLoop(state, m, 60 * vt::kSecond, [&] {
+        vt::Regs r;
+        r.ax = 0x0B00;
+        m.intr(0x21, r);
+        benchmark::DoNotOptimize(r.ax);
+    });
+}
+BENCHMARK(FastModePollingInt21KeyCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shell at its prompt, waiting for a key, after the default AUTOEXEC.BAT
+// (the touch driver resident) has run.
+void FastModeShellPrompt(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "vtbench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+        state.SkipWithError("no temporary directory for drive C:");
+        return;
+    }
+    {
+        vt::SessionOptions o;
+        o.profile.drives = {vt::DriveMount{'C', tmpl, false, std::nullopt}};
+        o.timeLimit = UINT64_MAX / 2;
+        vt::Session session(o);
+        if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
+            state.SkipWithError("the shell did not reach its prompt");
+        } else {
+            const vt::Nanos span = 600 * vt::kSecond;
+            vt::bench::VirtualSpeed speed;
+            for (auto _ : state) speed.measure(span, [&] { session.runFor(span); });
+            speed.report(state);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+}
+BENCHMARK(FastModeShellPrompt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

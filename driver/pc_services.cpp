@@ -32,8 +32,10 @@ uint32_t ResidentDriver::delayLoop(uint32_t count, FarPtr watched) {
 
 ResidentDriver::Result ResidentDriver::calibrateDelay(uint16_t, uint16_t) {
     FarPtr tickLow = bda::at(bda::kTicks);
+    // Counting starts on a tick edge; until then there is nothing to count,
+    // so the wait goes from one device event to the next.
     uint8_t before = m_.mem().rd8(tickLow);
-    while (m_.mem().rd8(tickLow) == before) m_.yield();
+    while (m_.mem().rd8(tickLow) == before) m_.idle();
     uint32_t passesPerTick = ~delayLoop(kCalibrationStart, tickLow);
     loopsPerMs_ = passesPerTick / kMillisecondsPerTick;
     return {};

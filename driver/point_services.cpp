@@ -140,10 +140,14 @@ void ResidentDriver::recomputeTranslation() {
                           RangeWords::read(m_.mem(), driverInfo() + info::kTranslationRange));
 }
 
+// Finding nothing to deliver is an empty poll: a client waiting for a touch
+// lets the machine skip ahead to the next thing that could bring one.
 ResidentDriver::Result ResidentDriver::getPoint(uint16_t, uint16_t) {
-    if (!enabled()) return {0};
-    Taken taken = getPointWithUntouchTiming();
-    if (taken == Taken::Nothing) return {0};
+    Taken taken = enabled() ? getPointWithUntouchTiming() : Taken::Nothing;
+    if (taken == Taken::Nothing) {
+        m_.idlePoll();
+        return {0};
+    }
     bool isUntouch = taken == Taken::Untouch;
     bool stream = !isUntouch && !lastWasUntouch_;
     if (lastWasUntouch_) reportedInTouch_ = false;

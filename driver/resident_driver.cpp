@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/bios/bios_ticks.h"
+
 namespace vt::vtdrvr {
 
 namespace {
@@ -61,12 +63,6 @@ void ResidentDriver::recomputeWaitTicks() {
     waitTicks_ = waitTicksFor(info().u16(info::kWaitTime), model_.minWaitTicks(info().u16(info::kBaudRate)));
 }
 
-uint32_t ResidentDriver::readTicks() {
-    bool wasEnabled = m_.interruptsEnabled();
-    m_.cli();
-    uint32_t ticks = m_.mem().rd32(FarPtr(0x40, 0x6C));
-    if (wasEnabled) m_.sti();
-    return ticks;
-}
+uint32_t ResidentDriver::readTicks() { return readBiosTicks(m_); }
 
 }  // namespace vt::vtdrvr

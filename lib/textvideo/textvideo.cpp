@@ -1,6 +1,7 @@
 #include "lib/textvideo/textvideo.h"
 
 #include "platform/bios/bios_data.h"
+#include "platform/bios/bios_ticks.h"
 #include "platform/console/console.h"
 
 namespace vt {
@@ -96,10 +97,8 @@ void TextDisplay::RestoreTextMode(Console& console) {
 }
 
 uint32_t TextDisplay::ReadTicks() {
-    // The timer interrupt must not change the count between its two words.
-    m_.cli();
-    uint32_t ticks = m_.mem().rd32(bda::at(bda::kTicks));
-    m_.sti();
+    uint32_t ticks = readBiosTicks(m_);
+    if (!m_.interruptsEnabled()) m_.sti();  // ReadTicks leaves interrupts on, always
     return ticks;
 }
 

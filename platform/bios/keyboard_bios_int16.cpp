@@ -13,7 +13,10 @@ void KeyboardBios::services(Regs& r) {
         case 0x11: {
             auto key = nextKey(r.ah() == 0x01 ? Read::Standard : Read::Enhanced, false);
             r.setZf(!key);
-            if (key) r.ax = *key;
+            if (key)
+                r.ax = *key;
+            else
+                m_.idlePoll();  // a program waiting for a key
             break;
         }
         case 0x02: r.setAl(flags(bda::kKbdFlags1)); break;

@@ -25,6 +25,7 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             } else {
                 r.setAl(0);
                 r.setZf(true);
+                m.idlePoll();
             }
             return true;
         case 0x07:
@@ -50,7 +51,12 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             return true;
         }
         case 0x0B:
-            r.setAl(console.keyReady() ? 0xFF : 0x00);
+            if (console.keyReady()) {
+                r.setAl(0xFF);
+            } else {
+                r.setAl(0x00);
+                m.idlePoll();
+            }
             return true;
         case 0x0C: {
             console.flush();

@@ -81,15 +81,89 @@ void Machine::callRoutine(FarPtr at, Regs& r, const char* how, int n) {
     (*keep)(r);
 }
 
+// One software interrupt or far call. The outermost one made by program code
+// (not by a hardware interrupt routine) is a pass: it ends as an empty poll
+// or as activity.
+class Machine::Pass {
+public:
+    explicit Pass(Machine& m)
+        : m_(m), outer_(m.passDepth_ == 0 && m.deliveryDepth_ == 0), before_(m.activity_) {
+        ++m_.passDepth_;
+        if (outer_) m_.passPolled_ = false;
+    }
+    ~Pass() { leave(); }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    // The routine has returned: may jump the clock (and so throw a halt),
+    // which is why this is not left to the destructor.
+    void finish() {
+        leave();
+        if (outer_) m_.endPass(before_);
+    }
+
+private:
+    void leave() {
+        if (open_) --m_.passDepth_;
+        open_ = false;
+    }
+    Machine& m_;
+    bool outer_;
+    uint64_t before_;
+    bool open_ = true;
+};
+
 void Machine::intr(uint8_t n, Regs& r) {
     yield();
-    InterruptFrame frame(if_);
-    callRoutine(vector(n), r, "INT", n);
+    Pass pass(*this);
+    {
+        InterruptFrame frame(if_);
+        callRoutine(vector(n), r, "INT", n);
+    }
+    pass.finish();
 }
 
 void Machine::farCall(FarPtr target, Regs& r) {
     yield();
+    Pass pass(*this);
     callRoutine(target, r, "far call", -1);
+    pass.finish();
+}
+
+void Machine::endPass(uint64_t activityBefore) {
+    bool empty = passPolled_ && activity_ == activityBefore;
+    passPolled_ = false;
+    if (empty)
+        emptyPoll();
+    else
+        noteActivity();
+}
+
+void Machine::idlePoll() {
+    if (deliveryDepth_ > 0) return;
+    if (passDepth_ > 0)
+        passPolled_ = true;
+    else
+        emptyPoll();
+}
+
+void Machine::emptyPoll() {
+    if (idleArmed_ && armedAt_ == activity_) {
+        idleJump();
+        return;
+    }
+    idleArmed_ = true;
+    armedAt_ = activity_;
+}
+
+// The program polls and nothing changes until a device event: go there.
+// With no event at all, only the slice end (guest thread) or the time limit
+// can end the wait; on the host thread without a limit there is nowhere to
+// go, and the poll has already paid its yield.
+void Machine::idleJump() {
+    Nanos next = sched_.nextEventTime();
+    if (next == UINT64_MAX && timeLimit_ == UINT64_MAX && std::this_thread::get_id() != guestId_) return;
+    advance(next);
 }
 
 void Machine::deliverInterrupts() {
@@ -103,6 +177,7 @@ void Machine::deliverInterrupts() {
             int& d;
             ~Depth() { --d; }
         } depth{deliveryDepth_};
+        noteActivity();
         callRoutine(vector(*v), r, "hardware interrupt", *v);
     }
 }
@@ -123,6 +198,15 @@ void Machine::runPosted() {
         work.swap(posted_);
         postedPending_ = false;
     }
+    if (work.empty()) return;
+    // Host work is activity in itself; the calls it makes are not passes of
+    // the program.
+    noteActivity();
+    ++passDepth_;
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{passDepth_};
     for (auto& fn : work) fn();
 }
 
@@ -147,9 +231,15 @@ void Machine::advance(Nanos target) {
     checkpoint();
 }
 
-void Machine::idle() { advance(sched_.nextEventTime()); }
+// A program that waits or delays on purpose spends time as it asks; empty
+// polls around it do not jump past that.
+void Machine::idle() {
+    noteActivity();
+    advance(sched_.nextEventTime());
+}
 
 void Machine::delay(Nanos ns) {
+    noteActivity();
     Nanos end = sched_.now() + ns;
     while (sched_.now() < end) advance(std::min(sched_.nextEventTime(), end));
 }

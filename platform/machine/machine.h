@@ -6,6 +6,12 @@
 // I/O, software interrupts, far calls, STI, delays and idles), honouring IF,
 // the PIC masks and priorities, so a routine can be interrupted between two
 // port accesses and nowhere else.
+//
+// A program that only waits (polling the keyboard, the touch driver or the
+// tick) does not hold virtual time back: the services it polls report an
+// empty poll (idlePoll), and when a second empty poll follows with nothing
+// in between that could change what it sees, the clock jumps to the next
+// device event instead of creeping forward a yield at a time.
 #pragma once
 
 #include <atomic>
@@ -89,10 +95,10 @@ public:
     uint16_t ss = 0, sp = 0;
 
     // ---- Ports (each access is a yield point) ----------------------------
-    uint8_t in8(uint16_t port) { yield(); return ports_.in8(port); }
-    void out8(uint16_t port, uint8_t v) { yield(); ports_.out8(port, v); }
-    uint16_t in16(uint16_t port) { yield(); return ports_.in16(port); }
-    void out16(uint16_t port, uint16_t v) { yield(); ports_.out16(port, v); }
+    uint8_t in8(uint16_t port) { portAccess(); return ports_.in8(port); }
+    void out8(uint16_t port, uint8_t v) { portAccess(); ports_.out8(port, v); }
+    uint16_t in16(uint16_t port) { portAccess(); return ports_.in16(port); }
+    void out16(uint16_t port, uint16_t v) { portAccess(); ports_.out16(port, v); }
 
     // ---- Time ----------------------------------------------------------
     // A yield point: costs `yieldCost` of virtual time, runs due device
@@ -103,6 +109,21 @@ public:
     void idle();
     // Lets `ns` of virtual time pass (delay loops), delivering interrupts.
     void delay(Nanos ns);
+
+    // A poll that found nothing: a key check with no key, GetPoint with no
+    // point, a program reading the tick. Inside a software interrupt or far
+    // call it marks that whole call (however deeply nested) as one empty
+    // poll; outside one it is an empty poll by itself. When an empty poll
+    // follows another with no activity in between (port I/O, a software
+    // interrupt that was not an empty poll, a delivered hardware interrupt,
+    // host work taken, a delay or idle), nothing the program could see has
+    // changed since, so the clock jumps to the next device event, bounded by
+    // the slice end, the time limit and, in realtime mode, the wall clock.
+    // Ignored inside hardware interrupt routines.
+    void idlePoll();
+    // Guest code runs inside a software interrupt or far call: a service,
+    // whose own result decides whether it was an empty poll.
+    bool inService() const { return passDepth_ > 0; }
 
     void setYieldCost(Nanos ns) { yieldCost_ = ns; }
     void setClockMode(ClockMode mode);
@@ -137,7 +158,16 @@ public:
     static constexpr FarPtr kUnexpectedIrq{0xF000, 0xFF55};
 
 private:
+    class Pass;
     void installDefaultVectors();
+    void portAccess() {
+        ++activity_;
+        yield();
+    }
+    void noteActivity() { ++activity_; }
+    void endPass(uint64_t activityBefore);
+    void emptyPoll();
+    void idleJump();
     void advance(Nanos target);
     void deliverInterrupts();
     void runPosted();
@@ -158,6 +188,16 @@ private:
     std::map<uint32_t, std::shared_ptr<NativeRoutine>> routines_;
     bool if_ = true;
     int deliveryDepth_ = 0;
+    // Idle polls: `activity_` counts what could change what a poll sees;
+    // `passDepth_` nests software interrupts and far calls; the outermost
+    // one is a pass, empty when something inside it reported an empty poll
+    // (`passPolled_`) and nothing else happened. The machine is armed after
+    // an empty poll while `activity_` still reads `armedAt_`.
+    uint64_t activity_ = 0;
+    int passDepth_ = 0;
+    bool passPolled_ = false;
+    bool idleArmed_ = false;
+    uint64_t armedAt_ = 0;
     Nanos yieldCost_ = kMicrosecond;
     ClockMode mode_ = ClockMode::Fast;
     Nanos timeLimit_ = UINT64_MAX;
