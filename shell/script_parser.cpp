@@ -104,17 +104,32 @@ std::string check(const ScriptStep& s) {
             if (!isHexByte(a[i])) return "\"" + a[i] + "\" is not a hex byte";
         return "";
     }
-    if (v == "int") {
-        if (a.empty() || !parseHex(a[0], 2)) return "int takes an interrupt number in hex";
-        static const std::set<std::string> regs = {"AX", "BX", "CX", "DX", "SI", "DI", "BP", "DS", "ES"};
-        for (size_t i = 1; i < a.size(); ++i) {
-            size_t eq = a[i].find('=');
-            std::string reg = eq == std::string::npos ? "" : a[i].substr(0, eq);
-            for (auto& c : reg) c = char(std::toupper(static_cast<unsigned char>(c)));
-            if (!regs.count(reg)) return "\"" + a[i] + "\" is not REG=HEX with a 16-bit register";
-            if (!parseHex(a[i].substr(eq + 1), 4)) return "\"" + a[i] + "\" does not give a hex word";
+    // REG=HEX arguments: the registers `int` sets, or the ones it prints and
+    // CF=0/1 for `expect-regs`, each named once.
+    auto regArgs = [&](size_t from, bool expecting) -> std::string {
+        std::set<std::string> named;
+        for (size_t i = from; i < a.size(); ++i) {
+            auto rv = splitRegArg(a[i]);
+            if (expecting && rv && !named.insert(rv->first).second)
+                return "\"" + a[i] + "\" names " + rv->first + " again";
+            if (expecting && rv && rv->first == "CF") {
+                if (rv->second != "0" && rv->second != "1") return "\"" + a[i] + "\": CF is 0 or 1";
+                continue;
+            }
+            if (!rv || !findRegister(rv->first, !expecting))
+                return "\"" + a[i] + "\" is not REG=HEX with a 16-bit register" +
+                       (expecting ? " int prints (AX BX CX DX SI DI DS ES) or CF=0/1" : "");
+            if (!parseHex(rv->second, 4)) return "\"" + a[i] + "\" does not give a hex word";
         }
         return "";
+    };
+    if (v == "int") {
+        if (a.empty() || !parseHex(a[0], 2)) return "int takes an interrupt number in hex";
+        return regArgs(1, false);
+    }
+    if (v == "expect-regs") {
+        if (a.empty()) return "expect-regs takes REG=HEX arguments";
+        return regArgs(0, true);
     }
     if (v == "peek") {
         if (auto e = count(2, 2); !e.empty()) return e;
@@ -122,8 +137,8 @@ std::string check(const ScriptStep& s) {
         auto n = parseDecimal(a[1]);
         return n && *n > 0 && *n <= 65536 ? "" : "\"" + a[1] + "\" is not a byte count (1 to 65536)";
     }
-    if (v == "poke") {
-        if (a.size() < 2) return "poke takes SEG:OFF and bytes";
+    if (v == "poke" || v == "expect-mem") {
+        if (a.size() < 2) return v + " takes SEG:OFF and bytes";
         if (!parseSegOff(a[0])) return "\"" + a[0] + "\" is not SEG:OFF";
         for (size_t i = 1; i < a.size(); ++i)
             if (!isHexByte(a[i])) return "\"" + a[i] + "\" is not a hex byte";
@@ -164,6 +179,25 @@ std::optional<std::pair<uint16_t, uint16_t>> parseSegOff(const std::string& s) {
     auto seg = parseHex(s.substr(0, colon), 4), off = parseHex(s.substr(colon + 1), 4);
     if (!seg || !off) return std::nullopt;
     return std::make_pair(uint16_t(*seg), uint16_t(*off));
+}
+
+std::optional<std::pair<std::string, std::string>> splitRegArg(const std::string& s) {
+    size_t eq = s.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    std::string name = s.substr(0, eq);
+    for (auto& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return std::make_pair(name, s.substr(eq + 1));
+}
+
+const ScriptRegister kPrintedRegisters[8] = {{"AX", &Regs::ax}, {"BX", &Regs::bx}, {"CX", &Regs::cx},
+                                             {"DX", &Regs::dx}, {"SI", &Regs::si}, {"DI", &Regs::di},
+                                             {"DS", &Regs::ds}, {"ES", &Regs::es}};
+
+uint16_t Regs::*findRegister(const std::string& name, bool withBp) {
+    if (withBp && name == "BP") return &Regs::bp;
+    for (auto& r : kPrintedRegisters)
+        if (name == r.name) return r.field;
+    return nullptr;
 }
 
 std::optional<std::string> unescapeKeys(const std::string& s) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/frontends/headless/headless.h"
+#include "platform/machine/profile.h"
 #include "shell/screen_text.h"
 #include "shell/sha256.h"
 
@@ -82,8 +83,10 @@ public:
         else if (v == "expect-stdout") expectStdout(a[0]);
         else if (v == "expect-file") expectFile(a);
         else if (v == "int") interrupt(a);
+        else if (v == "expect-regs") expectRegs(a);
         else if (v == "peek") peek(*parseSegOff(a[0]), *parseDecimal(a[1]));
         else if (v == "poke") poke(a);
+        else if (v == "expect-mem") expectMem(a);
         else if (v == "touch") touch(a);
         else if (v == "lift") s_.fingerUp();
         else if (v == "tap") tap(a);
@@ -178,13 +181,8 @@ private:
         uint8_t n = uint8_t(*parseHex(a[0], 2));
         Regs r;
         for (size_t i = 1; i < a.size(); ++i) {
-            std::string reg = a[i].substr(0, a[i].find('='));
-            for (auto& c : reg) c = char(std::toupper(static_cast<unsigned char>(c)));
-            uint16_t v = uint16_t(*parseHex(a[i].substr(a[i].find('=') + 1), 4));
-            uint16_t* slot = reg == "AX" ? &r.ax : reg == "BX" ? &r.bx : reg == "CX" ? &r.cx : reg == "DX" ? &r.dx
-                           : reg == "SI" ? &r.si : reg == "DI" ? &r.di : reg == "BP" ? &r.bp : reg == "DS" ? &r.ds
-                                                                                               : &r.es;
-            *slot = v;
+            auto [name, value] = *splitRegArg(a[i]);
+            r.*findRegister(name, true) = uint16_t(*parseHex(value, 4));
         }
         Machine& m = s_.pc().machine();
         std::string fault;
@@ -205,20 +203,58 @@ private:
             if (!done) throw StepFailed{"the machine stopped before the interrupt ran"};
         }
         if (!fault.empty()) throw StepFailed{"INT " + a[0] + ": " + fault};
-        out_ << "AX=" << hexWord(r.ax) << " BX=" << hexWord(r.bx) << " CX=" << hexWord(r.cx) << " DX=" << hexWord(r.dx)
-             << " SI=" << hexWord(r.si) << " DI=" << hexWord(r.di) << " DS=" << hexWord(r.ds) << " ES=" << hexWord(r.es)
-             << " CF=" << (r.cf() ? 1 : 0) << "\n";
+        lastInt_ = r;
+        for (auto& reg : kPrintedRegisters) out_ << reg.name << "=" << hexWord(r.*reg.field) << " ";
+        out_ << "CF=" << (r.cf() ? 1 : 0) << "\n";
     }
 
-    void peek(std::pair<uint16_t, uint16_t> at, long count) {
-        Memory& mem = s_.pc().machine().mem();
-        FarPtr p(at.first, at.second);
-        for (long done = 0; done < count; done += 16) {
-            std::string bytes;
-            for (long i = done; i < std::min(count, done + 16); ++i) bytes += char(mem.rd8(p + uint16_t(i)));
-            FarPtr lineAt = p + uint16_t(done);
-            out_ << hexWord(lineAt.seg) << ":" << hexWord(lineAt.off) << "  " << hexBytes(bytes) << "\n";
+    // Every register named must hold its value; a failure names each one
+    // that does not, with the value expected and the value it holds.
+    void expectRegs(const std::vector<std::string>& a) {
+        if (!lastInt_) throw StepFailed{"no int has run yet"};
+        std::string wrong;
+        for (auto& arg : a) {
+            auto [name, value] = *splitRegArg(arg);
+            std::string expected, actual;
+            if (name == "CF") {
+                expected = value;
+                actual = lastInt_->cf() ? "1" : "0";
+            } else {
+                expected = hexWord(uint16_t(*parseHex(value, 4)));
+                actual = hexWord((*lastInt_).*findRegister(name, false));
+            }
+            if (expected != actual)
+                wrong += (wrong.empty() ? "" : "; ") + name + " is " + actual + ", expected " + expected;
         }
+        if (!wrong.empty()) throw StepFailed{wrong};
+    }
+
+    // COUNT bytes from `at` on, the offset wrapping inside the segment. The
+    // host reads while the guest side waits at its yield point, so what it
+    // sees is a state the guest left consistent.
+    std::string readBytes(FarPtr at, long count) {
+        Memory& mem = s_.pc().machine().mem();
+        std::string bytes;
+        for (long i = 0; i < count; ++i) bytes += char(mem.rd8(at + uint16_t(i)));
+        return bytes;
+    }
+
+    static std::string segOff(FarPtr p) { return hexWord(p.seg) + ":" + hexWord(p.off); }
+
+    void peek(std::pair<uint16_t, uint16_t> at, long count) {
+        FarPtr p(at.first, at.second);
+        std::string bytes = readBytes(p, count);
+        for (long done = 0; done < count; done += 16)
+            out_ << segOff(p + uint16_t(done)) << "  " << hexBytes(bytes.substr(size_t(done), 16)) << "\n";
+    }
+
+    void expectMem(const std::vector<std::string>& a) {
+        auto [seg, off] = *parseSegOff(a[0]);
+        std::string want;
+        for (size_t i = 1; i < a.size(); ++i) want += char(*parseHex(a[i], 2));
+        FarPtr p(seg, off);
+        std::string got = readBytes(p, long(want.size()));
+        if (got != want) throw StepFailed{segOff(p) + " holds " + hexBytes(got) + ", expected " + hexBytes(want)};
     }
 
     void poke(const std::vector<std::string>& a) {
@@ -242,6 +278,7 @@ private:
 
     Session& s_;
     std::ostream& out_;
+    std::optional<Regs> lastInt_;  // the registers after the last `int`
 };
 
 }  // namespace
@@ -285,12 +322,12 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
 }
 
 int runScriptFile(Session& session, const std::string& path, std::ostream& out, std::ostream& err) {
-    auto text = readHostFile(path);
-    if (!text) {
-        err << "vtpc: cannot read script " << path << "\n";
+    std::string text;
+    if (std::string why = readInputFile(path, text); !why.empty()) {
+        err << "vtpc: cannot read script: " << why << "\n";
         return kExitMalformedScript;
     }
-    return runScript(session, parseScript(*text), out, err);
+    return runScript(session, parseScript(text), out, err);
 }
 
 }  // namespace vt

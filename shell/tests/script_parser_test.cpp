@@ -31,8 +31,11 @@ TEST(ScriptParser, AcceptsEveryCommandAndKeepsLineNumbers) {
         "expect-file C:\\GONE missing\n"
         "int 21 AX=3000\n"
         "int 65 ax=0001 BX=0000 ds=1234 ES=ffff\n"
+        "expect-regs AX=1606 cf=0 es=FfFf\n"
+        "expect-regs CF=1\n"
         "peek 0040:006C 4\n"
         "poke B800:0000 41 07\n"
+        "expect-mem 0050:FFFF 41 42\n"
         "touch 10 20\n"
         "touch 10 20 128\n"
         "lift\n"
@@ -41,7 +44,7 @@ TEST(ScriptParser, AcceptsEveryCommandAndKeepsLineNumbers) {
         "dump-screen \"out file.txt\"\n";
     auto s = parseScript(text);
     ASSERT_FALSE(s.error) << s.error->line << ": " << s.error->message;
-    ASSERT_EQ(s.steps.size(), 30u);
+    ASSERT_EQ(s.steps.size(), 33u);
     EXPECT_EQ(s.steps[0].line, 2);
     EXPECT_EQ(s.steps[0].verb, "run");
     EXPECT_EQ(s.steps[0].args, std::vector<std::string>{"MICEOFF MOUSE.COM"});
@@ -84,6 +87,19 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"int 21 AH=30", "16-bit register"},
         {"int 21 AX", "16-bit register"},
         {"int 21 AX=12345", "hex word"},
+        {"expect-regs", "expect-regs takes REG=HEX arguments"},
+        {"expect-regs BP=0000", "16-bit register int prints"},
+        {"expect-regs AH=16", "16-bit register int prints"},
+        {"expect-regs AX", "16-bit register int prints"},
+        {"expect-regs ZF=1", "16-bit register int prints"},
+        {"expect-regs AX=12345", "hex word"},
+        {"expect-regs AX=", "hex word"},
+        {"expect-regs CF=2", "CF is 0 or 1"},
+        {"expect-regs CF=01", "CF is 0 or 1"},
+        {"expect-regs AX=0001 ax=0001", "names AX again"},
+        {"expect-mem 0050:0000", "expect-mem takes SEG:OFF and bytes"},
+        {"expect-mem 0050 41", "not SEG:OFF"},
+        {"expect-mem 0050:0000 41 4142", "not a hex byte"},
         {"peek 0040 4", "not SEG:OFF"},
         {"peek 0040:006C 0", "byte count"},
         {"poke B800:0000", "poke takes"},
