@@ -238,6 +238,70 @@ TEST_F(GetPoint, AFingerOnTheGlassArrivesTranslated) {
     EXPECT_EQ(g.dx, 0);
 }
 
+// A client waiting for touches by polling GetPoint while a finger touches
+// the glass and lifts: what it got and when, when each controller byte's
+// interrupt came, and how many calls it made. With `jumps` off every call
+// costs its yields, as the loop would on a PC.
+struct TouchWatch {
+    std::vector<std::pair<Nanos, Got>> got;
+    std::vector<Nanos> byteInterrupts;
+    long calls = 0;
+};
+
+class GetPointPolling : public GetPoint {
+protected:
+    TouchWatch watchTouch(bool jumps) {
+        DriverConfig config;  // the simulated 7210 on COM1
+        config.mode = MODE_BUFFERED | MODE_STREAM | MODE_UNTOUCH;
+        install(config);
+        m().setIdleJumps(jumps);
+        call(EnableDriver);
+        call(StartTouch);
+        TouchWatch w;
+        FarPtr driverIrq = m().vector(0x0C), watcher(client, 0x80);
+        m().registerRoutine(watcher, [&, driverIrq](Regs& r) {
+            w.byteInterrupts.push_back(m().now());
+            m().farCall(driverIrq, r);
+        });
+        m().setVector(0x0C, watcher);
+        m().startGuest([&] {
+            for (;;) {
+                ++w.calls;
+                if (Got g = get(); g.ax) w.got.push_back({m().now(), g});
+            }
+        });
+        m().runFor(300 * kMillisecond);
+        m().post([this] { pc->glass().touch(0.5, 0.25); });
+        m().runFor(300 * kMillisecond);
+        m().post([this] { pc->glass().lift(); });
+        m().runFor(kSecond);
+        m().stop();
+        m().runFor(0);
+        pc.reset();
+        return w;
+    }
+};
+
+TEST_F(GetPointPolling, ATouchIsReportedAsBeforeWhileTheClientSkipsAheadBetweenPackets) {
+    TouchWatch jumping = watchTouch(true), creeping = watchTouch(false);
+    ASSERT_GT(jumping.got.size(), 10u) << "a stream of points while the finger is down";
+    EXPECT_EQ(jumping.got.back().second.dx, 1) << "and the untouch at the end";
+    ASSERT_EQ(jumping.got.size(), creeping.got.size());
+    for (size_t i = 0; i < jumping.got.size(); ++i) {
+        EXPECT_EQ(jumping.got[i].second, creeping.got[i].second) << i;
+        EXPECT_NEAR(double(jumping.got[i].first), double(creeping.got[i].first), double(3 * kMicrosecond)) << i;
+    }
+    ASSERT_EQ(jumping.byteInterrupts.size(), creeping.byteInterrupts.size());
+    for (size_t i = 0; i < jumping.byteInterrupts.size(); ++i) {
+        // Either run takes a byte at the first yield point that can take it:
+        // the same instant up to a yield or two.
+        EXPECT_NEAR(double(jumping.byteInterrupts[i]), double(creeping.byteInterrupts[i]), double(3 * kMicrosecond))
+            << "byte " << i;
+    }
+    EXPECT_GT(creeping.calls, 100000);
+    EXPECT_LT(jumping.calls, 4 * long(jumping.byteInterrupts.size()) + 200) << "a few calls per byte and tick";
+}
+
 TEST_F(GetPoint, TheReceiveFifoIsDrainedAndATouchKeepsReporting) {
     DriverConfig config;  // the simulated 7210 on COM1's 16550A
     config.fifoInUse = true;

@@ -297,5 +297,63 @@ TEST_F(KeyboardBiosTest, TheSystemCanSwallowKeysThroughInt15Function4F) {
     EXPECT_TRUE(pc.int16(0x0100).zf());
 }
 
+// What a program waiting for keys saw: each key with the time its check
+// found it, and how many checks it made.
+struct KeyWatch {
+    std::vector<std::pair<Nanos, uint16_t>> seen;
+    long checks = 0;
+};
+
+// A program waits for keys with the check `checkAx` (01h or 11h) and reads
+// each one it finds, while "ok" and then F11 are typed; with `jumps` off
+// every check costs its yields, as the loop would on a PC.
+KeyWatch watchKeys(uint16_t checkAx, bool jumps) {
+    KeyboardPc pc;
+    pc.m.setIdleJumps(jumps);
+    KeyWatch w;
+    pc.m.startGuest([&] {
+        for (;;) {
+            ++w.checks;
+            Regs r = pc.int16(checkAx);
+            if (!r.zf()) {
+                w.seen.push_back({pc.m.now(), r.ax});
+                pc.int16(checkAx == 0x0100 ? 0x0000 : 0x1000);  // and reads it
+            }
+        }
+    });
+    pc.m.runFor(200 * kMillisecond);
+    pc.m.post([&] { pc.kbd.typeText("ok"); });
+    pc.m.runFor(300 * kMillisecond);
+    pc.m.post([&] { pc.kbd.pressKey("F11"); });
+    pc.m.runFor(2 * kSecond);
+    pc.m.stop();
+    pc.m.runFor(0);
+    return w;
+}
+
+TEST(KeyboardBiosPolling, AWaitingProgramSeesEachKeyAtTheSameTimeInAFractionOfTheChecks) {
+    struct Case {
+        uint16_t check;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {0x0100, {0x186F, 0x256B}},          // F11 is passed over by the standard check
+        {0x1100, {0x186F, 0x256B, 0x8500}},
+    };
+    for (const Case& c : cases) {
+        KeyWatch creeping = watchKeys(c.check, false), jumping = watchKeys(c.check, true);
+        std::vector<uint16_t> keys;
+        for (auto& [at, key] : jumping.seen) keys.push_back(key);
+        EXPECT_EQ(keys, c.keys) << std::hex << c.check;
+        ASSERT_EQ(jumping.seen.size(), creeping.seen.size()) << std::hex << c.check;
+        for (size_t i = 0; i < jumping.seen.size(); ++i) {
+            EXPECT_EQ(jumping.seen[i].second, creeping.seen[i].second);
+            EXPECT_NEAR(double(jumping.seen[i].first), double(creeping.seen[i].first), double(2 * kMicrosecond))
+                << "key " << i << " of check " << std::hex << c.check;
+        }
+        EXPECT_GT(creeping.checks, 100000) << "2.5 seconds of checks a few microseconds apart";
+        EXPECT_LT(jumping.checks, 100) << "nothing happens between the keys: the clock skips ahead";
+    }
+}
+
 }  // namespace
 }  // namespace vt

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "platform/bios/bios_data.h"
+#include "platform/bios/bios_ticks.h"
 #include "platform/console/guest_test_support.h"
 #include "platform/devices/keyboard.h"
 
@@ -144,6 +151,129 @@ TEST_F(ConsoleTest, SoundDrivesTheSpeakerUntilNoSound) {
     EXPECT_NEAR(tones[0].hz, 900, 1);
     EXPECT_NEAR(double(tones[0].duration), double(20 * kMillisecond), double(50 * kMicrosecond));
     EXPECT_GE(delayed, 20 * kMillisecond);
+}
+
+// Programs that only wait: for a key (the console library's KeyPressed, DOS
+// functions 0Bh and 06h with DL=FFh) or for the BIOS tick to change.
+class WaitingProgramTest : public PcTest {
+protected:
+    // One pass of a waiting loop: a value worth recording (a key read, a new
+    // tick count), or nothing. A loop is made for the machine it runs on.
+    using Pass = std::function<std::optional<uint32_t>()>;
+    using Loop = std::function<Pass(Machine&)>;
+    struct Watch {
+        std::vector<std::pair<Nanos, uint32_t>> seen;
+        long passes = 0;
+    };
+
+    // Runs the loop on a fresh PC's guest thread for `span` of virtual time,
+    // with "ok" typed after 200 ms; with `jumps` off every pass costs its
+    // yields, as the loop would on a PC.
+    Watch watch(const Loop& loop, bool jumps, Nanos span) {
+        pc.reset();
+        boot();
+        Machine& m = pc->machine();
+        m.setIdleJumps(jumps);
+        Pass pass = loop(m);
+        Watch w;
+        m.setTimeLimit(m.now() + span + kSecond);
+        m.startGuest([&] {
+            for (;;) {
+                ++w.passes;
+                if (auto value = pass()) w.seen.push_back({m.now(), *value});
+            }
+        });
+        m.runFor(200 * kMillisecond);
+        m.post([this] { pc->bios().keyboard().typeText("ok"); });
+        m.runFor(span - 200 * kMillisecond);
+        m.stop();
+        m.runFor(0);
+        return w;
+    }
+    // The loop with and without jumps: the same values at the same times.
+    Watch expectSameAsCreeping(const Loop& loop, Nanos span, const std::string& what) {
+        Watch jumping = watch(loop, true, span), creeping = watch(loop, false, span);
+        EXPECT_EQ(jumping.seen.size(), creeping.seen.size()) << what;
+        for (size_t i = 0; i < std::min(jumping.seen.size(), creeping.seen.size()); ++i) {
+            EXPECT_EQ(jumping.seen[i].second, creeping.seen[i].second) << what << " #" << i;
+            EXPECT_NEAR(double(jumping.seen[i].first), double(creeping.seen[i].first), double(2 * kMicrosecond))
+                << what << " #" << i;
+        }
+        EXPECT_GT(creeping.passes, 100000) << what;
+        return jumping;
+    }
+};
+
+Regs int21(Machine& m, uint16_t ax, uint16_t dx = 0) {
+    Regs r;
+    r.ax = ax;
+    r.dx = dx;
+    m.intr(0x21, r);
+    return r;
+}
+
+TEST_F(WaitingProgramTest, KeyChecksSeeEachKeyAtTheSameTimeInAFractionOfThePasses) {
+    struct Case {
+        const char* name;
+        Loop loop;
+    } cases[] = {
+        {"KeyPressed",
+         [](Machine& m) -> Pass {
+             auto con = std::make_shared<Console>(m);
+             return [con]() -> std::optional<uint32_t> {
+                 if (con->KeyPressed()) return uint8_t(con->ReadKey());
+                 return std::nullopt;
+             };
+         }},
+        {"INT 21h 0Bh",
+         [](Machine& m) -> Pass {
+             return [&m]() -> std::optional<uint32_t> {
+                 if (int21(m, 0x0B00).al() == 0xFF) return int21(m, 0x0700).al();
+                 return std::nullopt;
+             };
+         }},
+        {"INT 21h 06h",
+         [](Machine& m) -> Pass {
+             return [&m]() -> std::optional<uint32_t> {
+                 Regs r = int21(m, 0x0600, 0x00FF);
+                 if (!r.zf()) return r.al();
+                 return std::nullopt;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        Watch jumping = expectSameAsCreeping(c.loop, 2 * kSecond, c.name);
+        ASSERT_EQ(jumping.seen.size(), 2u) << c.name;
+        EXPECT_EQ(jumping.seen[0].second, uint32_t('o')) << c.name;
+        EXPECT_EQ(jumping.seen[1].second, uint32_t('k')) << c.name;
+        EXPECT_LT(jumping.passes, 500) << c.name << ": about 36 ticks and the key strokes";
+    }
+}
+
+TEST_F(WaitingProgramTest, ATickWaitSeesEveryTickInOrderAtItsOwnTime) {
+    Loop newTick = [](Machine& m) -> Pass {
+        auto last = std::make_shared<uint32_t>(UINT32_MAX);
+        return [&m, last]() -> std::optional<uint32_t> {
+            uint32_t t = readBiosTicks(m);
+            if (t == *last) return std::nullopt;
+            *last = t;
+            return t;
+        };
+    };
+    Watch jumping = expectSameAsCreeping(newTick, 2 * kSecond, "tick");
+    EXPECT_EQ(jumping.seen.size(), 37u) << "the count at the start and 36 ticks in 2 seconds";
+
+    // Ten minutes of it: every count once, in order, one timer period apart,
+    // and a few passes per tick.
+    Watch tenMinutes = watch(newTick, true, 600 * kSecond);
+    ASSERT_GE(tenMinutes.seen.size(), 10920u);
+    for (size_t i = 1; i < tenMinutes.seen.size(); ++i) {
+        ASSERT_EQ(tenMinutes.seen[i].second, tenMinutes.seen[i - 1].second + 1) << i;
+        if (i == 1) continue;  // the loop started part of the way into a tick
+        Nanos gap = tenMinutes.seen[i].first - tenMinutes.seen[i - 1].first;
+        ASSERT_NEAR(double(gap), double(pitClocksToNanos(0x10000)), double(5 * kMicrosecond)) << i;
+    }
+    EXPECT_LT(tenMinutes.passes, long(4 * tenMinutes.seen.size()));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void Machine::idlePoll() {
 }
 
 void Machine::emptyPoll() {
-    if (idleArmed_ && armedAt_ == activity_) {
+    if (idleJumps_ && idleArmed_ && armedAt_ == activity_) {
         idleJump();
         return;
     }

@@ -121,6 +121,10 @@ public:
     // the slice end, the time limit and, in realtime mode, the wall clock.
     // Ignored inside hardware interrupt routines.
     void idlePoll();
+    // Whether empty polls may jump the clock (the default). Off, every poll
+    // costs its yields, as the same loop would on a PC: a reference to
+    // compare the jumps against.
+    void setIdleJumps(bool on) { idleJumps_ = on; }
     // Guest code runs inside a software interrupt or far call: a service,
     // whose own result decides whether it was an empty poll.
     bool inService() const { return passDepth_ > 0; }
@@ -197,6 +201,7 @@ private:
     int passDepth_ = 0;
     bool passPolled_ = false;
     bool idleArmed_ = false;
+    bool idleJumps_ = true;
     uint64_t armedAt_ = 0;
     Nanos yieldCost_ = kMicrosecond;
     ClockMode mode_ = ClockMode::Fast;

@@ -311,3 +311,144 @@ TEST(Machine, InterruptRaisedBetweenSlicesIsDeliveredBeforeTimeJumps) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// Empty polls: a "poll" service (INT 61h) that finds nothing, a device event
+// 50 ms ahead, and what may or may not stand between two polls.
+struct PollingMachine {
+    Machine m;
+    static constexpr FarPtr kPoll{0xF000, 0x50}, kOther{0xF000, 0x52}, kIrq5{0xF000, 0x54};
+    static constexpr Nanos kEventAt = 50 * kMillisecond;
+    bool eventRan = false;
+
+    PollingMachine() {
+        m.registerRoutine(kPoll, [this](Regs&) { m.idlePoll(); });
+        m.registerRoutine(kOther, [](Regs&) {});
+        m.registerRoutine(kIrq5, [this](Regs&) {
+            m.pic().lower(5);
+            m.out8(0x20, 0x20);
+        });
+        m.setVector(0x61, kPoll);
+        m.setVector(0x62, kOther);
+        m.setVector(0x0D, kIrq5);
+        m.clock().at(kEventAt, [this] { eventRan = true; });
+    }
+    void poll() {
+        Regs r;
+        m.intr(0x61, r);
+    }
+};
+
+TEST(IdlePolls, TheSecondEmptyPollInARowJumpsToTheNextDeviceEvent) {
+    PollingMachine p;
+    p.poll();
+    EXPECT_LT(p.m.now(), 10 * kMicrosecond) << "one empty poll costs a yield";
+    p.poll();
+    EXPECT_EQ(p.m.now(), PollingMachine::kEventAt);
+    EXPECT_TRUE(p.eventRan);
+    Nanos after = p.m.now();
+    p.poll();
+    EXPECT_LT(p.m.now() - after, 10 * kMicrosecond)
+        << "no event left, no time limit, no guest slice: nowhere to jump to";
+    p.m.setTimeLimit(after + kSecond);
+    try {
+        p.poll();
+        FAIL() << "a poll that can only wait for the time limit runs into it";
+    } catch (const MachineHalt& h) {
+        EXPECT_EQ(h.reason, MachineHalt::Reason::TimeLimit);
+    }
+    EXPECT_EQ(p.m.now(), after + kSecond);
+}
+
+TEST(IdlePolls, OnlyWhatCouldChangeTheNextPollStopsTheJump) {
+    struct Case {
+        const char* between;
+        std::function<void(PollingMachine&)> act;
+        bool jumps;
+    };
+    const Case cases[] = {
+        {"nothing", [](PollingMachine&) {}, true},
+        {"a yield", [](PollingMachine& p) { p.m.yield(); }, true},
+        {"CLI and STI", [](PollingMachine& p) { p.m.cli(); p.m.sti(); }, true},
+        {"a memory write", [](PollingMachine& p) { p.m.mem().wr8(FarPtr(0x3000, 0), 1); }, true},
+        {"a port read", [](PollingMachine& p) { (void)p.m.in8(0x21); }, false},
+        {"a port write", [](PollingMachine& p) { p.m.out8(0x80, 0); }, false},
+        {"another software interrupt", [](PollingMachine& p) { Regs r; p.m.intr(0x62, r); }, false},
+        {"a far call", [](PollingMachine& p) { Regs r; p.m.farCall(PollingMachine::kOther, r); }, false},
+        {"a delivered interrupt", [](PollingMachine& p) { p.m.pic().raise(5); p.m.yield(); }, false},
+        {"host work", [](PollingMachine& p) { p.m.post([] {}); p.m.yield(); }, false},
+        {"a delay", [](PollingMachine& p) { p.m.delay(kMicrosecond); }, false},
+        {"a poll inside a hardware interrupt",
+         [](PollingMachine& p) {
+             p.m.registerRoutine(PollingMachine::kIrq5, [&p](Regs&) {
+                 p.m.idlePoll();
+                 p.m.pic().lower(5);
+                 p.m.out8(0x20, 0x20);
+             });
+             p.m.pic().raise(5);
+             p.m.yield();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        PollingMachine p;
+        p.poll();
+        c.act(p);
+        p.poll();
+        EXPECT_EQ(p.eventRan, c.jumps) << c.between;
+        p.poll();
+        EXPECT_TRUE(p.eventRan) << c.between << ": the streak starts again after it";
+    }
+}
+
+// A DOS-style key check calls the BIOS key check inside it: one pass, one
+// empty poll; a service that polls but also touches a port is no empty poll.
+TEST(IdlePolls, NestedCallsMakeOnePassThatIsEmptyOnlyWhenNothingElseHappened) {
+    PollingMachine p;
+    p.m.registerRoutine(FarPtr(0xF000, 0x60), [&](Regs& r) { p.m.intr(0x61, r); });
+    p.m.setVector(0x21, FarPtr(0xF000, 0x60));
+    Regs r;
+    p.m.intr(0x21, r);
+    EXPECT_FALSE(p.eventRan);
+    p.m.intr(0x21, r);
+    EXPECT_TRUE(p.eventRan) << "the second outer call jumps";
+
+    PollingMachine q;
+    q.m.registerRoutine(FarPtr(0xF000, 0x60), [&](Regs& r2) {
+        q.m.intr(0x61, r2);
+        q.m.out8(0x80, 0);
+    });
+    q.m.setVector(0x21, FarPtr(0xF000, 0x60));
+    for (int i = 0; i < 5; ++i) q.m.intr(0x21, r);
+    EXPECT_FALSE(q.eventRan);
+    q.m.idlePoll();  // the program reads the tick itself: a pass of its own
+    q.m.idlePoll();
+    EXPECT_TRUE(q.eventRan);
+}
+
+// On the guest thread a program that only polls reaches each slice end and
+// the time limit in a few passes, however far away they are.
+TEST(IdlePolls, AGuestThatOnlyPollsRunsToTheSliceEndAndTheTimeLimitInAFewPasses) {
+    PollingMachine p;
+    long passes = 0;
+    p.m.startGuest([&] {
+        for (;;) {
+            p.poll();
+            ++passes;
+        }
+    });
+    EXPECT_TRUE(p.m.runUntil(10 * kSecond));
+    EXPECT_EQ(p.m.now(), 10 * kSecond);
+    EXPECT_TRUE(p.eventRan);
+    EXPECT_LT(passes, 10);
+    p.m.setTimeLimit(3600 * kSecond);
+    EXPECT_FALSE(p.m.runUntil(7200 * kSecond));
+    EXPECT_TRUE(p.m.timeLimitHit());
+    EXPECT_EQ(p.m.now(), 3600 * kSecond);
+    EXPECT_LT(passes, 20);
+}
+
+}  // namespace
+}  // namespace vt
