@@ -11,6 +11,7 @@
 #include "platform/machine/machine.h"
 #include "platform/pc/pc.h"
 #include "platform/pc/session.h"
+#include "shell/kit.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void FastModeShellPrompt(benchmark::State& state) {
     }
     {
         vt::SessionOptions o;
+        o.shell = vt::kitShell();
         o.profile.drives = {vt::DriveMount{'C', tmpl, false, std::nullopt}};
         o.timeLimit = UINT64_MAX / 2;
         vt::Session session(o);

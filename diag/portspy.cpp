@@ -36,7 +36,7 @@ int rateIndexOf(uint32_t rate) {
 
 class Portspy : public Program {
 public:
-    int main(Machine& m, Process& p) override {
+    int main(Guest& m, Process& p) override {
         DosCalls dos(m, p.data + kDosScratch);
         auto args = parseArguments(splitParameters(p.commandTail(m.mem())));
         if (!args) {
@@ -90,7 +90,7 @@ public:
 private:
     bool openPort(SerialUnit& serial) { return serial.OpenPort(port_, irq_, rate_, 'N', 8, 1); }
 
-    void drawHeader(Machine& m, SerialUnit& serial, Screen& screen) {
+    void drawHeader(Guest& m, SerialUnit& serial, Screen& screen) {
         HeaderInfo info;
         info.port = port_;
         info.base = serial.base();

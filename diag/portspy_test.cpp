@@ -14,6 +14,7 @@
 
 #include "platform/devices/uart.h"
 #include "platform/pc/session.h"
+#include "shell/kit.h"
 
 namespace vt {
 namespace {
@@ -47,6 +48,7 @@ public:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         drive = tmpl;
         SessionOptions o;
+        o.shell = kitShell();
         o.profile.drives = {DriveMount{'C', drive.string(), false, std::nullopt}};
         o.profile.com[3] = ComPort{"", 0x2E8, 10};
         session = std::make_unique<Session>(o);

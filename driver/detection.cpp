@@ -38,7 +38,7 @@ bool selfTestFailed(const DetectionResult& r) {
 
 }  // namespace
 
-DetectionResult detectAndProgram(Machine& m, const DetectionRequest& request, const Printer& print) {
+DetectionResult detectAndProgram(Guest& m, const DetectionRequest& request, const Printer& print) {
     std::optional<ModelParams> model = modelParams(request.controller);
     if (!model) {
         DetectionResult unknown;
@@ -71,7 +71,7 @@ DetectionResult detectAndProgram(Machine& m, const DetectionRequest& request, co
     return finish();
 }
 
-void sendRemovalCommands(Machine& m, uint16_t controller, uint16_t basePort) {
+void sendRemovalCommands(Guest& m, uint16_t controller, uint16_t basePort) {
     std::optional<ModelParams> model = modelParams(controller);
     if (!model || model->collection != Collection::VireoBus) return;
     VireoLink link(m, VireoLink::Kind::Bus, basePort);

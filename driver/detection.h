@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt::vtdrvr {
 
@@ -36,10 +36,10 @@ struct DetectionResult {
 
 using Printer = std::function<void(const std::string&)>;
 
-DetectionResult detectAndProgram(Machine& m, const DetectionRequest& request, const Printer& print);
+DetectionResult detectAndProgram(Guest& m, const DetectionRequest& request, const Printer& print);
 
 // Removal commands for Vireo-family bus controllers (7601/7201: P/IRQ 0
 // write-back; 7702/7202: "Q" with 01h).
-void sendRemovalCommands(Machine& m, uint16_t controller, uint16_t basePort);
+void sendRemovalCommands(Guest& m, uint16_t controller, uint16_t basePort);
 
 }  // namespace vt::vtdrvr

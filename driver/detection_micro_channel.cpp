@@ -15,7 +15,7 @@ constexpr uint16_t kVireoSignature = 0x5654;
 constexpr uint8_t kFeatureMicroChannel = 0x02;
 constexpr int kSlots = 8;
 
-Regs systemService(Machine& m, uint16_t ax, uint8_t bl = 0) {
+Regs systemService(Guest& m, uint16_t ax, uint8_t bl = 0) {
     Regs r;
     r.ax = ax;
     r.bx = bl;
@@ -25,7 +25,7 @@ Regs systemService(Machine& m, uint16_t ax, uint8_t bl = 0) {
 
 }  // namespace
 
-bool isMicroChannel(Machine& m) {
+bool isMicroChannel(Guest& m) {
     Regs r = systemService(m, 0xC000);
     if (r.cf()) return false;
     return (m.mem().rd8(FarPtr(r.es, uint16_t(r.bx + 5))) & kFeatureMicroChannel) != 0;

@@ -4,7 +4,7 @@
 
 namespace vt::vtdrvr::detection {
 
-Session::Session(Machine& machine, const DetectionRequest& req, const Printer& printer, const ModelParams& params)
+Session::Session(Guest& machine, const DetectionRequest& req, const Printer& printer, const ModelParams& params)
     : m(machine), request(req), print(printer), model(params), base(req.basePort), irq(req.irq) {}
 
 bool Session::onComPort() const {

@@ -25,9 +25,9 @@ inline constexpr char kNotRespondingCorrectly[] = "Controller not responding cor
 
 class Session {
 public:
-    Session(Machine& machine, const DetectionRequest& request, const Printer& print, const ModelParams& model);
+    Session(Guest& machine, const DetectionRequest& request, const Printer& print, const ModelParams& model);
 
-    Machine& m;
+    Guest& m;
     const DetectionRequest& request;
     const Printer& print;
     const ModelParams model;
@@ -76,7 +76,7 @@ bool procedure731(Session& s);
 bool procedureVireo(Session& s);
 
 // The system configuration: true on a Micro Channel machine.
-bool isMicroChannel(Machine& m);
+bool isMicroChannel(Guest& m);
 // Finds the Vireo card in the Micro Channel slots and takes its base and
 // line from the POS bytes; false when the run ends.
 bool findMicroChannelCard(Session& s);

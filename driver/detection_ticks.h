@@ -4,18 +4,18 @@
 #include <cstdint>
 
 #include "platform/bios/bios_data.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt::vtdrvr::detection {
 
 // The time-out for waits that have no limit of their own.
 inline constexpr uint32_t kWaitTicks = 2;
 
-inline uint32_t biosTicks(Machine& m) { return m.mem().rd32(bda::at(bda::kTicks)); }
+inline uint32_t biosTicks(Guest& m) { return m.mem().rd32(bda::at(bda::kTicks)); }
 
 // Polls `ready` until it holds (true) or `n` ticks have passed (false).
 template <class Ready>
-bool waitTicks(Machine& m, uint32_t n, Ready ready) {
+bool waitTicks(Guest& m, uint32_t n, Ready ready) {
     uint32_t start = biosTicks(m);
     while (!ready()) {
         if (biosTicks(m) - start >= n) return false;

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt::vtdrvr::detection {
 
@@ -20,7 +20,7 @@ VireoPacket vireoCommand(char letter, std::initializer_list<uint8_t> bytes = {})
 class VireoLink {
 public:
     enum class Kind { Serial, Bus };
-    VireoLink(Machine& m, Kind kind, uint16_t base) : m_(m), kind_(kind), base_(base) {}
+    VireoLink(Guest& m, Kind kind, uint16_t base) : m_(m), kind_(kind), base_(base) {}
 
     Kind kind() const { return kind_; }
     bool send(const VireoPacket& p);
@@ -46,7 +46,7 @@ private:
     void sendBus(const VireoPacket& p);
     bool receiveBus(VireoPacket& p);
 
-    Machine& m_;
+    Guest& m_;
     Kind kind_;
     uint16_t base_;
     bool echo_ = true;  // off for the rest of the run at the first missing echo

@@ -30,7 +30,7 @@ std::string banner() {
 
 }  // namespace
 
-Installer::Installer(Machine& m, Process& p, ControllerSetup setup, std::unique_ptr<ResidentDriver>& resident)
+Installer::Installer(Guest& m, Process& p, ControllerSetup setup, std::unique_ptr<ResidentDriver>& resident)
     : m_(m),
       p_(p),
       setup_(std::move(setup)),

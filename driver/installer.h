@@ -20,8 +20,8 @@ namespace vt::vtdrvr {
 // The controller side of installation and removal (detection.h); tests put a
 // stand-in here.
 struct ControllerSetup {
-    std::function<DetectionResult(Machine&, const DetectionRequest&, const Printer&)> detectAndProgram;
-    std::function<void(Machine&, uint16_t controller, uint16_t basePort)> sendRemovalCommands;
+    std::function<DetectionResult(Guest&, const DetectionRequest&, const Printer&)> detectAndProgram;
+    std::function<void(Guest&, uint16_t controller, uint16_t basePort)> sendRemovalCommands;
 };
 
 class Installer {
@@ -35,7 +35,7 @@ public:
 
     // `resident` is where an installation leaves the driver: it must outlive
     // the run (the program object that DOS keeps with the resident block).
-    Installer(Machine& m, Process& p, ControllerSetup setup, std::unique_ptr<ResidentDriver>& resident);
+    Installer(Guest& m, Process& p, ControllerSetup setup, std::unique_ptr<ResidentDriver>& resident);
 
     int run(const std::string& commandTail);
 
@@ -54,7 +54,7 @@ private:
     Regs call(uint8_t service, uint16_t bx = 0);
     void print(const std::string& text) { dos_.print(text); }
 
-    Machine& m_;
+    Guest& m_;
     Process& p_;
     ControllerSetup setup_;
     std::unique_ptr<ResidentDriver>& resident_;

@@ -32,9 +32,9 @@ struct StandIn {
 class Vtdrvr : public Program {
 public:
     explicit Vtdrvr(StandIn& standIn) : standIn_(standIn) {}
-    int main(Machine& m, Process& p) override {
+    int main(Guest& m, Process& p) override {
         ControllerSetup setup{
-            [this](Machine&, const DetectionRequest& request, const Printer& print) {
+            [this](Guest&, const DetectionRequest& request, const Printer& print) {
                 standIn_.requests.push_back(request);
                 if (!standIn_.report.empty()) print(standIn_.report);
                 DetectionResult result = standIn_.answer;
@@ -42,7 +42,7 @@ public:
                 if (result.irq == 0) result.irq = request.irq;
                 return result;
             },
-            [this](Machine&, uint16_t controller, uint16_t basePort) { standIn_.removals.emplace_back(controller, basePort); }};
+            [this](Guest&, uint16_t controller, uint16_t basePort) { standIn_.removals.emplace_back(controller, basePort); }};
         Installer installer(m, p, setup, resident_);
         return installer.run(p.commandTail(m.mem()));
     }

@@ -45,7 +45,7 @@ void showQuickReference(DosCalls& dos) {
     for (const char* text : {kFlags, kExamples}) dos.print(text);
 }
 
-void reportInvalidCommandLine(Machine& m, DosCalls& dos, const std::string& errorWord) {
+void reportInvalidCommandLine(Guest& m, DosCalls& dos, const std::string& errorWord) {
     Regs r;
     r.ax = 0x0F00;  // the active page in BH
     m.intr(0x10, r);

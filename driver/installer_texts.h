@@ -16,6 +16,6 @@ void showQuickReference(DosCalls& dos);
 // lines and a right-pointing triangle, each non-blank with the blink bit
 // added to the attribute under the cursor, then two blanks; then
 // "Invalid <word>.", and the quick reference.
-void reportInvalidCommandLine(Machine& m, DosCalls& dos, const std::string& errorWord);
+void reportInvalidCommandLine(Guest& m, DosCalls& dos, const std::string& errorWord);
 
 }  // namespace vt::vtdrvr

@@ -13,7 +13,7 @@ constexpr uint8_t kEntryBytes[kFarCallEntryOffset] = {0xEB, 0x07, 'V', 'T', 'D',
 
 }  // namespace
 
-ResidentDriver::ResidentDriver(Machine& m, uint16_t psp, const DriverConfig& config)
+ResidentDriver::ResidentDriver(Guest& m, uint16_t psp, const DriverConfig& config)
     : m_(m),
       psp_(psp),
       ds_(uint16_t(psp + 0x10)),

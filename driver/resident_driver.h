@@ -15,7 +15,7 @@
 #include "driver/model_params.h"
 #include "driver/resident_layout.h"
 #include "driver/translation.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt::vtdrvr {
 
@@ -44,7 +44,7 @@ public:
     // layout::residentParas paragraphs), registers the entry points there
     // and points the software interrupt at the entry. The model must be
     // known (modelParams).
-    ResidentDriver(Machine& m, uint16_t psp, const DriverConfig& config);
+    ResidentDriver(Guest& m, uint16_t psp, const DriverConfig& config);
     ResidentDriver(const ResidentDriver&) = delete;
     ResidentDriver& operator=(const ResidentDriver&) = delete;
 
@@ -164,7 +164,7 @@ private:
     FarPtr packetImage() const { return FarPtr(ds_, layout::kPacketImage); }
     uint16_t bufferSize() { return info().u16(info::kBufferSize); }
 
-    Machine& m_;
+    Guest& m_;
     uint16_t psp_;
     uint16_t ds_;
     ModelParams model_;

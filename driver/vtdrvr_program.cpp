@@ -10,7 +10,7 @@ using namespace vtdrvr;
 
 class Vtdrvr : public Program {
 public:
-    int main(Machine& m, Process& p) override {
+    int main(Guest& m, Process& p) override {
         ControllerSetup setup{detectAndProgram, sendRemovalCommands};
         Installer installer(m, p, setup, resident_);
         return installer.run(p.commandTail(m.mem()));

@@ -7,7 +7,7 @@
 
 #include "lib/textvideo/textvideo.h"
 #include "platform/console/console.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt::miceoff {
 
@@ -21,7 +21,7 @@ extern const char* const kMenuLines[11];
 
 class MenuScreen {
 public:
-    MenuScreen(Machine& m, TextDisplay& video) : m_(m), video_(video), console_(m, Console::Output::Bios) {}
+    MenuScreen(Guest& m, TextDisplay& video) : m_(m), video_(video), console_(m, Console::Output::Bios) {}
 
     // Finds the display and draws the whole screen.
     void draw();
@@ -39,7 +39,7 @@ private:
     void repairEgaCursor();
     uint8_t readKeyWithoutEcho();
 
-    Machine& m_;
+    Guest& m_;
     TextDisplay& video_;
     Console console_;
 };

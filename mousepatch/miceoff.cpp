@@ -19,7 +19,7 @@ constexpr int kExitFailed = 1;
 
 class Miceoff : public Program {
 public:
-    int main(Machine& m, Process& p) override {
+    int main(Guest& m, Process& p) override {
         TextDisplay video(m, p.data + kVideoScratch);
         MenuScreen screen(m, video);
         screen.draw();

@@ -17,6 +17,7 @@
 #include "mousepatch/patch_table.h"
 #include "platform/bios/bios_data.h"
 #include "platform/pc/session.h"
+#include "shell/kit.h"
 
 namespace vt {
 namespace {
@@ -75,6 +76,7 @@ public:
         if (kitDir.empty()) kitDir = tempDir();
         if (workDir.empty()) workDir = tempDir();
         SessionOptions o;
+        o.shell = kitShell();
         o.profile.adapter = setup.adapter;
         o.profile.colorDisplay = setup.colorDisplay;
         o.profile.drives = {DriveMount{'C', kitDir.string(), false, std::nullopt},

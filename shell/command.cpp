@@ -1,10 +1,10 @@
 #include "shell/command.h"
 
-#include "shell/command_line.h"
+#include "platform/pc/shell_link.h"
 #include "platform/runtime/dos_calls.h"
+#include "shell/command_line.h"
 #include "shell/environment.h"
 #include "shell/interpreter.h"
-#include "shell/shell_link.h"
 
 namespace vt {
 
@@ -21,7 +21,7 @@ class CommandShell : public Program {
 public:
     CommandShell(Dos& dos, ShellLink& link) : dos_(dos), link_(link) {}
 
-    int main(Machine& m, Process& p) override {
+    int main(Guest& m, Process& p) override {
         link_.setShellStarted();
         keepOnlyWhatWeUse(m, p);
         DosCalls calls(m, p.data);
@@ -41,7 +41,7 @@ public:
 
 private:
     // The interpreter stays small so the programs it starts get the memory.
-    static void keepOnlyWhatWeUse(Machine& m, const Process& p) {
+    static void keepOnlyWhatWeUse(Guest& m, const Process& p) {
         Regs r;
         r.ax = 0x4A00;
         r.es = p.psp;
@@ -57,7 +57,7 @@ private:
 
     // Starts the prompt on a line of its own: a program's unfinished last
     // line is ended as program output, then the usual blank line follows.
-    void newPromptLine(Machine& m, DosCalls& calls) {
+    void newPromptLine(Guest& m, DosCalls& calls) {
         Regs r;
         r.ax = 0x0300;
         r.bx = 0;
@@ -70,7 +70,7 @@ private:
     // Reads one command line: keys with editing (Backspace, Esc, Up or F3 to
     // recall the last line), or a command the host queued while no key is
     // waiting and nothing has been typed.
-    std::string readCommandLine(Machine& m, DosCalls& calls, Interpreter& shell) {
+    std::string readCommandLine(Guest& m, DosCalls& calls, Interpreter& shell) {
         if (shell.promptEcho()) {
             newPromptLine(m, calls);
             consoleWrite(calls, shell.prompt());

@@ -15,7 +15,7 @@ uint32_t blockBytes(const Memory& mem, uint16_t seg) {
 
 }  // namespace
 
-Environment::Environment(Machine& m, uint16_t psp, const std::string& programPath, uint16_t bytes)
+Environment::Environment(Guest& m, uint16_t psp, const std::string& programPath, uint16_t bytes)
     : m_(m), psp_(psp), programPath_(programPath) {
     uint16_t seg = segment();
     if (seg != 0) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt {
 
@@ -16,7 +16,7 @@ class Environment {
 public:
     // Takes over the block the process was started with and, when DOS can
     // give one, moves to a larger block of `bytes` so SET has room.
-    Environment(Machine& m, uint16_t psp, const std::string& programPath, uint16_t bytes);
+    Environment(Guest& m, uint16_t psp, const std::string& programPath, uint16_t bytes);
 
     std::optional<std::string> get(const std::string& name) const;
     // Sets (or with an empty value removes) a variable; false when the block
@@ -28,7 +28,7 @@ private:
     bool store(const std::vector<std::pair<std::string, std::string>>& vars);
     uint16_t segment() const;
 
-    Machine& m_;
+    Guest& m_;
     uint16_t psp_;
     std::string programPath_;
     std::vector<std::pair<std::string, std::string>> vars_;

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/pc/shell_link.h"
 #include "shell/command_line.h"
 #include "shell/dir_listing.h"
-#include "shell/shell_link.h"
 
 namespace vt {
 
@@ -43,7 +43,7 @@ bool endsWithBat(const std::string& path) {
 
 }  // namespace
 
-Interpreter::Interpreter(Machine& m, Dos& dos, DosCalls& calls, Environment& env, ShellLink& link)
+Interpreter::Interpreter(Guest& m, Dos& dos, DosCalls& calls, Environment& env, ShellLink& link)
     : m_(m), dos_(dos), calls_(calls), env_(env), link_(link) {}
 
 std::string Interpreter::prompt() {

@@ -16,7 +16,7 @@ class ShellLink;
 
 class Interpreter {
 public:
-    Interpreter(Machine& m, Dos& dos, DosCalls& calls, Environment& env, ShellLink& link);
+    Interpreter(Guest& m, Dos& dos, DosCalls& calls, Environment& env, ShellLink& link);
 
     // Runs one command line as typed at the prompt (a batch file it names
     // runs to its end). Returns the command's outcome: a program's exit
@@ -68,7 +68,7 @@ private:
     int cmdShift();
     int cmdDrive(char letter);
 
-    Machine& m_;
+    Guest& m_;
     Dos& dos_;
     DosCalls& calls_;
     Environment& env_;

@@ -130,4 +130,12 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
     return "";
 }
 
+ShellSetup kitShell() {
+    return {kShellPath, [](Dos& dos, const DriveMount& driveC, ShellLink& link, bool withKit) {
+                registerKitPrograms(dos.programs());
+                registerCommandShell(dos.programs(), dos, link);
+                return installKit(dos, driveC, withKit);
+            }};
+}
+
 }  // namespace vt

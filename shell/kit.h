@@ -7,6 +7,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/program.h"
 #include "platform/machine/profile.h"
+#include "platform/pc/session.h"
 
 namespace vt {
 
@@ -29,5 +30,9 @@ void registerKitPrograms(ProgramRegistry& registry);
 // link leading outside the drive, a device file) is never written through,
 // and installing over it fails. Returns "" or an error message.
 std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit);
+
+// The shell a session runs: C:\COMMAND.COM with every kit program
+// registered, installed by installKit.
+ShellSetup kitShell();
 
 }  // namespace vt

@@ -7,6 +7,7 @@
 
 #include "platform/frontends/headless/headless.h"
 #include "platform/pc/session.h"
+#include "shell/kit.h"
 #include "shell/script_runner.h"
 #include "shell/vtpc_options.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
 
     vt::SessionOptions so;
     if (!buildProfile(o, so.profile, error)) return usageError(error);
+    so.shell = vt::kitShell();
     so.autoexec = o.autoexec;
     so.installKit = o.install;
     auto clock = vt::chooseClockMode(o, headless, so.profile, error);

@@ -15,7 +15,7 @@ constexpr int kPollLimit = 0x7FFF;
 
 }  // namespace
 
-SerialUnit::SerialUnit(Machine& m, FarPtr area, Build build)
+SerialUnit::SerialUnit(Guest& m, FarPtr area, Build build)
     : m_(m), area_(area), build_(build), buffer_(m.mem(), area + kBuffer) {}
 
 SerialUnit::~SerialUnit() { releaseWithoutYielding(); }
@@ -143,15 +143,14 @@ void SerialUnit::dosSetVector(uint8_t n, FarPtr to) {
     m_.intr(0x21, r);
 }
 
-// The close sequence on the bus itself: no yield point, so nothing can
-// interrupt or halt it while the program's frame is being unwound.
+// The close sequence without yield points, so nothing can interrupt or halt
+// it while the program's frame is being unwound.
 void SerialUnit::releaseWithoutYielding() noexcept {
     if (!opened_) return;
     opened_ = false;
-    PortBus& bus = m_.ports();
-    bus.out8(maskPort_, uint8_t(bus.in8(maskPort_) | maskBit_));
-    bus.out8(reg(uart::kInterruptEnable), 0x00);
-    bus.out8(reg(uart::kModemControl), 0x00);
+    m_.out8WithoutYield(maskPort_, uint8_t(m_.in8WithoutYield(maskPort_) | maskBit_));
+    m_.out8WithoutYield(reg(uart::kInterruptEnable), 0x00);
+    m_.out8WithoutYield(reg(uart::kModemControl), 0x00);
     m_.setVector(vector_, savedVector_);
 }
 

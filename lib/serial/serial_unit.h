@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "lib/serial/receive_buffer.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt::serial {
 
@@ -27,7 +27,7 @@ public:
     static constexpr uint16_t kAreaBytes = kBuffer + ReceiveBuffer::kBytes;
 
     // `area`: kAreaBytes of the program's own data area.
-    SerialUnit(Machine& m, FarPtr area, Build build);
+    SerialUnit(Guest& m, FarPtr area, Build build);
     // A unit still open when its program is left early (a fault, a halt)
     // gives the line and the vector back here, so no vector is left
     // pointing into a freed block.
@@ -67,7 +67,7 @@ private:
     void releaseWithoutYielding() noexcept;
     uint16_t reg(uint16_t offset) const { return uint16_t(base_ + offset); }
 
-    Machine& m_;
+    Guest& m_;
     FarPtr area_;
     Build build_;
     ReceiveBuffer buffer_;

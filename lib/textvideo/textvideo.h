@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt {
 
@@ -32,7 +32,7 @@ public:
     static constexpr uint16_t kScratchBytes = 0xC0;
 
     // `scratch`: kScratchBytes of the program's own memory.
-    TextDisplay(Machine& m, FarPtr scratch) : m_(m), scratch_(scratch) {}
+    TextDisplay(Guest& m, FarPtr scratch) : m_(m), scratch_(scratch) {}
 
     // Finds the mode, buffer, adapter class and display type; leaves the
     // screen in mode 7 or switches it to mode 3.
@@ -59,7 +59,7 @@ private:
     void setCursorShape(uint16_t shape);
     void waitForVerticalRetrace();
 
-    Machine& m_;
+    Guest& m_;
     FarPtr scratch_;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/bios/bios_data.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt {
 
@@ -12,11 +12,11 @@ namespace vt {
 // cannot change it between its two words; IF is left as it was.
 //
 // A program reading the tick itself is waiting for time to pass: the read
-// counts as an empty poll (Machine::idlePoll), so a loop that waits for the
+// counts as an empty poll (Guest::idlePoll), so a loop that waits for the
 // tick to change reaches the next tick in one jump instead of creeping up to
 // it. Inside a service the read is that service's business: the service
 // reports an empty poll itself when it found nothing.
-inline uint32_t readBiosTicks(Machine& m) {
+inline uint32_t readBiosTicks(Guest& m) {
     if (!m.inService()) m.idlePoll();
     bool wasEnabled = m.interruptsEnabled();
     m.cli();

@@ -1,12 +1,12 @@
 #include "platform/console/console.h"
 
 #include "platform/bios/bios_data.h"
-#include "platform/machine/pit8254.h"
 
 namespace vt {
 
 namespace {
 
+constexpr uint32_t kPitHz = 1193182;  // the timer's input clock
 constexpr uint16_t kPitControlPort = 0x43;
 constexpr uint16_t kPitChannel2Port = 0x42;
 constexpr uint16_t kSpeakerPort = 0x61;
@@ -17,7 +17,7 @@ constexpr char kBell = 7, kBackspace = 8, kLineFeed = 10, kCarriageReturn = 13, 
 
 }  // namespace
 
-Console::Console(Machine& m, Output output) : m_(m), output_(output) {
+Console::Console(Guest& m, Output output) : m_(m), output_(output) {
     right_ = screenColumns() - 1;
     bottom_ = screenRows() - 1;
 }

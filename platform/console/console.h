@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt {
 
@@ -21,7 +21,7 @@ public:
     // BIOS (write character and attribute at the cursor).
     enum class Output { Direct, Bios };
 
-    explicit Console(Machine& m, Output output = Output::Direct);
+    explicit Console(Guest& m, Output output = Output::Direct);
 
     // Sets a BIOS video mode; the window becomes the whole screen and the
     // attribute normal (07h).
@@ -74,7 +74,7 @@ private:
     int screenRows() const;
     uint8_t activePage() const;
 
-    Machine& m_;
+    Guest& m_;
     Output output_;
     // Window in 0-based screen cells, inclusive.
     int left_ = 0, top_ = 0, right_ = 79, bottom_ = 24;

@@ -17,8 +17,9 @@ namespace vt::testing {
 class GuestBody : public Program {
 public:
     explicit GuestBody(std::function<void(Machine&, Process&)> body) : body_(std::move(body)) {}
-    int main(Machine& m, Process& p) override {
-        body_(m, p);
+    // Test bodies drive the whole machine they run on.
+    int main(Guest& g, Process& p) override {
+        body_(static_cast<Machine&>(g), p);
         return 0;
     }
 

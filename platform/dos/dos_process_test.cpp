@@ -119,7 +119,7 @@ struct Counted : Program {
     std::function<int(Machine&, Process&)> body;
     explicit Counted(std::function<int(Machine&, Process&)> b) : body(std::move(b)) { ++alive; }
     ~Counted() override { --alive; }
-    int main(Machine& m, Process& p) override { return body(m, p); }
+    int main(Guest& g, Process& p) override { return body(static_cast<Machine&>(g), p); }
 };
 
 TEST_F(Processes, AResidentProgramKeepsServingUntilItsBlockIsFreed) {

@@ -23,7 +23,7 @@ using Body = std::function<int(Machine&, Process&)>;
 class LambdaProgram : public Program {
 public:
     explicit LambdaProgram(Body body) : body_(std::move(body)) {}
-    int main(Machine& m, Process& p) override { return body_(m, p); }
+    int main(Guest& g, Process& p) override { return body_(static_cast<Machine&>(g), p); }
 
 private:
     Body body_;

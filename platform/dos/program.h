@@ -22,7 +22,7 @@
 
 namespace vt {
 
-class Machine;
+class Guest;
 
 // A first-fit heap inside the program's memory block, above its data area:
 // the run-time library's heap. Allocations are in paragraphs internally and
@@ -59,7 +59,7 @@ class Program {
 public:
     virtual ~Program() = default;
     // Runs the program; the value returned is its exit code (as 4Ch would).
-    virtual int main(Machine& m, Process& p) = 0;
+    virtual int main(Guest& g, Process& p) = 0;
 };
 
 struct ProgramSpec {

@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/guest.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/pic8259.h"
 #include "platform/machine/pit8254.h"
@@ -35,24 +36,17 @@
 
 namespace vt {
 
-// A fault of guest code (a call to an address with no routine, an access
-// outside memory, ...). It stops the program that is running, never the host.
-class GuestFault : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Thrown at a yield point when the host stops the machine; it unwinds the
 // whole guest side.
 struct MachineHalt {
     enum class Reason { Stopped, TimeLimit } reason = Reason::Stopped;
 };
 
-using NativeRoutine = std::function<void(Regs&)>;
-
 enum class ClockMode { Fast, Realtime };
 
-class Machine {
+// The machine implements the guest's view of it (Guest) and adds what only
+// the PC's assembly and the host side use.
+class Machine final : public Guest {
 public:
     Machine();
     ~Machine();
@@ -90,15 +84,14 @@ public:
     bool interruptsEnabled() const { return if_; }
     void cli() { if_ = false; }
     void sti() { if_ = true; yield(); }
-    // The stack the running code uses: native code has no real stack, but a
-    // routine that switches stacks records it here so the switch is visible.
-    uint16_t ss = 0, sp = 0;
 
     // ---- Ports (each access is a yield point) ----------------------------
     uint8_t in8(uint16_t port) { portAccess(); return ports_.in8(port); }
     void out8(uint16_t port, uint8_t v) { portAccess(); ports_.out8(port, v); }
     uint16_t in16(uint16_t port) { portAccess(); return ports_.in16(port); }
     void out16(uint16_t port, uint16_t v) { portAccess(); ports_.out16(port, v); }
+    uint8_t in8WithoutYield(uint16_t port) { return ports_.in8(port); }
+    void out8WithoutYield(uint16_t port, uint8_t v) { ports_.out8(port, v); }
 
     // ---- Time ----------------------------------------------------------
     // A yield point: costs `yieldCost` of virtual time, runs due device

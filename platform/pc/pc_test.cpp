@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/devices/uart_registers.h"
 #include "platform/pc/session.h"
+#include "platform/pc/shell_link.h"
 
 namespace vt {
 namespace {
@@ -95,6 +97,31 @@ TEST(PcComPorts, AFingerOnTheGlassReachesTheUartOfCom1) {
         << got.size() << " bytes";
 }
 
+// A stand-in for the command interpreter: it reports itself started and then
+// waits for whatever the host posts, so the platform's session is tested
+// without the application's shell.
+class WaitingShell : public Program {
+public:
+    explicit WaitingShell(ShellLink& link) : link_(link) {}
+    int main(Guest& g, Process&) override {
+        link_.setShellStarted();
+        for (;;) g.idle();
+    }
+
+private:
+    ShellLink& link_;
+};
+
+ShellSetup waitingShell() {
+    return {"C:\\WAIT.COM", [](Dos& dos, const DriveMount& c, ShellLink& link, bool) {
+                dos.programs().add({"WAIT", 16, [&link] { return std::make_unique<WaitingShell>(link); }});
+                auto image = ProgramRegistry::fileImage("WAIT");
+                std::ofstream(c.hostDir + "/WAIT.COM", std::ios::binary)
+                    .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+                return std::string();
+            }};
+}
+
 class SessionOnTempDrive : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,6 +135,7 @@ protected:
     }
     SessionOptions options() {
         SessionOptions o;
+        o.shell = waitingShell();
         o.profile.drives = {DriveMount{'C', drive, false, std::nullopt}};
         o.autoexec = false;
         o.installKit = false;
@@ -136,11 +164,29 @@ TEST_F(SessionOnTempDrive, FingerReachesTheGlassAtTheNextYieldClampedToTheScreen
     EXPECT_EQ(glass.finger().x, 0.25) << "moves and lifts arrive in order";
 }
 
-TEST_F(SessionOnTempDrive, BootFailsWithThePcsMessage) {
-    SessionOptions o = options();
-    o.profile.com[2].attach = "sim:12";
-    Session session(o);
-    EXPECT_EQ(session.boot().rfind("cannot build the PC: COM3: ", 0), 0u);
+TEST_F(SessionOnTempDrive, BootFailsWithTheFirstProblemFound) {
+    struct Case {
+        const char* what;
+        std::function<void(SessionOptions&)> change;
+        std::string messageStart;
+    };
+    const Case cases[] = {
+        {"no shell", [](SessionOptions& o) { o.shell = {}; }, "no command interpreter is given"},
+        {"the PC", [](SessionOptions& o) { o.profile.com[2].attach = "sim:12"; }, "cannot build the PC: COM3: "},
+        {"the shell's set-up",
+         [](SessionOptions& o) {
+             o.shell.install = [](Dos&, const DriveMount&, ShellLink&, bool) { return std::string("no room"); };
+         },
+         "no room"},
+        {"the shell's file", [](SessionOptions& o) { o.shell.path = "C:\\NONE.COM"; },
+         "cannot start C:\\NONE.COM: file not found"},
+    };
+    for (const Case& c : cases) {
+        SessionOptions o = options();
+        c.change(o);
+        Session session(o);
+        EXPECT_EQ(session.boot().rfind(c.messageStart, 0), 0u) << c.what;
+    }
 }
 
 }  // namespace

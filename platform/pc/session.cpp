@@ -6,9 +6,7 @@
 #include "platform/devices/key_names.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_errors.h"
-#include "shell/command.h"
-#include "shell/kit.h"
-#include "shell/shell_link.h"
+#include "platform/pc/shell_link.h"
 
 namespace vt {
 
@@ -58,6 +56,8 @@ Session::~Session() {
 
 std::string Session::boot() {
     if (booted_) return "the session is already booted";
+    const ShellSetup& shell = options_.shell;
+    if (shell.path.empty() || !shell.install) return "no command interpreter is given";
     const DriveMount* c = findDrive(options_.profile, 'C');
     if (!c) return "drive C: is not given";
     try {
@@ -75,16 +75,14 @@ std::string Session::boot() {
     m.setClockMode(options_.clock);
     m.setTimeLimit(options_.timeLimit);
 
-    registerKitPrograms(dos.programs());
-    registerCommandShell(dos.programs(), dos, *link_);
-    if (std::string err = installKit(dos, *c, options_.installKit); !err.empty()) return err;
+    if (std::string err = shell.install(dos, *c, *link_, options_.installKit); !err.empty()) return err;
 
     dos.setStdoutSink([this](const std::string& line) { onLine(line); });
     std::string tail = options_.autoexec ? " /P" : "";
-    m.startGuest([this, &m, &dos, tail] {
+    m.startGuest([this, &m, &dos, path = shell.path, tail] {
         selectBootDrive(m);
         uint16_t error = 0;
-        if (!dos.exec(kShellPath, tail, &error)) shellError_ = error;
+        if (!dos.exec(path, tail, &error)) shellError_ = error;
     });
     booted_ = true;
     // The machine is up once its command interpreter runs; one that cannot
@@ -92,8 +90,8 @@ std::string Session::boot() {
     for (Nanos spent = 0; !link_->shellStarted() && spent < kBootWait; spent += kBootStep)
         if (!runFor(kBootStep)) break;
     if (link_->shellStarted() || timeLimitHit()) return "";
-    if (shellError_) return std::string("cannot start ") + kShellPath + ": " + startFailure(*shellError_);
-    return std::string("cannot start ") + kShellPath + (endMessage().empty() ? "" : ": " + endMessage());
+    if (shellError_) return "cannot start " + shell.path + ": " + startFailure(*shellError_);
+    return "cannot start " + shell.path + (endMessage().empty() ? "" : ": " + endMessage());
 }
 
 Pc& Session::pc() {

@@ -1,8 +1,11 @@
-// A whole virtual PC in use: the assembled Pc, the kit installed on drive C:,
-// and the command interpreter running as the root process on the guest
-// thread. Front ends, scenario scripts and program tests drive the machine
-// through this class and never touch machine state from another thread:
-// input is queued for the machine's next yield point.
+// A whole virtual PC in use: the assembled Pc, and a command interpreter
+// running as the root process on the guest thread. Front ends, scenario
+// scripts and program tests drive the machine through this class and never
+// touch machine state from another thread: input is queued for the machine's
+// next yield point.
+//
+// The platform does not know which interpreter or which programs: the
+// application hands them in (ShellSetup), so nothing here depends on them.
 #pragma once
 
 #include <functional>
@@ -20,7 +23,18 @@ namespace vt {
 
 class ShellLink;
 
+// The command interpreter a session runs as its root process: its program
+// file, and the set-up that registers the programs DOS can run (the
+// interpreter among them, talking to the session through `link`) and writes
+// the files drive C: needs, with `installKit` also the application's own
+// (SessionOptions::installKit). The set-up returns "" or an error message.
+struct ShellSetup {
+    std::string path;  // started with the tail "/P" to run AUTOEXEC.BAT first
+    std::function<std::string(Dos& dos, const DriveMount& driveC, ShellLink& link, bool installKit)> install;
+};
+
 struct SessionOptions {
+    ShellSetup shell;          // what runs as the root process (required)
     MachineProfile profile;    // drives included (C: must be given)
     bool autoexec = true;      // run AUTOEXEC.BAT at boot
     bool installKit = true;    // put missing kit files in C:\TOUCH, a default AUTOEXEC.BAT if none
@@ -43,10 +57,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Builds the Pc, installs the kit, starts the shell on the guest thread
+    // Builds the Pc, sets up the shell, starts it on the guest thread
     // (current drive C:) and lets the machine run until the shell is
-    // running. Returns "" or an error message (also when C:\COMMAND.COM
-    // cannot be started).
+    // running. Returns "" or an error message (also when the shell's program
+    // file cannot be started).
     std::string boot();
     Pc& pc();
     const SessionOptions& options() const { return options_; }

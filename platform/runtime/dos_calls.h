@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/guest.h"
 
 namespace vt {
 
@@ -31,7 +31,7 @@ public:
     // Bytes of scratch memory the calls need.
     static constexpr uint16_t kScratchBytes = 0x0A00;
 
-    DosCalls(Machine& m, FarPtr scratch) : m_(m), scratch_(scratch) {}
+    DosCalls(Guest& m, FarPtr scratch) : m_(m), scratch_(scratch) {}
 
     // Text on standard output (handle 1).
     void print(const std::string& text);
@@ -74,7 +74,7 @@ private:
     std::optional<uint32_t> transfer(uint8_t function, uint16_t handle, FarPtr buffer, uint32_t count);
     std::optional<uint32_t> seek(uint16_t handle, uint8_t origin, uint32_t position);
 
-    Machine& m_;
+    Guest& m_;
     FarPtr scratch_;
 };
 

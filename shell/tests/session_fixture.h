@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/pc/session.h"
+#include "shell/kit.h"
 
 namespace vt::testing {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 class ExitWith : public Program {
 public:
-    int main(Machine& m, Process& p) override { return std::atoi(p.commandTail(m.mem()).c_str()); }
+    int main(Guest& m, Process& p) override { return std::atoi(p.commandTail(m.mem()).c_str()); }
 };
 
 class SessionTest : public ::testing::Test {
@@ -36,6 +37,7 @@ protected:
 
     SessionOptions options(bool autoexec = true, bool installKit = true) const {
         SessionOptions o;
+        o.shell = kitShell();
         o.profile.drives = {DriveMount{'C', drive.string(), false, std::nullopt}};
         o.autoexec = autoexec;
         o.installKit = installKit;
