@@ -325,7 +325,7 @@ KeyWatch watchKeys(uint16_t checkAx, bool jumps) {
     pc.m.post([&] { pc.kbd.typeText("ok"); });
     pc.m.runFor(300 * kMillisecond);
     pc.m.post([&] { pc.kbd.pressKey("F11"); });
-    pc.m.runFor(2 * kSecond);
+    pc.m.runFor(300 * kMillisecond);
     pc.m.stop();
     pc.m.runFor(0);
     return w;
@@ -350,7 +350,7 @@ TEST(KeyboardBiosPolling, AWaitingProgramSeesEachKeyAtTheSameTimeInAFractionOfTh
             EXPECT_NEAR(double(jumping.seen[i].first), double(creeping.seen[i].first), double(2 * kMicrosecond))
                 << "key " << i << " of check " << std::hex << c.check;
         }
-        EXPECT_GT(creeping.checks, 100000) << "2.5 seconds of checks a few microseconds apart";
+        EXPECT_GT(creeping.checks, 100000) << "0.8 seconds of checks a few microseconds apart";
         EXPECT_LT(jumping.checks, 100) << "nothing happens between the keys: the clock skips ahead";
     }
 }

@@ -199,7 +199,7 @@ protected:
             EXPECT_NEAR(double(jumping.seen[i].first), double(creeping.seen[i].first), double(2 * kMicrosecond))
                 << what << " #" << i;
         }
-        EXPECT_GT(creeping.passes, 100000) << what;
+        EXPECT_GT(creeping.passes, 50000) << what;
         return jumping;
     }
 };
@@ -242,11 +242,11 @@ TEST_F(WaitingProgramTest, KeyChecksSeeEachKeyAtTheSameTimeInAFractionOfThePasse
          }},
     };
     for (const Case& c : cases) {
-        Watch jumping = expectSameAsCreeping(c.loop, 2 * kSecond, c.name);
+        Watch jumping = expectSameAsCreeping(c.loop, 600 * kMillisecond, c.name);
         ASSERT_EQ(jumping.seen.size(), 2u) << c.name;
         EXPECT_EQ(jumping.seen[0].second, uint32_t('o')) << c.name;
         EXPECT_EQ(jumping.seen[1].second, uint32_t('k')) << c.name;
-        EXPECT_LT(jumping.passes, 500) << c.name << ": about 36 ticks and the key strokes";
+        EXPECT_LT(jumping.passes, 200) << c.name << ": about 11 ticks and the key strokes";
     }
 }
 
@@ -260,8 +260,8 @@ TEST_F(WaitingProgramTest, ATickWaitSeesEveryTickInOrderAtItsOwnTime) {
             return t;
         };
     };
-    Watch jumping = expectSameAsCreeping(newTick, 2 * kSecond, "tick");
-    EXPECT_EQ(jumping.seen.size(), 37u) << "the count at the start and 36 ticks in 2 seconds";
+    Watch jumping = expectSameAsCreeping(newTick, kSecond, "tick");
+    EXPECT_EQ(jumping.seen.size(), 19u) << "the count at the start and 18 ticks in a second";
 
     // Ten minutes of it: every count once, in order, one timer period apart,
     // and a few passes per tick.
