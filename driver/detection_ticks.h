@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/bios/bios_data.h"
+#include "platform/bios/bios_ticks.h"
 #include "platform/machine/guest.h"
 
 namespace vt::vtdrvr::detection {
@@ -11,14 +11,12 @@ namespace vt::vtdrvr::detection {
 // The time-out for waits that have no limit of their own.
 inline constexpr uint32_t kWaitTicks = 2;
 
-inline uint32_t biosTicks(Guest& m) { return m.mem().rd32(bda::at(bda::kTicks)); }
-
 // Polls `ready` until it holds (true) or `n` ticks have passed (false).
 template <class Ready>
 bool waitTicks(Guest& m, uint32_t n, Ready ready) {
-    uint32_t start = biosTicks(m);
+    uint32_t start = readBiosTicks(m);
     while (!ready()) {
-        if (biosTicks(m) - start >= n) return false;
+        if (readBiosTicks(m) - start >= n) return false;
     }
     return true;
 }
