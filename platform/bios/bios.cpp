@@ -10,16 +10,17 @@
 namespace vt {
 
 struct Bios::Impl {
-    Impl(Machine& m, const MachineProfile& p)
-        : keyboard(m), video(m, p), system(m, p), keyboardBios(m, keyboard), videoBios(m, video, p) {}
-    Keyboard keyboard;
-    VideoCard video;
+    Impl(Machine& m, const MachineProfile& p, Keyboard& k, VideoCard& v)
+        : keyboard(k), video(v), system(m, p), keyboardBios(m, keyboard), videoBios(m, video, p) {}
+    Keyboard& keyboard;
+    VideoCard& video;
     SystemBios system;
     KeyboardBios keyboardBios;
     VideoBios videoBios;
 };
 
-Bios::Bios(Machine& m, const MachineProfile& profile) : impl_(std::make_unique<Impl>(m, profile)) {}
+Bios::Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video)
+    : impl_(std::make_unique<Impl>(m, profile, keyboard, video)) {}
 Bios::~Bios() = default;
 
 void Bios::install() {
@@ -30,12 +31,6 @@ void Bios::install() {
 
 Keyboard& Bios::keyboard() { return impl_->keyboard; }
 VideoCard& Bios::video() { return impl_->video; }
-TextSnapshot Bios::textSnapshot() const { return impl_->videoBios.textSnapshot(); }
-
-std::string TextSnapshot::rowText(int row) const {
-    std::string s;
-    for (int c = 0; c < cols; ++c) s.push_back(char(charAt(c, row)));
-    return s;
-}
+TextSnapshot Bios::textSnapshot() const { return impl_->video.textSnapshot(); }
 
 }  // namespace vt

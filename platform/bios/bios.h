@@ -1,13 +1,13 @@
 // The BIOS of the virtual PC: data area, ROM tables and fonts, and the
 // interrupt services (08h, 09h, 10h, 11h, 12h, 15h, 16h, 1Ah, 1Ch), on top of
-// the keyboard controller and the video adapter devices.
+// the keyboard controller and the video adapter, which the PC owns and the
+// BIOS uses.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "platform/devices/text_snapshot.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 
@@ -16,32 +16,20 @@ namespace vt {
 class Keyboard;   // platform/devices/keyboard.h
 class VideoCard;  // platform/devices/video.h
 
-// What a front end or a script sees of a text screen.
-struct TextSnapshot {
-    int mode = 3;
-    int cols = 80, rows = 25;
-    std::vector<uint16_t> cells;  // rows * cols, character in the low byte, attribute high
-    int cursorRow = 0, cursorCol = 0;
-    bool cursorVisible = true;
-    bool blinkEnabled = true;     // attribute bit 7 blinks (else bright background)
-    bool monochrome = false;
-    uint8_t charAt(int col, int row) const { return uint8_t(cells[size_t(row * cols + col)]); }
-    uint8_t attrAt(int col, int row) const { return uint8_t(cells[size_t(row * cols + col)] >> 8); }
-    std::string rowText(int row) const;  // raw bytes of one row, trailing blanks kept
-};
-
 class Bios {
 public:
-    Bios(Machine& m, const MachineProfile& profile);
+    Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video);
     ~Bios();
 
     // Power-on: data area, vectors, ROM tables and fonts, timer and
     // interrupt controllers, devices, initial video mode (3 or 7).
     void install();
 
+    // The devices the BIOS drives.
     Keyboard& keyboard();
     VideoCard& video();
 
+    // The text screen as the adapter shows it (VideoCard::textSnapshot).
     TextSnapshot textSnapshot() const;
 
 private:

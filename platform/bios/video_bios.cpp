@@ -131,6 +131,22 @@ void VideoBios::crtcWrite(Crtc::Reg reg, uint8_t value) {
     m_.ports().out8(uint16_t(card_.crtcPort() + 1), value);
 }
 
+uint8_t VideoBios::crtcRead(Crtc::Reg reg) {
+    m_.ports().out8(card_.crtcPort(), reg);
+    return m_.ports().in8(uint16_t(card_.crtcPort() + 1));
+}
+
+// The EGA/VGA count the last displayed scan line in ten bits (nine on the
+// EGA), the high ones in the overflow register.
+void VideoBios::programDisplayEnd(int scanLines) {
+    int last = scanLines - 1;
+    crtcWrite(Crtc::kVerticalDisplayEnd, uint8_t(last));
+    uint8_t overflow = crtcRead(Crtc::kOverflow) & ~(Crtc::kOverflowDisplayEnd8 | Crtc::kOverflowDisplayEnd9);
+    if (last & 0x100) overflow |= Crtc::kOverflowDisplayEnd8;
+    if (last & 0x200) overflow |= Crtc::kOverflowDisplayEnd9;
+    crtcWrite(Crtc::kOverflow, overflow);
+}
+
 void VideoBios::syncStartAddress() {
     uint16_t words = uint16_t(m_.mem().rd16(bda::at(bda::kPageStart)) / 2);
     crtcWrite(Crtc::kStartAddressHigh, uint8_t(words >> 8));
@@ -192,8 +208,9 @@ void VideoBios::setMode(Regs& r) {
     // The 6845 counts displayed characters, its EGA/VGA successors the last one.
     crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(card_.egaClass() ? tm.columns - 1 : tm.columns));
     crtcWrite(Crtc::kMaxScanLine, uint8_t(height - 1));
+    if (!card_.egaClass()) crtcWrite(Crtc::kVerticalDisplayed, kRows);
     if (card_.egaClass()) {
-        crtcWrite(Crtc::kVerticalDisplayEnd, uint8_t(textScanLines(card_.adapter()) - 1));
+        programDisplayEnd(textScanLines(card_.adapter()));
         crtcWrite(Crtc::kUnderlineLocation, tm.monochrome ? uint8_t(height - 1) : kUnderlineOff);
     }
     syncStartAddress();
@@ -307,28 +324,6 @@ void VideoBios::functionalityState(Regs& r) {
     t.set8(0x29, uint8_t(pageCount()));
     t.set8(0x2A, 2);  // 400 scan lines
     r.setAl(0x1B);
-}
-
-// ---- What a front end shows -----------------------------------------------------
-
-TextSnapshot VideoBios::textSnapshot() const {
-    const auto& mem = m_.mem();
-    TextSnapshot s;
-    s.mode = mode();
-    s.cols = columns();
-    s.rows = rows();
-    s.monochrome = monochromeMode();
-    FarPtr base(textSegment(s.monochrome), mem.rd16(bda::at(bda::kPageStart)));
-    s.cells.resize(size_t(s.cols * s.rows));
-    for (size_t i = 0; i < s.cells.size(); ++i) s.cells[i] = mem.rd16(base + uint16_t(2 * i));
-    uint16_t pos = cursorOf(activePage());
-    s.cursorRow = pos >> 8;
-    s.cursorCol = pos & 0xFF;
-    uint16_t shape = mem.rd16(bda::at(bda::kCursorShape));
-    uint8_t start = uint8_t(shape >> 8), end = uint8_t(shape);
-    s.cursorVisible = !(start & Crtc::kCursorOff) && start <= end;
-    s.blinkEnabled = mem.rd8(bda::at(bda::kModeSelect)) & VideoCard::kModeBlink;
-    return s;
 }
 
 }  // namespace vt

@@ -2,13 +2,15 @@
 // adapter the machine has: mode set, cursor, pages, scrolling, character
 // output, blink control, ROM fonts and the EGA/VGA information services.
 // Its state lives where a real BIOS keeps it, in the data area at 0040h and
-// the adapter's registers, so programs that read those see the truth.
+// the adapter's registers, so programs that read those see the truth. What
+// the screen shows is the adapter's business: the BIOS keeps the adapter in
+// step with the data area (a page change programs the CRTC start address),
+// never the other way round.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "platform/bios/bios.h"
 #include "platform/bios/video_modes.h"
 #include "platform/devices/video.h"
 #include "platform/machine/machine.h"
@@ -24,8 +26,6 @@ public:
     // ROM with the INT 1Fh/43h vectors, and the initial mode: 7 on a
     // monochrome display, else 3.
     void install();
-
-    TextSnapshot textSnapshot() const;
 
     static constexpr FarPtr kInt10{0xF000, 0xF065};
     // The PC BIOS keeps the first 128 glyphs of the 8x8 set here; the second
@@ -85,6 +85,8 @@ private:
 
     // Adapter registers.
     void crtcWrite(Crtc::Reg reg, uint8_t value);
+    uint8_t crtcRead(Crtc::Reg reg);
+    void programDisplayEnd(int scanLines);
     void syncCursorLocation();
     void syncStartAddress();
     void attributeWrite(uint8_t index, uint8_t value);

@@ -67,7 +67,7 @@ void VideoBios::useCharHeight(uint8_t height) {
     mem.wr8(bda::at(bda::kRowsMinus1), uint8_t(newRows - 1));
     mem.wr16(bda::at(bda::kPageSize), textPageSize(columns(), newRows));
     crtcWrite(Crtc::kMaxScanLine, uint8_t(height - 1));
-    crtcWrite(Crtc::kVerticalDisplayEnd, uint8_t(newRows * height - 1));
+    programDisplayEnd(newRows * height);
     if (monochromeMode()) crtcWrite(Crtc::kUnderlineLocation, uint8_t(height - 1));
     bool monoShape = monochromeMode() && height > 8;
     setCursorShape(monoShape ? uint16_t(((height - 3) << 8) | (height - 2)) : 0x0607);

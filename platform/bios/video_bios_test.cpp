@@ -297,7 +297,7 @@ TEST(Snapshot, ShowsTheActivePageAndAHiddenCursor) {
     pc.gotoXY(4, 9, 1);
     pc.type("Hi");
     pc.int10(0x0100, 0, 0x2607);
-    TextSnapshot s = pc.vb.textSnapshot();
+    TextSnapshot s = pc.card.textSnapshot();
     EXPECT_EQ(s.mode, 3);
     EXPECT_EQ(s.cols, 80);
     EXPECT_EQ(s.rows, 25);
@@ -310,20 +310,78 @@ TEST(Snapshot, ShowsTheActivePageAndAHiddenCursor) {
     EXPECT_FALSE(s.monochrome);
     EXPECT_EQ(pc.m.mem().rd8(FarPtr(0xB800, 4 * 160 + 18)), 0x20);  // page 0 untouched
     pc.int10(0x0100, 0, 0x0607);
-    EXPECT_TRUE(pc.vb.textSnapshot().cursorVisible);
+    EXPECT_TRUE(pc.card.textSnapshot().cursorVisible);
     pc.int10(0x0100, 0, 0x0703);  // start below end
-    EXPECT_FALSE(pc.vb.textSnapshot().cursorVisible);
+    EXPECT_FALSE(pc.card.textSnapshot().cursorVisible);
 }
 
 TEST(Snapshot, MonochromeReadsB000) {
     VideoPc pc(profileOf(Adapter::Hercules, false));
     pc.type("ok");
-    TextSnapshot s = pc.vb.textSnapshot();
+    TextSnapshot s = pc.card.textSnapshot();
     EXPECT_TRUE(s.monochrome);
     EXPECT_EQ(s.mode, 7);
     EXPECT_EQ(s.rowText(0).substr(0, 2), "ok");
     EXPECT_EQ(pc.m.mem().rd8(FarPtr(0xB000, 0)), 'o');
 }
+
+// The screen is what the adapter shows: the BIOS data area only describes
+// it. A program that writes the page start word without programming the
+// CRTC changes nothing visible; the CRTC start address moves the picture.
+TEST(Snapshot, FollowsTheCrtcStartAddressNotTheDataArea) {
+    VideoPc pc(profileOf(Adapter::VGA));
+    pc.m.mem().wr16(FarPtr(0xB800, 0x0000), 0x0741);       // 'A' at page 0
+    pc.m.mem().wr16(FarPtr(0xB800, 0x1000), 0x0742);       // 'B' at page 1
+    pc.m.mem().wr16(bda::at(bda::kPageStart), 0x1000);
+    EXPECT_EQ(pc.card.textSnapshot().charAt(0, 0), 'A');
+    pc.m.out8(0x3D4, Crtc::kStartAddressHigh);
+    pc.m.out8(0x3D5, 0x08);                                 // 800h cells = 1000h bytes
+    pc.m.out8(0x3D4, Crtc::kStartAddressLow);
+    pc.m.out8(0x3D5, 0x00);
+    TextSnapshot s = pc.card.textSnapshot();
+    EXPECT_EQ(s.charAt(0, 0), 'B');
+    EXPECT_FALSE(s.cursorVisible);                          // the cursor stayed on page 0
+    pc.m.out8(0x3D4, Crtc::kCursorLocationHigh);
+    pc.m.out8(0x3D5, 0x08);
+    pc.m.out8(0x3D4, Crtc::kCursorLocationLow);
+    pc.m.out8(0x3D5, 0x52);                                 // row 1, column 2 of the new start
+    s = pc.card.textSnapshot();
+    EXPECT_TRUE(s.cursorVisible);
+    EXPECT_EQ(s.cursorRow, 1);
+    EXPECT_EQ(s.cursorCol, 2);
+}
+
+struct GeometryCase {
+    const char* name;
+    Adapter adapter;
+    bool color;
+    uint16_t ax;  // mode set or font load
+    int mode, cols, rows;
+};
+
+class SnapshotGeometry : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(SnapshotGeometry, ComesFromTheCrtc) {
+    const auto& c = GetParam();
+    VideoPc pc(profileOf(c.adapter, c.color));
+    pc.int10(c.ax);
+    TextSnapshot s = pc.card.textSnapshot();
+    EXPECT_EQ(s.mode, c.mode);
+    EXPECT_EQ(s.cols, c.cols);
+    EXPECT_EQ(s.rows, c.rows);
+    EXPECT_EQ(s.cells.size(), size_t(c.cols * c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, SnapshotGeometry,
+    ::testing::Values(GeometryCase{"Cga40", Adapter::CGA, true, 0x0001, 1, 40, 25},
+                      GeometryCase{"Cga80BlackAndWhite", Adapter::CGA, true, 0x0002, 2, 80, 25},
+                      GeometryCase{"Mda", Adapter::MDA, false, 0x0007, 7, 80, 25},
+                      GeometryCase{"Ega43Lines", Adapter::EGA, true, 0x1112, 3, 80, 43},
+                      GeometryCase{"Vga25Lines", Adapter::VGA, true, 0x0003, 3, 80, 25},
+                      GeometryCase{"Vga50Lines", Adapter::VGA, true, 0x1112, 3, 80, 50},
+                      GeometryCase{"VgaMonochrome", Adapter::VGA, false, 0x0007, 7, 80, 25}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Blink ----------------------------------------------------------------------------
 
@@ -332,10 +390,10 @@ TEST(Blink, ToggleSwitchesTheAdapterAndTheDataArea) {
     pc.int10(0x1003, 0x0000);
     EXPECT_FALSE(pc.card.blinkEnabled());
     EXPECT_FALSE(pc.bda8(bda::kModeSelect) & 0x20);
-    EXPECT_FALSE(pc.vb.textSnapshot().blinkEnabled);
+    EXPECT_FALSE(pc.card.textSnapshot().blinkEnabled);
     pc.int10(0x1003, 0x0001);
     EXPECT_TRUE(pc.card.blinkEnabled());
-    EXPECT_TRUE(pc.vb.textSnapshot().blinkEnabled);
+    EXPECT_TRUE(pc.card.textSnapshot().blinkEnabled);
 }
 
 TEST(Blink, CgaIgnoresTheEgaService) {
@@ -421,7 +479,7 @@ TEST_P(LoadFont, RetilesTheScreen) {
     EXPECT_EQ(pc.crtc(Crtc::kMaxScanLine), c.height - 1);
     EXPECT_EQ(pc.crtc(Crtc::kCursorStart), c.cursorStart);
     EXPECT_EQ(pc.crtc(Crtc::kCursorEnd), c.cursorEnd);
-    EXPECT_EQ(pc.vb.textSnapshot().rows, c.rows);
+    EXPECT_EQ(pc.card.textSnapshot().rows, c.rows);
     Regs r = pc.int10(0x1130, 0x0300);
     EXPECT_EQ(r.cx, c.height);
     EXPECT_EQ(r.dl(), c.rows - 1);

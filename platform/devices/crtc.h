@@ -21,6 +21,7 @@ public:
         kVerticalTotalAdjust = 0x05,
         kVerticalDisplayed = 0x06,
         kVerticalSyncPosition = 0x07,
+        kOverflow = 0x07,  // EGA/VGA: the high bits of the vertical counts
         kInterlaceMode = 0x08,
         kMaxScanLine = 0x09,
         kCursorStart = 0x0A,  // bit 5: cursor off
@@ -37,6 +38,10 @@ public:
         kRegisterCount = 0x19,
     };
     static constexpr uint8_t kCursorOff = 0x20;
+    // Overflow register bits carrying bits 8 (EGA/VGA) and 9 (VGA) of the
+    // vertical display end.
+    static constexpr uint8_t kOverflowDisplayEnd8 = 0x02;
+    static constexpr uint8_t kOverflowDisplayEnd9 = 0x40;
 
     void selectIndex(uint8_t index) { index_ = index; }
     uint8_t index() const { return index_; }
@@ -53,6 +58,16 @@ public:
     bool cursorDisabled() const { return regs_[kCursorStart] & kCursorOff; }
     uint16_t startAddress() const { return pair(kStartAddressHigh); }
     uint16_t cursorLocation() const { return pair(kCursorLocationHigh); }
+    // Cell height in scan lines (EGA/VGA: bit 7 of register 09h doubles
+    // scan lines and is not part of it).
+    int charHeight() const { return (regs_[kMaxScanLine] & 0x1F) + 1; }
+    // The last displayed scan line of an EGA (9 bits) or VGA (10 bits).
+    int verticalDisplayEnd(bool vga) const {
+        int v = regs_[kVerticalDisplayEnd];
+        if (regs_[kOverflow] & kOverflowDisplayEnd8) v |= 0x100;
+        if (vga && (regs_[kOverflow] & kOverflowDisplayEnd9)) v |= 0x200;
+        return v;
+    }
 
 private:
     uint16_t pair(Reg high) const { return uint16_t((regs_[high] << 8) | regs_[high + 1]); }

@@ -49,15 +49,19 @@ constexpr uint8_t kPostOutputPort = 0xDF;
 
 }  // namespace
 
-Keyboard::Keyboard(Machine& m) : m_(m), commandByte_(kPostCommandByte), outputPort_(kPostOutputPort) {
-    m_.ports().claim(kDataPort, 1, this);
-    m_.ports().claim(kStatusPort, 1, this);
+Keyboard::Keyboard(const DeviceContext& ctx)
+    : ctx_(ctx),
+      irq_(ctx.irq(kIrq)),
+      transfer_(ctx.clock(), [this] { transferDone(); }),
+      commandByte_(kPostCommandByte),
+      outputPort_(kPostOutputPort) {
+    ctx_.ports().claim(kDataPort, 1, this);
+    ctx_.ports().claim(kStatusPort, 1, this);
 }
 
 Keyboard::~Keyboard() {
-    if (transfer_) m_.clock().cancel(transfer_);
-    m_.ports().release(kDataPort, 1, this);
-    m_.ports().release(kStatusPort, 1, this);
+    ctx_.ports().release(kDataPort, 1, this);
+    ctx_.ports().release(kStatusPort, 1, this);
 }
 
 // ---- Host side ----------------------------------------------------------
@@ -238,9 +242,9 @@ void Keyboard::present(uint8_t b) {
 
 void Keyboard::updateIrq() {
     if (outputFull_ && (commandByte_ & kIrqEnable))
-        m_.pic().raise(kIrq);
+        irq_.raise();
     else
-        m_.pic().lower(kIrq);
+        irq_.lower();
 }
 
 // Fills a free output buffer: the controller's own replies at once, bytes
@@ -252,12 +256,11 @@ void Keyboard::pump() {
         controllerReplies_.pop_front();
         return;
     }
-    if (transfer_ || !keyboardCanSend()) return;
-    transfer_ = m_.clock().after(kByteTime, [this] { transferDone(); });
+    if (transfer_.armed() || !keyboardCanSend()) return;
+    transfer_.armAfter(kByteTime);
 }
 
 void Keyboard::transferDone() {
-    transfer_ = 0;
     if (outputFull_ || !keyboardCanSend()) return;  // pump() starts again when it can
     auto& from = keyboardReplies_.empty() ? keyboardBytes_ : keyboardReplies_;
     lastSent_ = from.front();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/device_context.h"
 
 namespace vt {
 
@@ -37,7 +37,7 @@ public:
     static constexpr uint8_t kIrqEnable = 0x01;
     static constexpr uint8_t kKeyboardDisabled = 0x10;
 
-    explicit Keyboard(Machine& m);  // claims ports 60h and 64h
+    explicit Keyboard(const DeviceContext& ctx);  // claims ports 60h and 64h
     ~Keyboard() override;
 
     // ---- Host side (between guest slices, or through Machine::post) -------
@@ -76,7 +76,9 @@ private:
     void transferDone();
     void updateIrq();
 
-    Machine& m_;
+    DeviceContext ctx_;
+    IrqLine irq_;
+    Timer transfer_;  // a byte on its way from the keyboard
     uint8_t outputBuffer_ = 0;
     bool outputFull_ = false;
     uint8_t commandByte_;
@@ -90,7 +92,6 @@ private:
     uint8_t lastSent_ = 0;
     bool scanning_ = true;
     uint8_t leds_ = 0;
-    Scheduler::EventId transfer_ = 0;
 };
 
 }  // namespace vt

@@ -7,19 +7,21 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The controller on its own: a port space, a clock and the interrupt
+// controllers, no machine.
 struct KeyboardControllerTest : ::testing::Test {
-    Machine m;
-    Keyboard kbd{m};
+    DeviceBench m;
+    Keyboard kbd{m.context};
 
     bool outputFull() { return kbd.in8(Keyboard::kStatusPort) & Keyboard::kOutputFull; }
-    bool irqLine() { return m.pic().master.line(Keyboard::kIrq); }
+    bool irqLine() { return m.pic.master.line(Keyboard::kIrq); }
 
     // Everything the keyboard sends until it falls silent, read as the
     // bytes arrive.
     Bytes drain() {
         Bytes got;
         for (int idle = 0; idle < 3;) {
-            m.delay(Keyboard::kByteTime);
+            m.advance(Keyboard::kByteTime);
             if (outputFull()) {
                 got.push_back(kbd.in8(Keyboard::kDataPort));
                 idle = 0;
@@ -36,7 +38,7 @@ TEST_F(KeyboardControllerTest, PresentsOneByteAtATimeWithIrq1WhileTheOutputBuffe
     EXPECT_FALSE(outputFull());  // still on the keyboard's serial line
     EXPECT_FALSE(irqLine());
 
-    m.delay(Keyboard::kByteTime);
+    m.advance(Keyboard::kByteTime);
     EXPECT_TRUE(outputFull());
     EXPECT_TRUE(irqLine());
     EXPECT_EQ(kbd.in8(Keyboard::kDataPort), 0x1E);
@@ -44,9 +46,9 @@ TEST_F(KeyboardControllerTest, PresentsOneByteAtATimeWithIrq1WhileTheOutputBuffe
     EXPECT_FALSE(irqLine());
     EXPECT_EQ(kbd.in8(Keyboard::kDataPort), 0x1E) << "an empty buffer reads its last byte again";
 
-    m.delay(Keyboard::kByteTime / 2);
+    m.advance(Keyboard::kByteTime / 2);
     EXPECT_FALSE(outputFull()) << "the next byte takes its own transfer time";
-    m.delay(Keyboard::kByteTime / 2);
+    m.advance(Keyboard::kByteTime / 2);
     EXPECT_TRUE(outputFull());
     EXPECT_EQ(kbd.in8(Keyboard::kDataPort), 0x9E);
     EXPECT_EQ(drain(), Bytes{});
@@ -54,7 +56,7 @@ TEST_F(KeyboardControllerTest, PresentsOneByteAtATimeWithIrq1WhileTheOutputBuffe
 
 TEST_F(KeyboardControllerTest, AByteWaitsUntilTheOneBeforeIsRead) {
     kbd.sendScanCodes({0x1E, 0x9E});
-    m.delay(10 * Keyboard::kByteTime);
+    m.advance(10 * Keyboard::kByteTime);
     EXPECT_EQ(kbd.in8(Keyboard::kDataPort), 0x1E);
     EXPECT_EQ(drain(), Bytes{0x9E});
 }
@@ -152,7 +154,7 @@ TEST_F(KeyboardControllerTest, CommandByteSwitchesTheKeyboardInterruptOff) {
     EXPECT_FALSE(kbd.in8(Keyboard::kStatusPort) & Keyboard::kLastWasCommand);
     EXPECT_EQ(kbd.commandByte(), 0x44);
     kbd.sendScanCodes({0x1E});
-    m.delay(Keyboard::kByteTime);
+    m.advance(Keyboard::kByteTime);
     EXPECT_TRUE(outputFull());
     EXPECT_FALSE(irqLine());
 
@@ -164,7 +166,7 @@ TEST_F(KeyboardControllerTest, CommandByteSwitchesTheKeyboardInterruptOff) {
 TEST_F(KeyboardControllerTest, DisablingTheKeyboardHoldsItsBytesBack) {
     kbd.out8(Keyboard::kStatusPort, 0xAD);
     kbd.sendScanCodes({0x1E, 0x9E});
-    m.delay(10 * Keyboard::kByteTime);
+    m.advance(10 * Keyboard::kByteTime);
     EXPECT_FALSE(outputFull());
     kbd.out8(Keyboard::kStatusPort, 0xAE);
     EXPECT_EQ(drain(), (Bytes{0x1E, 0x9E}));

@@ -19,17 +19,32 @@ uint8_t dataMask(const LineFormat& f) { return uint8_t((1u << f.dataBits) - 1); 
 
 }  // namespace
 
-Uart::Uart(Machine& m, uint16_t base, int irq, UartModel model)
-    : m_(m), base_(base), irq_(irq), model_(model), reportedFormat_(format()), reportedControl_(modemControl()) {
-    m_.ports().claim(base_, 8, this);
+Uart::Uart(const DeviceContext& ctx, uint16_t base, int irq, UartModel model)
+    : ctx_(ctx),
+      base_(base),
+      irq_(irq),
+      irqLine_(ctx.irq(irq)),
+      model_(model),
+      arrival_(ctx.clock(),
+               [this] {
+                   arrive();
+                   scheduleArrival();
+               }),
+      timeout_(ctx.clock(),
+               [this] {
+                   timeoutPending_ = !rx_.empty();
+                   updateIrq();
+               }),
+      shift_(ctx.clock(), [this] { shiftDone(); }),
+      reportedFormat_(format()),
+      reportedControl_(modemControl()) {
+    ctx_.ports().claim(base_, 8, this);
     attach(std::make_unique<NothingAttached>());
 }
 
 Uart::~Uart() {
-    for (auto id : {arrivalEvent_, timeoutEvent_, shiftEvent_})
-        if (id) m_.clock().cancel(id);
-    if (irqLevel_) m_.pic().lower(irq_);
-    m_.ports().release(base_, 8, this);
+    if (irqLevel_) irqLine_.lower();
+    ctx_.ports().release(base_, 8, this);
 }
 
 SerialDevice& Uart::attach(std::unique_ptr<SerialDevice> device) {
@@ -74,7 +89,7 @@ void Uart::setModemStatus(const ModemStatus& status) {
 
 void Uart::transmit(uint8_t byte, uint8_t forcedErrors) {
     LineFormat f = format();
-    Nanos start = std::max(m_.now(), lineFreeAt_);
+    Nanos start = std::max(ctx_.now(), lineFreeAt_);
     lineFreeAt_ = start + f.byteTime();
     line_.push_back({start, false, 0, lineFreeAt_, {byte, uint8_t(forcedErrors & (kLsrParity | kLsrFraming))}});
     scheduleArrival();
@@ -82,7 +97,7 @@ void Uart::transmit(uint8_t byte, uint8_t forcedErrors) {
 
 void Uart::sendBreak(Nanos duration) {
     Nanos frame = format().byteTime();
-    Nanos start = std::max(m_.now(), lineFreeAt_);
+    Nanos start = std::max(ctx_.now(), lineFreeAt_);
     // The receiver sees a character of zeros without its stop bit after one
     // frame; only a line held low that long counts as a break.
     uint8_t errors = duration >= frame ? kLsrBreak : kLsrFraming;
@@ -94,12 +109,8 @@ void Uart::sendBreak(Nanos duration) {
 // ---- Receiver ----------------------------------------------------------
 
 void Uart::scheduleArrival() {
-    if (arrivalEvent_ || line_.empty()) return;
-    arrivalEvent_ = m_.clock().at(line_.front().arrives, [this] {
-        arrivalEvent_ = 0;
-        arrive();
-        scheduleArrival();
-    });
+    if (arrival_.armed() || line_.empty()) return;
+    arrival_.arm(line_.front().arrives);
 }
 
 // The far side sends at the line's rate: when the program changes the rate
@@ -108,7 +119,7 @@ void Uart::scheduleArrival() {
 // waiting follow back to back.
 void Uart::retimeLine() {
     if (line_.empty()) return;
-    Nanos frame = format().byteTime(), now = m_.now(), free = now;
+    Nanos frame = format().byteTime(), now = ctx_.now(), free = now;
     for (Incoming& in : line_) {
         if (in.starts > now) in.starts = free;
         Nanos sampled = in.isBreak ? std::min(in.breakFor, frame) : frame;
@@ -117,8 +128,7 @@ void Uart::retimeLine() {
         free = std::max(free, in.starts + held);
     }
     lineFreeAt_ = free;
-    if (arrivalEvent_) m_.clock().cancel(arrivalEvent_);
-    arrivalEvent_ = 0;
+    arrival_.cancel();
     scheduleArrival();
 }
 
@@ -166,13 +176,9 @@ uint8_t Uart::readRbr() {
 // has been received or read for four character times.
 void Uart::restartTimeout() {
     timeoutPending_ = false;
-    if (timeoutEvent_) m_.clock().cancel(timeoutEvent_), timeoutEvent_ = 0;
+    timeout_.cancel();
     if (!fifoMode() || rx_.empty()) return;
-    timeoutEvent_ = m_.clock().after(4 * format().byteTime(), [this] {
-        timeoutEvent_ = 0;
-        timeoutPending_ = !rx_.empty();
-        updateIrq();
-    });
+    timeout_.armAfter(4 * format().byteTime());
 }
 
 void Uart::clearReceiver() {
@@ -201,10 +207,7 @@ void Uart::startShifting() {
     tx_.pop_front();
     shifting_ = true;
     if (tx_.empty()) thrEmptyPending_ = true;
-    shiftEvent_ = m_.clock().after(format().byteTime(), [this] {
-        shiftEvent_ = 0;
-        shiftDone();
-    });
+    shift_.armAfter(format().byteTime());
 }
 
 void Uart::shiftDone() {
@@ -380,7 +383,7 @@ void Uart::updateIrq() {
     bool level = interruptId() != kIirNone && (mcr_ & kMcrOut2) && !loopback();
     if (level == irqLevel_) return;
     irqLevel_ = level;
-    m_.pic().setIrq(irq_, level);
+    irqLine_.set(level);
 }
 
 }  // namespace vt

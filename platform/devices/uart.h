@@ -31,14 +31,14 @@
 
 #include "platform/devices/serial_line.h"
 #include "platform/devices/uart_registers.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 
 namespace vt {
 
 class Uart : public IoDevice, public SerialPort {
 public:
-    Uart(Machine& m, uint16_t base, int irq, UartModel model = UartModel::Uart16550A);
+    Uart(const DeviceContext& ctx, uint16_t base, int irq, UartModel model = UartModel::Uart16550A);
     ~Uart() override;
     Uart(const Uart&) = delete;
     Uart& operator=(const Uart&) = delete;
@@ -64,7 +64,7 @@ public:
     ModemStatus modemStatus() const override;
     LineFormat format() const override;
     ModemControl modemControl() const override;
-    Scheduler& clock() override { return m_.clock(); }
+    Scheduler& clock() override { return ctx_.clock(); }
 
 private:
     struct Received {
@@ -113,9 +113,10 @@ private:
     void updateIrq();
     bool loopback() const { return mcr_ & uart::kMcrLoopback; }
 
-    Machine& m_;
+    DeviceContext ctx_;
     uint16_t base_;
     int irq_;
+    IrqLine irqLine_;
     UartModel model_;
     std::unique_ptr<SerialDevice> device_;
 
@@ -130,14 +131,14 @@ private:
     uint8_t lastRead_ = 0;
     std::deque<Incoming> line_;   // characters the far side has put on the line
     Nanos lineFreeAt_ = 0;
-    Scheduler::EventId arrivalEvent_ = 0;
-    Scheduler::EventId timeoutEvent_ = 0;
+    Timer arrival_;               // the first character on the line arrives
+    Timer timeout_;               // the character time-out
     bool timeoutPending_ = false;
 
     std::deque<uint8_t> tx_;      // THR, or the transmit FIFO
     bool shifting_ = false;
     uint8_t shiftRegister_ = 0;
-    Scheduler::EventId shiftEvent_ = 0;
+    Timer shift_;                 // the shift register has sent its character
     bool thrEmptyPending_ = false;
 
     ModemStatus farStatus_;       // what the far side drives

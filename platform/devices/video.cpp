@@ -1,5 +1,7 @@
 #include "platform/devices/video.h"
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -25,8 +27,8 @@ constexpr uint8_t kMdaStatusFloating = 0xF0;
 
 }  // namespace
 
-VideoCard::VideoCard(Machine& m, const MachineProfile& profile)
-    : m_(m),
+VideoCard::VideoCard(const DeviceContext& ctx, const MachineProfile& profile)
+    : ctx_(ctx),
       adapter_(profile.adapter),
       monoDisplay_(profile.adapter == Adapter::MDA || profile.adapter == Adapter::Hercules ||
                    ((profile.adapter == Adapter::EGA || profile.adapter == Adapter::VGA) && !profile.colorDisplay)),
@@ -39,7 +41,7 @@ VideoCard::VideoCard(Machine& m, const MachineProfile& profile)
 VideoCard::~VideoCard() { claimPorts(false); }
 
 void VideoCard::claimPorts(bool claim) {
-    auto& bus = m_.ports();
+    auto& bus = ctx_.ports();
     auto apply = [&](uint16_t first, uint16_t count) {
         if (claim) bus.claim(first, count, this);
         else bus.release(first, count, this);
@@ -69,8 +71,46 @@ bool VideoCard::blinkEnabled() const {
     return modeControl_ & kModeBlink;
 }
 
+TextSnapshot VideoCard::textSnapshot() const {
+    TextSnapshot s;
+    s.monochrome = monoDisplay_;
+    // The 6845 counts displayed characters and rows; its EGA/VGA successors
+    // count the last character and the last scan line.
+    if (egaClass()) {
+        s.cols = crtc_.reg(Crtc::kHorizontalDisplayed) + 1;
+        s.rows = (crtc_.verticalDisplayEnd(adapter_ == Adapter::VGA) + 1) / crtc_.charHeight();
+    } else {
+        s.cols = crtc_.reg(Crtc::kHorizontalDisplayed);
+        s.rows = crtc_.reg(Crtc::kVerticalDisplayed) & 0x7F;
+    }
+    s.cols = std::max(s.cols, 1);
+    s.rows = std::max(s.rows, 1);
+    if (monoDisplay_) s.mode = 7;
+    else if (egaClass()) s.mode = s.cols >= 80 ? 3 : 1;
+    else s.mode = ((modeControl_ & kMode80Columns) ? 2 : 0) + ((modeControl_ & kModeBlackWhite) ? 0 : 1);
+
+    // Video memory is addressed in character cells of two bytes.
+    const auto& mem = ctx_.mem();
+    uint16_t segment = monoDisplay_ ? 0xB000 : 0xB800;
+    uint16_t start = crtc_.startAddress();
+    s.cells.resize(size_t(s.cols * s.rows));
+    for (size_t i = 0; i < s.cells.size(); ++i) s.cells[i] = mem.rd16(FarPtr(segment, uint16_t(2 * (start + i))));
+
+    uint16_t cell = uint16_t(crtc_.cursorLocation() - start);
+    s.cursorRow = cell / s.cols;
+    s.cursorCol = cell % s.cols;
+    uint8_t startLine = crtc_.reg(Crtc::kCursorStart), endLine = crtc_.reg(Crtc::kCursorEnd);
+    s.cursorVisible = !(startLine & Crtc::kCursorOff) && startLine <= endLine;
+    if (s.cursorRow >= s.rows) {  // off the screen: not drawn
+        s.cursorRow = s.rows - 1;
+        s.cursorVisible = false;
+    }
+    s.blinkEnabled = blinkEnabled();
+    return s;
+}
+
 uint8_t VideoCard::status() {
-    Nanos t = m_.now();
+    Nanos t = ctx_.now();
     bool vertical = timing_.inVerticalRetrace(t);
     uint8_t v = uint8_t((timing_.displayInactive(t) ? kStatusDisplayInactive : 0) |
                         (vertical ? kStatusVerticalRetrace : 0));

@@ -3,15 +3,17 @@
 // controller, the mode control and colour select registers of the PC
 // adapters, the status register that shows the raster, and on the EGA/VGA
 // the register files at 3C0h-3CFh. Video memory is the machine's own memory
-// at A000h-BFFFh; this class only describes how it is shown.
+// at A000h-BFFFh; this class describes how it is shown, and what a front end
+// shows is built from its state alone.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/devices/crtc.h"
+#include "platform/devices/text_snapshot.h"
 #include "platform/devices/video_registers.h"
 #include "platform/devices/video_timing.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 
 namespace vt {
@@ -34,9 +36,11 @@ public:
     static constexpr uint8_t kStatusHerculesVSync = 0x80;    // low during vertical retrace
 
     // Mode control register bits (MDA/Hercules/CGA).
+    static constexpr uint8_t kMode80Columns = 0x01;
+    static constexpr uint8_t kModeBlackWhite = 0x04;  // colour burst off
     static constexpr uint8_t kModeBlink = 0x20;
 
-    VideoCard(Machine& m, const MachineProfile& profile);  // claims its ports
+    VideoCard(const DeviceContext& ctx, const MachineProfile& profile);  // claims its ports
     ~VideoCard() override;
     VideoCard(const VideoCard&) = delete;
     VideoCard& operator=(const VideoCard&) = delete;
@@ -70,6 +74,11 @@ public:
     // attribute controller's mode register on the EGA/VGA.
     bool blinkEnabled() const;
 
+    // The text screen as the adapter shows it: the geometry its CRT
+    // controller is programmed for, the cells from its start address on, the
+    // cursor at the controller's cursor location and in its shape.
+    TextSnapshot textSnapshot() const;
+
 private:
     uint8_t status();
     bool isPcSetPort(uint16_t port) const { return (port & 0xFFF0) == portBase(); }
@@ -79,7 +88,7 @@ private:
     void outEgaSet(uint16_t port, uint8_t value);
     void claimPorts(bool claim);
 
-    Machine& m_;
+    DeviceContext ctx_;
     Adapter adapter_;
     bool monoDisplay_;
     RasterTiming timing_;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/machine/machine.h"
+
 namespace vt {
 namespace {
 

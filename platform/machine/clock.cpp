@@ -4,39 +4,44 @@
 
 namespace vt {
 
-Scheduler::EventId Scheduler::at(Nanos when, std::function<void()> fn) {
-    EventId id = nextId_++;
-    queue_.push(Event{std::max(when, now_), id, std::move(fn)});
-    return id;
+void Timer::arm(Nanos at) {
+    cancel();
+    Scheduler::Key key = clock_.schedule(at, Scheduler::Entry{this, {}});
+    armed_ = true;
+    when_ = key.when;
+    order_ = key.order;
 }
 
-void Scheduler::cancel(EventId id) {
-    auto pos = std::lower_bound(cancelled_.begin(), cancelled_.end(), id);
-    if (pos == cancelled_.end() || *pos != id) cancelled_.insert(pos, id);
+void Timer::armAfter(Nanos delay) { arm(clock_.now() + delay); }
+
+void Timer::cancel() {
+    if (!armed_) return;
+    clock_.queue_.erase(Scheduler::Key{when_, order_});
+    armed_ = false;
 }
 
-void Scheduler::dropCancelledHead() {
-    while (!queue_.empty()) {
-        auto pos = std::lower_bound(cancelled_.begin(), cancelled_.end(), queue_.top().id);
-        if (pos == cancelled_.end() || *pos != queue_.top().id) return;
-        cancelled_.erase(pos);
-        queue_.pop();
-    }
+Scheduler::Key Scheduler::schedule(Nanos when, Entry entry) {
+    Key key{std::max(when, now_), nextOrder_++};
+    queue_.emplace(key, std::move(entry));
+    return key;
 }
 
-Nanos Scheduler::nextEventTime() {
-    dropCancelledHead();
-    return queue_.empty() ? UINT64_MAX : queue_.top().when;
-}
+void Scheduler::at(Nanos when, std::function<void()> fn) { schedule(when, Entry{nullptr, std::move(fn)}); }
 
 void Scheduler::advanceTo(Nanos t) {
-    for (;;) {
-        dropCancelledHead();
-        if (queue_.empty() || queue_.top().when > t) break;
-        Event ev = queue_.top();
-        queue_.pop();
-        now_ = std::max(now_, ev.when);
-        ev.fn();
+    while (!queue_.empty() && queue_.begin()->first.when <= t) {
+        auto first = queue_.begin();
+        now_ = std::max(now_, first->first.when);
+        Entry entry = std::move(first->second);
+        queue_.erase(first);
+        if (entry.timer) {
+            entry.timer->armed_ = false;
+            // A copy: the callback may destroy its own timer.
+            std::function<void()> fn = entry.timer->fn_;
+            fn();
+        } else {
+            entry.fn();
+        }
     }
     now_ = std::max(now_, t);
 }

@@ -1,11 +1,12 @@
-// The machine's one virtual clock and its event queue. Time is counted in
-// nanoseconds since power-on; devices schedule callbacks at future instants.
+// The machine's one virtual clock and its timers. Time is counted in
+// nanoseconds since power-on; devices own timers that the clock runs at the
+// instants they are armed for.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <functional>
-#include <queue>
-#include <vector>
+#include <map>
 
 namespace vt {
 
@@ -15,43 +16,76 @@ constexpr Nanos kMicrosecond = 1000;
 constexpr Nanos kMillisecond = 1000 * kMicrosecond;
 constexpr Nanos kSecond = 1000 * kMillisecond;
 
+class Scheduler;
+
+// A callback the clock runs at an instant its owner chooses. Arming it again
+// moves it; cancel() or the timer's destruction takes it off the clock, so an
+// owner never leaves an event behind that would call into a dead object.
+// The callback runs with the timer disarmed and may arm it again.
+class Timer {
+public:
+    Timer(Scheduler& clock, std::function<void()> fn) : clock_(clock), fn_(std::move(fn)) {}
+    ~Timer() { cancel(); }
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    // Runs the callback when the clock reaches `at` (on the next dispatch
+    // if `at` is already past), replacing any earlier arming.
+    void arm(Nanos at);
+    void armAfter(Nanos delay);
+    void cancel();
+    bool armed() const { return armed_; }
+    // The instant it is armed for (meaningful while armed()).
+    Nanos when() const { return when_; }
+
+private:
+    friend class Scheduler;
+    Scheduler& clock_;
+    std::function<void()> fn_;
+    bool armed_ = false;
+    Nanos when_ = 0;
+    uint64_t order_ = 0;
+};
+
 class Scheduler {
 public:
-    using EventId = uint64_t;
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
 
     Nanos now() const { return now_; }
 
-    // Runs `fn` when the clock reaches `at` (or at once on the next dispatch
-    // if `at` is already past). Returns an id for cancel().
-    EventId at(Nanos at, std::function<void()> fn);
-    EventId after(Nanos delay, std::function<void()> fn) { return at(now_ + delay, std::move(fn)); }
-    void cancel(EventId id);
+    // A one-shot event nobody needs to cancel (a test's scripted stimulus, a
+    // line delivering a byte): runs `fn` when the clock reaches `at`.
+    void at(Nanos at, std::function<void()> fn);
+    void after(Nanos delay, std::function<void()> fn) { at(now_ + delay, std::move(fn)); }
 
     // Instant of the earliest pending event, or UINT64_MAX when there is none.
-    Nanos nextEventTime();
+    Nanos nextEventTime() const { return queue_.empty() ? UINT64_MAX : queue_.begin()->first.when; }
 
     // Moves the clock forward to `t` (never backwards), running every event
-    // due on the way in time order; the clock stands at each event's instant
+    // due on the way in time order, and events due at the same instant in
+    // the order they were armed; the clock stands at each event's instant
     // while its callback runs.
     void advanceTo(Nanos t);
 
 private:
-    struct Event {
+    friend class Timer;
+    struct Key {
         Nanos when;
-        EventId id;
+        uint64_t order;
+        auto operator<=>(const Key&) const = default;
+    };
+    // A timer, or a one-shot's callback when `timer` is null.
+    struct Entry {
+        Timer* timer = nullptr;
         std::function<void()> fn;
     };
-    struct Later {
-        bool operator()(const Event& a, const Event& b) const {
-            return a.when != b.when ? a.when > b.when : a.id > b.id;
-        }
-    };
-    void dropCancelledHead();
+    Key schedule(Nanos when, Entry entry);
 
     Nanos now_ = 0;
-    EventId nextId_ = 1;
-    std::priority_queue<Event, std::vector<Event>, Later> queue_;
-    std::vector<EventId> cancelled_;  // sorted; usually tiny
+    uint64_t nextOrder_ = 0;
+    std::map<Key, Entry> queue_;
 };
 
 }  // namespace vt

@@ -3,7 +3,7 @@
 namespace vt {
 
 Pit8254::Pit8254(Scheduler& sched, std::function<void(bool)> out0Changed)
-    : sched_(sched), out0Changed_(std::move(out0Changed)) {
+    : sched_(sched), out0Changed_(std::move(out0Changed)), ch0_(sched, [this] { channel0Fired(); }) {
     ch_[2].gate = false;  // port 61h starts with the gate closed
 }
 
@@ -42,27 +42,25 @@ bool Pit8254::out(int channel) const {
 }
 
 void Pit8254::scheduleChannel0() {
-    if (ch0Event_) sched_.cancel(ch0Event_);
-    ch0Event_ = 0;
+    ch0_.cancel();
     const Channel& c = ch_[0];
     if (!c.armed) return;
-    uint64_t n = reload(0);
-    if (c.mode == 0) {
-        out0Changed_(false);
-        ch0Event_ = sched_.at(c.loadedAt + pitClocksToNanos(n), [this] { ch0Event_ = 0; out0Changed_(true); });
-        return;
-    }
-    // Periodic modes: a rising edge of OUT at the start of every period.
+    if (c.mode == 0) out0Changed_(false);
+    // Mode 0 raises OUT once at the terminal count; the periodic modes give
+    // a rising edge at the start of every period.
     ch0Periods_ = 0;
-    ch0Event_ = sched_.at(c.loadedAt + pitClocksToNanos(n), [this] { channel0Period(); });
+    ch0_.arm(c.loadedAt + pitClocksToNanos(reload(0)));
 }
 
-void Pit8254::channel0Period() {
+void Pit8254::channel0Fired() {
+    if (ch_[0].mode == 0) {
+        out0Changed_(true);
+        return;
+    }
     ++ch0Periods_;
     out0Changed_(false);
     out0Changed_(true);
-    ch0Event_ = sched_.at(ch_[0].loadedAt + pitClocksToNanos(uint64_t(reload(0)) * (ch0Periods_ + 1)),
-                          [this] { channel0Period(); });
+    ch0_.arm(ch_[0].loadedAt + pitClocksToNanos(uint64_t(reload(0)) * (ch0Periods_ + 1)));
 }
 
 void Pit8254::loaded(int channel) {

@@ -52,13 +52,13 @@ private:
     uint64_t elapsedClocks(const Channel& c) const;
     void loaded(int channel);
     void scheduleChannel0();
-    void channel0Period();
+    void channel0Fired();
 
     Scheduler& sched_;
     std::function<void(bool)> out0Changed_;
     std::function<void()> ch2Changed_;
     Channel ch_[3];
-    Scheduler::EventId ch0Event_ = 0;
+    Timer ch0_;
     uint64_t ch0Periods_ = 0;
 };
 

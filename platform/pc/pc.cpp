@@ -12,7 +12,12 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 }  // namespace
 
-Pc::Pc(const MachineProfile& profile) : profile_(profile), bios_(machine_, profile_), dos_(machine_, profile_) {
+Pc::Pc(const MachineProfile& profile)
+    : profile_(profile),
+      keyboard_(machine_),
+      video_(machine_, profile_),
+      bios_(machine_, profile_, keyboard_, video_),
+      dos_(machine_, profile_) {
     bios_.install();
     if (error_ = dos_.install(); !error_.empty()) return;
     auto touch = profile_.extra.find("touch");

@@ -1,7 +1,7 @@
 // A whole virtual PC as vtpc, the tests and the benchmarks build it: the
-// machine, its BIOS and DOS, the COM ports with what hangs on them, the
-// glass the simulated controllers watch and the touch controller cards,
-// set up from one profile.
+// machine, the keyboard controller and video adapter, the BIOS and DOS that
+// use them, the COM ports with what hangs on them, the glass the simulated
+// controllers watch and the touch controller cards, set up from one profile.
 #pragma once
 
 #include <array>
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/bios/bios.h"
+#include "platform/devices/keyboard.h"
 #include "platform/devices/uart.h"
+#include "platform/devices/video.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
@@ -33,6 +35,10 @@ public:
 
     Machine& machine() { return machine_; }
     Bios& bios() { return bios_; }
+    Keyboard& keyboard() { return keyboard_; }
+    VideoCard& video() { return video_; }
+    // What the screen shows, from the video adapter's state.
+    TextSnapshot screen() const { return video_.textSnapshot(); }
     Dos& dos() { return dos_; }
     const MachineProfile& profile() const { return profile_; }
     Glass& glass() { return glass_; }
@@ -45,6 +51,8 @@ private:
 
     MachineProfile profile_;
     Machine machine_;
+    Keyboard keyboard_;
+    VideoCard video_;
     Bios bios_;
     Dos dos_;
     Glass glass_;

@@ -17,23 +17,23 @@ struct PosSetup final : BusCard {
     std::shared_ptr<MicroChannelPos> pos;
 };
 
-std::unique_ptr<BusCard> makeCard(const CardConfig& c, Machine& m, Glass& glass, const SimOptions& options,
+std::unique_ptr<BusCard> makeCard(const CardConfig& c, const DeviceContext& ctx, Glass& glass, const SimOptions& options,
                                   const std::shared_ptr<MicroChannelPos>& pos) {
     switch (c.kind) {
     case CardKind::TwoPort616:
-        return std::make_unique<Card616>(m, glass, options, c.base, c.irq, c.eightBit, c.switchFault);
+        return std::make_unique<Card616>(ctx, glass, options, c.base, c.irq, c.eightBit, c.switchFault);
     case CardKind::TwoPort731:
-        return std::make_unique<Card731>(m, glass, options, c.base, c.irq, c.mode, c.switchFault);
-    case CardKind::VireoPcBus: return std::make_unique<VireoBusCard>(m, glass, options, c.model, c.base, c.irq);
+        return std::make_unique<Card731>(ctx, glass, options, c.base, c.irq, c.mode, c.switchFault);
+    case CardKind::VireoPcBus: return std::make_unique<VireoBusCard>(ctx, glass, options, c.model, c.base, c.irq);
     case CardKind::VireoMicroChannel:
-        return std::make_unique<VireoMicroChannelCard>(m, glass, options, c.model, c.base, c.irq, pos, c.slot);
+        return std::make_unique<VireoMicroChannelCard>(ctx, glass, options, c.model, c.base, c.irq, pos, c.slot);
     }
     return nullptr;
 }
 
 }  // namespace
 
-std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, const MachineProfile& profile,
+std::vector<std::unique_ptr<BusCard>> makeBusCards(const DeviceContext& ctx, Glass& glass, const MachineProfile& profile,
                                                   const SimOptions& options, std::string& error) {
     std::vector<CardConfig> configs;
     auto section = profile.extra.find("cards");
@@ -45,10 +45,10 @@ std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, con
     std::shared_ptr<MicroChannelPos> pos;
     if (profile.bus == Bus::MicroChannel) {
         auto setup = std::make_unique<PosSetup>();
-        setup->pos = pos = std::make_shared<MicroChannelPos>(m.ports());
+        setup->pos = pos = std::make_shared<MicroChannelPos>(ctx.ports());
         cards.push_back(std::move(setup));
     }
-    for (const CardConfig& c : configs) cards.push_back(makeCard(c, m, glass, options, pos));
+    for (const CardConfig& c : configs) cards.push_back(makeCard(c, ctx, glass, options, pos));
     return cards;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 #include "platform/sim/glass.h"
 #include "platform/sim/sim_options.h"
@@ -27,7 +27,7 @@ public:
 // of another card) and no cards. On a Micro Channel machine the first
 // element is the POS set-up logic (ports 94h, 96h, 100h-107h), present even
 // with no cards, so the BIOS slot services always have registers to open.
-std::vector<std::unique_ptr<BusCard>> makeBusCards(Machine& m, Glass& glass, const MachineProfile& profile,
+std::vector<std::unique_ptr<BusCard>> makeBusCards(const DeviceContext& ctx, Glass& glass, const MachineProfile& profile,
                                                   const SimOptions& options, std::string& error);
 
 }  // namespace vt

@@ -2,9 +2,9 @@
 
 namespace vt {
 
-Card616::Card616(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, int irq, bool eightBitSwitch,
+Card616::Card616(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, int irq, bool eightBitSwitch,
                  bool switchFault)
-    : TwoPortCard(m, glass, options, base, kPortCount, irq, switchFault), eightBit_(eightBitSwitch) {
+    : TwoPortCard(ctx, glass, options, base, kPortCount, irq, switchFault), eightBit_(eightBitSwitch) {
     powerOn();
 }
 

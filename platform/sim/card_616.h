@@ -14,7 +14,7 @@ class Card616 final : public TwoPortCard {
 public:
     static constexpr uint16_t kPortCount = 3;
 
-    Card616(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, int irq, bool eightBitSwitch,
+    Card616(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, int irq, bool eightBitSwitch,
             bool switchFault);
 
 protected:

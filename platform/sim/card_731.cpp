@@ -2,9 +2,9 @@
 
 namespace vt {
 
-Card731::Card731(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, int irq, int mode,
+Card731::Card731(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, int irq, int mode,
                  bool switchFault)
-    : TwoPortCard(m, glass, options, base, kPortCount, irq, switchFault), mode_(mode),
+    : TwoPortCard(ctx, glass, options, base, kPortCount, irq, switchFault), mode_(mode),
       lastTouchMode_(mode == kModeIdentify ? kModeTouchZ : mode) {
     powerOn();
 }

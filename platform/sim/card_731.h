@@ -27,7 +27,7 @@ public:
     static constexpr int kModeTouchZ = 0, kModeIdentify = 1, kModeEightBit = 2, kModeCount = 3;
     static constexpr uint16_t kRevisionMajor = 4, kRevisionMinor = 2;
 
-    Card731(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, int irq, int mode, bool switchFault);
+    Card731(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, int irq, int mode, bool switchFault);
 
     int mode() const { return mode_; }
 

@@ -9,22 +9,22 @@ namespace vt {
 namespace {
 
 TEST(CardConfigTest, CardsClaimTheirPortsFromTheProfile) {
-    Machine m;
+    DeviceBench m;
     Glass glass;
     MachineProfile p;
     p.extra["cards"] = {{"card1", "616,base=2A0,irq=5,bits=8"},
                         {"card2", "7525,base=300,irq=10,mode=0"},
                         {"card3", "7601,base=320,irq=0"}};
     std::string error;
-    auto cards = makeBusCards(m, glass, p, SimOptions{}, error);
+    auto cards = makeBusCards(m.context, glass, p, SimOptions{}, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(cards.size(), 3u);
-    EXPECT_EQ(m.in8(0x2A2) & 0x01, 0x01);  // the 616 in 8-bit mode
-    EXPECT_EQ(m.in8(0x302) & 0x3B, 0);     // the 731 ready for the driver
-    EXPECT_EQ(m.in8(0x320) & 0x7F, 'A');   // the Vireo card's letter
-    EXPECT_EQ(m.ports().owner(0x2A3), nullptr);
+    EXPECT_EQ(m.ports.in8(0x2A2) & 0x01, 0x01);  // the 616 in 8-bit mode
+    EXPECT_EQ(m.ports.in8(0x302) & 0x3B, 0);     // the 731 ready for the driver
+    EXPECT_EQ(m.ports.in8(0x320) & 0x7F, 'A');   // the Vireo card's letter
+    EXPECT_EQ(m.ports.owner(0x2A3), nullptr);
     cards.clear();
-    EXPECT_EQ(m.in8(0x2A2), 0xFF);  // gone with the card
+    EXPECT_EQ(m.ports.in8(0x2A2), 0xFF);  // gone with the card
 }
 
 TEST(CardConfigTest, BadEntriesAreRefusedNamingTheKey) {
@@ -63,15 +63,15 @@ TEST(CardConfigTest, BadEntriesAreRefusedNamingTheKey) {
 }
 
 TEST(CardConfigTest, OverlappingCardsAreRefusedAndNothingIsPlugged) {
-    Machine m;
+    DeviceBench m;
     Glass glass;
     MachineProfile p;
     p.extra["cards"] = {{"card1", "7601,base=300,irq=5"}, {"card2", "616,base=306,irq=7"}};
     std::string error;
-    auto cards = makeBusCards(m, glass, p, SimOptions{}, error);
+    auto cards = makeBusCards(m.context, glass, p, SimOptions{}, error);
     EXPECT_EQ(error, "[cards] card2: its ports overlap those of card1");
     EXPECT_TRUE(cards.empty());
-    EXPECT_EQ(m.in8(0x300), 0xFF);
+    EXPECT_EQ(m.ports.in8(0x300), 0xFF);
 }
 
 // One rule for every device that answers I/O ports: a COM port's UART (8
@@ -105,9 +105,9 @@ TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
         if (*c.card2) p.extra["cards"]["card2"] = c.card2;
         std::string error = findPortOverlap(comPortClaims(p));
         if (error.empty()) {
-            Machine m;
+            DeviceBench m;
             Glass glass;
-            auto cards = makeBusCards(m, glass, p, SimOptions{}, error);
+            auto cards = makeBusCards(m.context, glass, p, SimOptions{}, error);
             EXPECT_EQ(cards.size(), error.empty() ? p.extra["cards"].size() : 0u);
         }
         EXPECT_EQ(error, c.message);

@@ -1,5 +1,7 @@
 #include "platform/sim/card_device.h"
 
+#include <utility>
+
 namespace vt {
 
 bool isBusInterruptLine(int irq) {
@@ -8,18 +10,23 @@ bool isBusInterruptLine(int irq) {
 
 int busInterruptLine(int irq) { return irq == 2 ? 9 : irq; }
 
-CardDevice::CardDevice(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount,
+CardDevice::CardDevice(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount,
                        int irq, Nanos reportPeriod)
-    : m_(m), glass_(glass), options_(options), base_(base), portCount_(portCount), irq_(irq),
-      reportPeriod_(reportPeriod) {
-    m_.ports().claim(base_, portCount_, this);
+    : ctx_(ctx),
+      glass_(glass),
+      options_(options),
+      base_(base),
+      portCount_(portCount),
+      irq_(irq),
+      reportPeriod_(reportPeriod),
+      stepTimer_(ctx.clock(), [this] { std::exchange(step_, nullptr)(); }) {
+    ctx_.ports().claim(base_, portCount_, this);
 }
 
 CardDevice::~CardDevice() {
     reporter_.reset();
     driveInterrupt(false);
-    for (Scheduler::EventId id : pending_) m_.clock().cancel(id);
-    m_.ports().release(base_, portCount_, this);
+    ctx_.ports().release(base_, portCount_, this);
 }
 
 void CardDevice::powerOn() {
@@ -28,7 +35,7 @@ void CardDevice::powerOn() {
     Nanos period = reportPeriod_;
     TouchReporter::Timing timing{period, [period] { return period; }};
     reporter_ = std::make_unique<TouchReporter>(
-        m_.clock(), glass_, timing, [this](const Finger& f) { report(f); },
+        ctx_.clock(), glass_, timing, [this](const Finger& f) { report(f); },
         [this](const Finger&) {
             if (!faults().silent) fingerLifted();
         });
@@ -39,7 +46,7 @@ void CardDevice::driveInterrupt(bool level) {
     requesting_ = level;
     bool high = level && isBusInterruptLine(irq_);
     if (high == lineHigh_) return;
-    m_.pic().setIrq(busInterruptLine(irq_), high);
+    ctx_.irq(busInterruptLine(irq_)).set(high);
     lineHigh_ = high;
 }
 
@@ -51,12 +58,8 @@ void CardDevice::setInterruptLine(int irq) {
 }
 
 void CardDevice::after(Nanos delay, std::function<void()> fn) {
-    auto id = std::make_shared<Scheduler::EventId>();
-    *id = m_.clock().after(delay, [this, id, fn = std::move(fn)] {
-        pending_.erase(*id);
-        fn();
-    });
-    pending_.insert(*id);
+    step_ = std::move(fn);
+    stepTimer_.armAfter(delay);
 }
 
 void CardDevice::report(const Finger& f) {

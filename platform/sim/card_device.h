@@ -8,9 +8,8 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <set>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/device_context.h"
 #include "platform/sim/bus_cards.h"
 #include "platform/sim/glass.h"
 #include "platform/sim/sim_options.h"
@@ -35,7 +34,7 @@ public:
     int interruptLine() const { return irq_; }  // 0: the card uses no line
 
 protected:
-    CardDevice(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount, int irq,
+    CardDevice(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount, int irq,
                Nanos reportPeriod);
 
     // Call once the derived card is fully built: from then on the card
@@ -54,17 +53,17 @@ protected:
     virtual void fingerLifted() = 0;
     virtual void idleReport() = 0;
 
-    // Runs `fn` after `delay` of virtual time, unless the card is gone.
+    // Runs `fn` after `delay` of virtual time, unless the card is gone. A
+    // card has one such step pending at a time: a new one replaces it.
     void after(Nanos delay, std::function<void()> fn);
 
-    Machine& machine() { return m_; }
     const ControllerFaults& faults() const { return options_.faults; }
     const SensorMapping& sensor() const { return options_.sensor; }
 
 private:
     void report(const Finger& f);
 
-    Machine& m_;
+    DeviceContext ctx_;
     Glass& glass_;
     SimOptions options_;
     uint16_t base_, portCount_;
@@ -73,7 +72,8 @@ private:
     bool lineHigh_ = false;    // ... and its request line is up
     Nanos reportPeriod_;
     std::mt19937 rng_{7525};
-    std::set<Scheduler::EventId> pending_;
+    std::function<void()> step_;
+    Timer stepTimer_;
     std::unique_ptr<TouchReporter> reporter_;
 };
 

@@ -2,9 +2,9 @@
 
 namespace vt {
 
-VireoMicroChannelCard::VireoMicroChannelCard(Machine& m, Glass& glass, const SimOptions& options, int model,
+VireoMicroChannelCard::VireoMicroChannelCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, int model,
                                              uint16_t base, int irq, std::shared_ptr<MicroChannelPos> pos, int slot)
-    : VireoBusCard(m, glass, options, model, base, irq), pos_(std::move(pos)), slot_(slot),
+    : VireoBusCard(ctx, glass, options, model, base, irq), pos_(std::move(pos)), slot_(slot),
       posBytes_{uint8_t(kVireoAdapterId), uint8_t(kVireoAdapterId >> 8), kCardEnable, uint8_t(base),
                 uint8_t(base >> 8), uint8_t(irq & 0x0F), uint8_t(kVireoSignature), uint8_t(kVireoSignature >> 8)} {
     pos_->plug(slot_, this);

@@ -27,7 +27,7 @@ class VireoMicroChannelCard final : public VireoBusCard, public PosAdapter {
 public:
     static constexpr uint8_t kCardEnable = 0x01;
 
-    VireoMicroChannelCard(Machine& m, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq,
+    VireoMicroChannelCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq,
                           std::shared_ptr<MicroChannelPos> pos, int slot);
     ~VireoMicroChannelCard() override;
 

@@ -4,9 +4,9 @@
 
 namespace vt {
 
-TwoPortCard::TwoPortCard(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount,
+TwoPortCard::TwoPortCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount,
                          int irq, bool switchFault)
-    : CardDevice(m, glass, options, base, portCount, irq, kReportPeriod), switchFault_(switchFault) {}
+    : CardDevice(ctx, glass, options, base, portCount, irq, kReportPeriod), switchFault_(switchFault) {}
 
 uint16_t TwoPortCard::units(int v) { return uint16_t(std::clamp(v, 0, 0xFFF)); }
 

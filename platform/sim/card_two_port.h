@@ -43,7 +43,7 @@ public:
     void out8(uint16_t, uint8_t) override {}
 
 protected:
-    TwoPortCard(Machine& m, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount, int irq,
+    TwoPortCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, uint16_t base, uint16_t portCount, int irq,
                 bool switchFault);
 
     // Status bits that describe the card's set-up (8-bit, switches, mode).

@@ -15,8 +15,8 @@ const vireo::Model& modelFor(int number) {
 
 }  // namespace
 
-VireoBusCard::VireoBusCard(Machine& m, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq)
-    : CardDevice(m, glass, options, base, kPortCount, irq, kReportPeriod), responder_(modelFor(model), options.faults),
+VireoBusCard::VireoBusCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq)
+    : CardDevice(ctx, glass, options, base, kPortCount, irq, kReportPeriod), responder_(modelFor(model), options.faults),
       shown_(vireo::makePacket('A')) {
     responder_.setIrq(uint8_t(irq));
     powerOn();

@@ -30,7 +30,7 @@ public:
     static constexpr Nanos kReportPeriod = 10 * kMillisecond;  // 100 touch packets a second
     static constexpr Nanos kPacketGap = 100 * kMicrosecond;    // between two packets in the register
 
-    VireoBusCard(Machine& m, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq);
+    VireoBusCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq);
 
     uint8_t in8(uint16_t port) override;
     void out8(uint16_t port, uint8_t value) override;

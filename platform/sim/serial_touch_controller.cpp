@@ -7,9 +7,7 @@ namespace vt {
 SerialTouchController::SerialTouchController(Glass& glass, const SimOptions& options, Reporting reporting)
     : glass_(glass), options_(options), reporting_(reporting), noise_(options.noiseSeed) {}
 
-SerialTouchController::~SerialTouchController() {
-    if (afterBreak_) port_->clock().cancel(afterBreak_);
-}
+SerialTouchController::~SerialTouchController() = default;
 
 void SerialTouchController::connect(SerialPort& port) {
     SerialDevice::connect(port);
@@ -18,6 +16,7 @@ void SerialTouchController::connect(SerialPort& port) {
     status.cts = true;
     port.setModemStatus(status);
     byteTime_ = byteTime();
+    afterBreak_.emplace(port.clock(), [this] { reportTouch(heldBack_); });
 
     // A controller that floods the line reports back to back.
     Nanos period = faults().overrun ? 0 : reporting_.period;
@@ -39,15 +38,10 @@ void SerialTouchController::touchReport(const Finger& f) {
         port_->sendBreak(duration);
         lineFreeAt_ = std::max(lineFreeAt_, clock().now()) + duration;
         heldBack_ = options_.sensor.read(f, noise_);
-        afterBreak_ = clock().at(lineFreeAt_, [this] { reportAfterBreak(); });
+        afterBreak_->arm(lineFreeAt_);
         return;
     }
     reportTouch(options_.sensor.read(f, noise_));
-}
-
-void SerialTouchController::reportAfterBreak() {
-    afterBreak_ = 0;
-    reportTouch(heldBack_);
 }
 
 void SerialTouchController::formatChanged(const LineFormat&) {
@@ -57,17 +51,13 @@ void SerialTouchController::formatChanged(const LineFormat&) {
         Nanos bytesLeft = (lineFreeAt_ - now + oldByte - 1) / oldByte;
         lineFreeAt_ = now + bytesLeft * byteTime_;
     }
-    if (afterBreak_) {
-        clock().cancel(afterBreak_);
-        afterBreak_ = clock().at(lineFreeAt_, [this] { reportAfterBreak(); });
-    }
+    if (afterBreak_ && afterBreak_->armed()) afterBreak_->arm(lineFreeAt_);
     if (reporter_) reporter_->lineRateChanged(lineFreeAt_);
 }
 
 void SerialTouchController::touchEnded(const Finger& f) {
     inTouch_ = false;
-    if (afterBreak_) clock().cancel(afterBreak_);  // lifted during the break: no report
-    afterBreak_ = 0;
+    if (afterBreak_) afterBreak_->cancel();  // lifted during the break: no report
     if (silent()) return;
     reportLift(options_.sensor.read(f, noise_));
 }

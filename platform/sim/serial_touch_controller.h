@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 
@@ -54,7 +55,6 @@ protected:
 private:
     void touchReport(const Finger& f);
     void touchEnded(const Finger& f);
-    void reportAfterBreak();
 
     Glass& glass_;
     SimOptions options_;
@@ -64,8 +64,8 @@ private:
     Nanos lineFreeAt_ = 0;
     Nanos byteTime_ = 0;  // of the line's format as last reported
     bool inTouch_ = false;
-    Scheduler::EventId afterBreak_ = 0;  // the first report of a touch, held back by a break
-    SensorReading heldBack_{};           // and what it reports
+    std::optional<Timer> afterBreak_;  // the first report of a touch, held back by a break
+    SensorReading heldBack_{};         // and what it reports
 };
 
 }  // namespace vt

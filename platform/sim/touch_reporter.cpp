@@ -6,7 +6,12 @@ namespace vt {
 
 TouchReporter::TouchReporter(Scheduler& clock, Glass& glass, Timing timing,
                              std::function<void(const Finger&)> report, std::function<void(const Finger&)> lift)
-    : clock_(clock), glass_(glass), timing_(std::move(timing)), report_(std::move(report)), lift_(std::move(lift)) {
+    : clock_(clock),
+      glass_(glass),
+      timing_(std::move(timing)),
+      report_(std::move(report)),
+      lift_(std::move(lift)),
+      next_(clock, [this] { tick(); }) {
     listener_ = glass_.onChange([this] { glassChanged(); });
     wasDown_ = glass_.finger().down;
     if (wasDown_) tick();
@@ -14,20 +19,17 @@ TouchReporter::TouchReporter(Scheduler& clock, Glass& glass, Timing timing,
 
 TouchReporter::~TouchReporter() {
     glass_.removeListener(listener_);
-    if (event_) clock_.cancel(event_);
 }
 
 void TouchReporter::runContinuously() {
     continuous_ = true;
     timing_.period = 0;
-    if (!event_) tick();
+    if (!next_.armed()) tick();
 }
 
 void TouchReporter::lineRateChanged(Nanos lineFreeAt) {
-    if (!event_) return;
-    clock_.cancel(event_);
-    Nanos due = std::max({clock_.now(), lastReport_ + timing_.period, lineFreeAt});
-    event_ = clock_.at(due, [this] { tick(); });
+    if (!next_.armed()) return;
+    next_.arm(std::max({clock_.now(), lastReport_ + timing_.period, lineFreeAt}));
 }
 
 void TouchReporter::glassChanged() {
@@ -38,14 +40,12 @@ void TouchReporter::glassChanged() {
     if (down) {
         tick();
     } else {
-        if (event_) clock_.cancel(event_);
-        event_ = 0;
+        next_.cancel();
         lift_(glass_.finger());
     }
 }
 
 void TouchReporter::tick() {
-    event_ = 0;
     if (!continuous_ && !glass_.finger().down) return;
     lastReport_ = clock_.now();
     report_(glass_.finger());
@@ -54,7 +54,7 @@ void TouchReporter::tick() {
 
 void TouchReporter::schedule() {
     Nanos gap = std::max(timing_.period, timing_.packetTime ? timing_.packetTime() : Nanos(0));
-    event_ = clock_.after(std::max<Nanos>(gap, 1), [this] { tick(); });
+    next_.armAfter(std::max<Nanos>(gap, 1));
 }
 
 }  // namespace vt

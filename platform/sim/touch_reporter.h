@@ -31,7 +31,7 @@ public:
     // report is due once the line is free at its new pace (`lineFreeAt`),
     // and no sooner than a report period after the last one.
     void lineRateChanged(Nanos lineFreeAt);
-    bool reporting() const { return event_ != 0; }
+    bool reporting() const { return next_.armed(); }
 
 private:
     void glassChanged();
@@ -43,7 +43,7 @@ private:
     Timing timing_;
     std::function<void(const Finger&)> report_, lift_;
     int listener_ = 0;
-    Scheduler::EventId event_ = 0;
+    Timer next_;  // the next report
     Nanos lastReport_ = 0;
     bool continuous_ = false;
     bool wasDown_ = false;

@@ -6,8 +6,11 @@ VireoSerialController::VireoSerialController(const vireo::Model& model, Glass& g
     : SerialTouchController(glass, options, {kReportPeriod, int(sizeof(vireo::Frame))}),
       responder_(model, options.faults) {}
 
-VireoSerialController::~VireoSerialController() {
-    if (pumpEvent_) clock().cancel(pumpEvent_);
+VireoSerialController::~VireoSerialController() = default;
+
+void VireoSerialController::connect(SerialPort& port) {
+    linePump_.emplace(port.clock(), [this] { pump(); });
+    SerialTouchController::connect(port);
 }
 
 // A controller that floods the line or babbles without pause ignores the
@@ -29,8 +32,7 @@ void VireoSerialController::receive(uint8_t byte, const LineFormat&) {
 // free.
 void VireoSerialController::formatChanged(const LineFormat& format) {
     SerialTouchController::formatChanged(format);
-    if (pumpEvent_) clock().cancel(pumpEvent_);
-    pumpEvent_ = 0;
+    if (linePump_) linePump_->cancel();
     pump();
 }
 
@@ -53,12 +55,9 @@ void VireoSerialController::sendPacket(const vireo::Packet& p) {
 // Sends the next waiting packet once the line is free and RTS is up; a
 // change of RTS calls again.
 void VireoSerialController::pump() {
-    if (pumpEvent_ || outbox_.empty() || !mayTransmit()) return;
+    if (!linePump_ || linePump_->armed() || outbox_.empty() || !mayTransmit()) return;
     if (lineBusy()) {
-        pumpEvent_ = clock().at(lineFreeAt(), [this] {
-            pumpEvent_ = 0;
-            pump();
-        });
+        linePump_->arm(lineFreeAt());
         return;
     }
     vireo::Packet next = outbox_.front();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "platform/sim/serial_touch_controller.h"
 #include "platform/sim/vireo_responder.h"
@@ -20,6 +21,7 @@ public:
     VireoSerialController(const vireo::Model& model, Glass& glass, const SimOptions& options);
     ~VireoSerialController() override;
 
+    void connect(SerialPort& port) override;
     void receive(uint8_t byte, const LineFormat& format) override;
     void modemControlChanged(const ModemControl&) override { pump(); }
     void formatChanged(const LineFormat& format) override;
@@ -37,7 +39,7 @@ private:
     vireo::Responder responder_;
     vireo::FrameReader reader_;
     std::deque<vireo::Packet> outbox_;
-    Scheduler::EventId pumpEvent_ = 0;
+    std::optional<Timer> linePump_;  // waits for the line to be free
 };
 
 }  // namespace vt
