@@ -4,8 +4,8 @@
 #include "diag/portspy_screen.h"
 #include "lib/serial/baud_table.h"
 #include "lib/serial/serial_unit.h"
-#include "lib/serial/uart_registers.h"
 #include "platform/console/console.h"
+#include "platform/hw/uart.h"
 #include "platform/runtime/dos_calls.h"
 
 namespace vt {
@@ -97,7 +97,7 @@ private:
         info.irq = serial.irq();
         info.rate = rate_;
         info.hexMode = hexMode_;
-        info.modemStatus = m.in8(uint16_t(serial.base() + serial::uart::kModemStatus));
+        info.modemStatus = m.in8(uint16_t(serial.base() + uart::kMsr));
         screen.drawHeader(info);
     }
 

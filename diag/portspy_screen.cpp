@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "lib/serial/uart_registers.h"
+#include "platform/hw/uart.h"
 
 namespace vt::portspy {
 
@@ -47,7 +47,7 @@ void Screen::drawHeader(const HeaderInfo& h) {
 
     con_.GotoXY(1, 5);
     grey("Hshk: ");
-    bool dsr = h.modemStatus & serial::uart::kDsr, cts = h.modemStatus & serial::uart::kCts;
+    bool dsr = h.modemStatus & uart::kMsrDsr, cts = h.modemStatus & uart::kMsrCts;
     if (dsr) white("DSR ");
     if (cts) white("CTS ");
     if (!dsr && !cts) white("None");

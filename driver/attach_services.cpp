@@ -1,7 +1,7 @@
 // Enabling, disabling, starting and stopping the driver.
 #include "driver/resident_driver.h"
 
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/uart.h"
 
 namespace vt::vtdrvr {
 

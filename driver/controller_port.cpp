@@ -3,17 +3,14 @@
 // card's line, and the end of interrupt.
 #include "driver/resident_driver.h"
 
-#include "platform/bios/bios_data.h"
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/pic.h"
+#include "platform/hw/uart.h"
 
 namespace vt::vtdrvr {
 
 namespace {
 
-constexpr uint16_t kMasterCommand = 0x20, kMasterMask = 0x21;
-constexpr uint16_t kSlaveCommand = 0xA0, kSlaveMask = 0xA1;
-constexpr uint8_t kEndOfInterrupt = 0x20;
-constexpr uint32_t kUartClock = 115200;
 constexpr uint8_t kEightNoneOne = 0x03;
 constexpr uint8_t kLptIrqEnable = 0x10;
 constexpr uint16_t kLptControl = 2;
@@ -21,16 +18,15 @@ constexpr uint16_t kLptControl = 2;
 }  // namespace
 
 uint8_t ResidentDriver::irqVector() const {
-    uint16_t irq = m_.mem().rd16(FarPtr(ds_, layout::kDriverInfo + info::kIrq));
-    return uint8_t(irq < 8 ? irq + 8 : irq + 0x68);
+    return pic::vectorOf(m_.mem().rd16(FarPtr(ds_, layout::kDriverInfo + info::kIrq)));
 }
 
 uint16_t ResidentDriver::maskPort() const {
-    return m_.mem().rd16(FarPtr(ds_, layout::kDriverInfo + info::kIrq)) < 8 ? kMasterMask : kSlaveMask;
+    return pic::maskPortOf(m_.mem().rd16(FarPtr(ds_, layout::kDriverInfo + info::kIrq)));
 }
 
 uint8_t ResidentDriver::maskBit() const {
-    return uint8_t(1u << (m_.mem().rd16(FarPtr(ds_, layout::kDriverInfo + info::kIrq)) & 7));
+    return pic::maskBitOf(m_.mem().rd16(FarPtr(ds_, layout::kDriverInfo + info::kIrq)));
 }
 
 void ResidentDriver::setIrqMasked(bool masked) {
@@ -78,7 +74,7 @@ void ResidentDriver::detachController() {
 void ResidentDriver::prepareSerialPort() {
     uint16_t base = info().u16(info::kBasePort);
     auto reg = [base](int offset) { return uint16_t(base + offset); };
-    uint16_t divisor = uint16_t(kUartClock / info().u16(info::kBaudRate));
+    uint16_t divisor = uint16_t(uart::kBaudClock / info().u16(info::kBaudRate));
     m_.out8(reg(uart::kLcr), uart::kLcrDlab);
     m_.out8(reg(uart::kIer), uint8_t(divisor >> 8));
     m_.out8(reg(uart::kRbrThr), uint8_t(divisor));
@@ -130,8 +126,8 @@ void ResidentDriver::restoreSharedPort() {
 
 void ResidentDriver::endOfInterrupt() {
     m_.cli();
-    if (info().u16(info::kIrq) > 7) m_.out8(kSlaveCommand, kEndOfInterrupt);
-    m_.out8(kMasterCommand, kEndOfInterrupt);
+    if (pic::onSlave(info().u16(info::kIrq))) m_.out8(pic::kSlaveCommand, pic::kEoi);
+    m_.out8(pic::kMasterCommand, pic::kEoi);
 }
 
 }  // namespace vt::vtdrvr

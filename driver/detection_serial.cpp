@@ -2,8 +2,8 @@
 // quiet check, the byte transport of the 630 and 730, and the handshake and
 // FIFO report.
 #include "driver/detection_session.h"
-#include "platform/bios/bios_data.h"
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/uart.h"
 
 namespace vt::vtdrvr::detection {
 
@@ -63,7 +63,7 @@ void quietCheck(Session& s) {
 bool sendControllerByte(Session& s, uint8_t byte) {
     s.out(uart::kMcr, kMcrTransmit);
     for (int i = 0; i < kPollAttempts; ++i) {
-        if (s.in(uart::kLsr) & uart::kLsrThrEmpty) {
+        if (s.in(uart::kLsr) & uart::kLsrThre) {
             s.outWithInterruptsOff(uart::kRbrThr, byte);
             return true;
         }

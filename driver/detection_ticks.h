@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/bios/bios_ticks.h"
+#include "platform/hw/bios_ticks.h"
 #include "platform/machine/guest.h"
 
 namespace vt::vtdrvr::detection {

@@ -3,7 +3,7 @@
 // revision, touchscreen type and self-test report.
 #include "driver/detection_session.h"
 #include "driver/detection_vireo_link.h"
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/uart.h"
 
 namespace vt::vtdrvr::detection {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "driver/detection_ticks.h"
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/uart.h"
 
 namespace vt::vtdrvr::detection {
 
@@ -77,7 +77,7 @@ std::optional<uint8_t> VireoLink::readByte() {
 }
 
 bool VireoLink::sendByte(uint8_t byte) {
-    if (!waitTicks(m_, kWaitTicks, [&] { return (in(uart::kLsr) & uart::kLsrThrEmpty) != 0; })) return false;
+    if (!waitTicks(m_, kWaitTicks, [&] { return (in(uart::kLsr) & uart::kLsrThre) != 0; })) return false;
     out(uart::kRbrThr, byte);
     return true;
 }

@@ -4,7 +4,7 @@
 // outside port module feed the same collection.
 #include "driver/resident_driver.h"
 
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/uart.h"
 
 namespace vt::vtdrvr {
 

@@ -2,7 +2,7 @@
 // speaker and the BIOS keyboard buffer.
 #include "driver/resident_driver.h"
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt::vtdrvr {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/driver_test_support.h"
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt::vtdrvr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/bios/bios_ticks.h"
+#include "platform/hw/bios_ticks.h"
 
 namespace vt::vtdrvr {
 

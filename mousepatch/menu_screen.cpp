@@ -1,6 +1,6 @@
 #include "mousepatch/menu_screen.h"
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt::miceoff {
 

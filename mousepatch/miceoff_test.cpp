@@ -15,7 +15,7 @@
 #include "mousepatch/driver_patcher.h"
 #include "mousepatch/menu_screen.h"
 #include "mousepatch/patch_table.h"
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 

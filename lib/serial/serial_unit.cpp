@@ -1,16 +1,14 @@
 #include "lib/serial/serial_unit.h"
 
 #include "lib/serial/baud_table.h"
-#include "lib/serial/uart_registers.h"
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/pic.h"
+#include "platform/hw/uart.h"
 
 namespace vt::serial {
 
 namespace {
 
-constexpr uint16_t kMasterCommand = 0x20, kMasterMask = 0x21;
-constexpr uint16_t kSlaveCommand = 0xA0, kSlaveMask = 0xA1;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr int kPollLimit = 0x7FFF;
 
 }  // namespace
@@ -29,11 +27,11 @@ bool SerialUnit::OpenPort(int portNumber, int irq, uint32_t rate, char parity, i
     if (!baud) return false;
     uint8_t lineControl = lineControlFor(parity, dataBits, stopBits);
 
-    m_.out8(reg(uart::kLineControl), uart::kDlab);
-    m_.out8(reg(uart::kInterruptEnable), baud->divisorHigh);
-    m_.out8(reg(uart::kData), baud->divisorLow);
-    m_.out8(reg(uart::kLineControl), lineControl);
-    m_.out8(reg(uart::kInterruptEnable), 0x00);
+    m_.out8(reg(uart::kLcr), uart::kLcrDlab);
+    m_.out8(reg(uart::kIer), baud->divisorHigh);
+    m_.out8(reg(uart::kRbrThr), baud->divisorLow);
+    m_.out8(reg(uart::kLcr), lineControl);
+    m_.out8(reg(uart::kIer), 0x00);
 
     FarPtr entry = area_ + kEntry;
     m_.registerRoutine(entry, [this](Regs&) { receiveInterrupt(); });
@@ -41,12 +39,12 @@ bool SerialUnit::OpenPort(int portNumber, int irq, uint32_t rate, char parity, i
     dosSetVector(vector_, entry);
 
     m_.cli();
-    m_.out8(reg(uart::kLineControl), uint8_t(m_.in8(reg(uart::kLineControl)) & 0x7F));
-    m_.in8(reg(uart::kLineStatus));
-    m_.in8(reg(uart::kData));
+    m_.out8(reg(uart::kLcr), uint8_t(m_.in8(reg(uart::kLcr)) & 0x7F));
+    m_.in8(reg(uart::kLsr));
+    m_.in8(reg(uart::kRbrThr));
     m_.out8(maskPort_, uint8_t(m_.in8(maskPort_) & ~maskBit_));
-    m_.out8(reg(uart::kInterruptEnable), uart::kReceivedDataInterrupt);
-    m_.out8(reg(uart::kModemControl), uint8_t(m_.in8(reg(uart::kModemControl)) | uart::kDtrRtsOut2));
+    m_.out8(reg(uart::kIer), uart::kIerReceivedData);
+    m_.out8(reg(uart::kMcr), uint8_t(m_.in8(reg(uart::kMcr)) | uart::kMcrDtrRtsOut2));
     opened_ = true;
     m_.sti();
     return true;
@@ -72,9 +70,9 @@ bool SerialUnit::locatePort(int portNumber, int irq) {
     portNumber_ = portNumber;
     base_ = base;
     irq_ = irq;
-    vector_ = uint8_t(irq < 8 ? irq + 8 : irq + 0x70 - 8);
-    maskPort_ = irq < 8 ? kMasterMask : kSlaveMask;
-    maskBit_ = uint8_t(1u << (irq & 7));
+    vector_ = pic::vectorOf(irq);
+    maskPort_ = pic::maskPortOf(irq);
+    maskBit_ = pic::maskBitOf(irq);
     return true;
 }
 
@@ -90,22 +88,22 @@ uint8_t SerialUnit::lineControlFor(char parity, int dataBits, int stopBits) cons
 // One received byte per interrupt.
 void SerialUnit::receiveInterrupt() {
     m_.sti();
-    buffer_.store(m_.in8(reg(uart::kData)));
+    buffer_.store(m_.in8(reg(uart::kRbrThr)));
     m_.cli();
     endOfInterrupt();
 }
 
 void SerialUnit::endOfInterrupt() {
-    if (build_ == Build::Portspy && irq_ > 7) m_.out8(kSlaveCommand, kEndOfInterrupt);
-    m_.out8(kMasterCommand, kEndOfInterrupt);
+    if (build_ == Build::Portspy && pic::onSlave(irq_)) m_.out8(pic::kSlaveCommand, pic::kEoi);
+    m_.out8(pic::kMasterCommand, pic::kEoi);
 }
 
 void SerialUnit::ClosePort() {
     if (!opened_) return;
     m_.cli();
     m_.out8(maskPort_, uint8_t(m_.in8(maskPort_) | maskBit_));
-    m_.out8(reg(uart::kInterruptEnable), 0x00);
-    m_.out8(reg(uart::kModemControl), 0x00);
+    m_.out8(reg(uart::kIer), 0x00);
+    m_.out8(reg(uart::kMcr), 0x00);
     m_.sti();
     dosSetVector(vector_, savedVector_);
     opened_ = false;
@@ -115,16 +113,16 @@ bool SerialUnit::ReadByte(uint8_t& byte) { return buffer_.take(byte); }
 
 void SerialUnit::SendByte(uint8_t byte) {
     if (build_ != Build::Vtscope) return;
-    m_.out8(reg(uart::kModemControl), uart::kDtrRtsOut2);
+    m_.out8(reg(uart::kMcr), uart::kMcrDtrRtsOut2);
     auto waitFor = [this](uint16_t offset, uint8_t bit) {
         for (int i = 0; i < kPollLimit; ++i)
             if (m_.in8(reg(offset)) & bit) return true;
         return false;
     };
-    if (!waitFor(uart::kModemStatus, uart::kCts)) return;
-    if (!waitFor(uart::kLineStatus, uart::kTransmitterEmpty)) return;
+    if (!waitFor(uart::kMsr, uart::kMsrCts)) return;
+    if (!waitFor(uart::kLsr, uart::kLsrThre)) return;
     m_.cli();
-    m_.out8(reg(uart::kData), byte);
+    m_.out8(reg(uart::kRbrThr), byte);
     m_.sti();
 }
 
@@ -149,8 +147,8 @@ void SerialUnit::releaseWithoutYielding() noexcept {
     if (!opened_) return;
     opened_ = false;
     m_.out8WithoutYield(maskPort_, uint8_t(m_.in8WithoutYield(maskPort_) | maskBit_));
-    m_.out8WithoutYield(reg(uart::kInterruptEnable), 0x00);
-    m_.out8WithoutYield(reg(uart::kModemControl), 0x00);
+    m_.out8WithoutYield(reg(uart::kIer), 0x00);
+    m_.out8WithoutYield(reg(uart::kMcr), 0x00);
     m_.setVector(vector_, savedVector_);
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/bios_data.h"
 #include "platform/console/guest_test_support.h"
 #include "platform/devices/uart.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt::serial {
 namespace {

@@ -1,8 +1,8 @@
 #include "lib/textvideo/textvideo.h"
 
-#include "platform/bios/bios_data.h"
-#include "platform/bios/bios_ticks.h"
 #include "platform/console/console.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/bios_ticks.h"
 
 namespace vt {
 

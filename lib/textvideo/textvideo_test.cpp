@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/bios/bios_data.h"
 #include "platform/console/console.h"
 #include "platform/console/guest_test_support.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 namespace {

@@ -1,11 +1,11 @@
 #include "platform/bios/bios.h"
 
-#include "platform/bios/bios_data.h"
 #include "platform/bios/keyboard_bios.h"
 #include "platform/bios/system_bios.h"
 #include "platform/bios/video_bios.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/video.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 

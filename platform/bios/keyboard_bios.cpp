@@ -1,7 +1,9 @@
 #include "platform/bios/keyboard_bios.h"
 
-#include "platform/bios/bios_data.h"
 #include "platform/bios/keyboard_translation.h"
+#include "platform/bios/speaker_beep.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/pic.h"
 
 namespace vt {
 
@@ -31,7 +33,6 @@ constexpr uint8_t kCtrlKey = 0x1D, kLeftShiftKey = 0x2A, kRightShiftKey = 0x36, 
 constexpr uint8_t kCapsKey = 0x3A, kNumKey = 0x45, kScrollKey = 0x46, kInsKey = 0x52, kDelKey = 0x53;
 constexpr uint8_t kPrintScreenKey = 0x37;  // after E0h
 
-constexpr uint8_t kEoi = 0x20;
 constexpr uint8_t kDisableKeyboard = 0xAD, kEnableKeyboard = 0xAE;
 constexpr uint8_t kKeyboardIntercept = 0x4F;  // INT 15h function
 
@@ -76,7 +77,7 @@ void KeyboardBios::keyboardInterrupt() {
     m_.intr(0x15, r);
     if (r.cf()) process(r.al());
 
-    m_.out8(0x20, kEoi);
+    m_.out8(pic::kMasterCommand, pic::kEoi);
     if (beepPending_) {
         beepPending_ = false;
         beep();
@@ -220,15 +221,6 @@ void KeyboardBios::store(uint16_t word) {
     if (!buffer_.push(word)) beepPending_ = true;
 }
 
-// Timer channel 2 as a square wave on the speaker for a moment.
-void KeyboardBios::beep() {
-    m_.out8(0x43, 0xB6);  // channel 2, low then high byte, mode 3
-    m_.out8(0x42, uint8_t(kFullBeepDivisor));
-    m_.out8(0x42, uint8_t(kFullBeepDivisor >> 8));
-    uint8_t portB = m_.in8(0x61);
-    m_.out8(0x61, uint8_t(portB | 0x03));
-    m_.delay(kFullBeepTime);
-    m_.out8(0x61, uint8_t(portB & ~0x03));
-}
+void KeyboardBios::beep() { speakerBeep(m_, kFullBeepDivisor, kFullBeepTime); }
 
 }  // namespace vt

@@ -1,7 +1,7 @@
 // INT 16h, the keyboard services.
-#include "platform/bios/bios_data.h"
 #include "platform/bios/keyboard_bios.h"
 #include "platform/bios/keyboard_translation.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 

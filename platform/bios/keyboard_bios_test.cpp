@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 namespace {

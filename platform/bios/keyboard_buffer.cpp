@@ -1,6 +1,6 @@
 #include "platform/bios/keyboard_buffer.h"
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 

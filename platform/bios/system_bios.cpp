@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/pic.h"
+#include "platform/hw/pit.h"
 
 namespace vt {
 
@@ -48,11 +50,11 @@ void SystemBios::install() {
     // (18.2 interrupts a second), the PIC pair at vectors 08h and 70h with
     // only the timer, keyboard and cascade lines open.
     m_.pic().initialise();
-    m_.ports().out8(0x21, 0xF8);
-    m_.ports().out8(0xA1, 0xFF);
-    m_.ports().out8(0x43, 0x36);
-    m_.ports().out8(0x40, 0x00);
-    m_.ports().out8(0x40, 0x00);
+    m_.ports().out8(pic::kMasterMask, 0xF8);
+    m_.ports().out8(pic::kSlaveMask, 0xFF);
+    m_.ports().out8(pit::kControl, pit::kChannel0SquareWave);
+    m_.ports().out8(pit::kChannel0, 0x00);
+    m_.ports().out8(pit::kChannel0, 0x00);
 
     m_.registerRoutine(kInt08, [this](Regs& r) { timerTick(r); });
     m_.registerRoutine(kInt11, [this](Regs& r) { r.ax = m_.mem().rd16(bda::at(bda::kEquipment)); });

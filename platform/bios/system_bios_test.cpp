@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/bios/bios_data.h"
 #include "platform/bios/system_bios.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 namespace {

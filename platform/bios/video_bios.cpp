@@ -1,6 +1,6 @@
 #include "platform/bios/video_bios.h"
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 

@@ -2,9 +2,9 @@
 // AH = 11h) of the EGA/VGA BIOS.
 #include <span>
 
-#include "platform/bios/bios_data.h"
 #include "platform/bios/fonts/rom_fonts.h"
 #include "platform/bios/video_bios.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/bios/bios_data.h"
 #include "platform/bios/fonts/rom_fonts.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 namespace {

@@ -1,7 +1,8 @@
 // Character output of the video BIOS: scrolling, reading and writing cells
 // and the teletype.
-#include "platform/bios/bios_data.h"
+#include "platform/bios/speaker_beep.h"
 #include "platform/bios/video_bios.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt {
 
@@ -9,12 +10,8 @@ namespace {
 
 constexpr uint8_t kBell = 0x07, kBackspace = 0x08, kLineFeed = 0x0A, kCarriageReturn = 0x0D;
 
-// The bell: timer channel 2 in square-wave mode at about 896 Hz, gated to
-// the speaker through port 61h for an eighth of a second.
-constexpr uint8_t kPitControl = 0x43, kPitChannel2 = 0x42, kSpeakerPort = 0x61;
-constexpr uint8_t kChannel2SquareWave = 0xB6;
+// The bell: about 896 Hz for an eighth of a second.
 constexpr uint16_t kBellDivisor = 1331;
-constexpr uint8_t kSpeakerOn = 0x03;  // gate channel 2, drive the speaker
 constexpr Nanos kBellLength = 125 * kMillisecond;
 
 uint16_t blankCell(uint8_t attribute) { return uint16_t((attribute << 8) | ' '); }
@@ -92,14 +89,6 @@ void VideoBios::teletype(uint8_t ch) {
     putCursor(page, row, col);
 }
 
-void VideoBios::beep() {
-    m_.out8(kPitControl, kChannel2SquareWave);
-    m_.out8(kPitChannel2, uint8_t(kBellDivisor));
-    m_.out8(kPitChannel2, uint8_t(kBellDivisor >> 8));
-    uint8_t saved = m_.in8(kSpeakerPort);
-    m_.out8(kSpeakerPort, uint8_t(saved | kSpeakerOn));
-    m_.delay(kBellLength);
-    m_.out8(kSpeakerPort, uint8_t(saved & ~kSpeakerOn));
-}
+void VideoBios::beep() { speakerBeep(m_, kBellDivisor, kBellLength); }
 
 }  // namespace vt

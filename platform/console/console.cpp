@@ -1,17 +1,11 @@
 #include "platform/console/console.h"
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/pit.h"
 
 namespace vt {
 
 namespace {
-
-constexpr uint32_t kPitHz = 1193182;  // the timer's input clock
-constexpr uint16_t kPitControlPort = 0x43;
-constexpr uint16_t kPitChannel2Port = 0x42;
-constexpr uint16_t kSpeakerPort = 0x61;
-constexpr uint8_t kChannel2SquareWave = 0xB6;  // channel 2, low then high byte, mode 3, binary
-constexpr uint8_t kSpeakerBits = 0x03;         // gate channel 2, drive the speaker
 
 constexpr char kBell = 7, kBackspace = 8, kLineFeed = 10, kCarriageReturn = 13, kEscape = 27;
 
@@ -214,13 +208,13 @@ void Console::Delay(unsigned milliseconds) { m_.delay(Nanos(milliseconds) * kMil
 
 void Console::Sound(unsigned hz) {
     if (hz < 19) hz = 19;  // the divisor must fit in 16 bits
-    uint16_t divisor = uint16_t(kPitHz / hz);
-    m_.out8(kPitControlPort, kChannel2SquareWave);
-    m_.out8(kPitChannel2Port, uint8_t(divisor));
-    m_.out8(kPitChannel2Port, uint8_t(divisor >> 8));
-    m_.out8(kSpeakerPort, uint8_t(m_.in8(kSpeakerPort) | kSpeakerBits));
+    uint16_t divisor = uint16_t(pit::kClockHz / hz);
+    m_.out8(pit::kControl, pit::kChannel2SquareWave);
+    m_.out8(pit::kChannel2, uint8_t(divisor));
+    m_.out8(pit::kChannel2, uint8_t(divisor >> 8));
+    m_.out8(pit::kPortB, uint8_t(m_.in8(pit::kPortB) | pit::kPortBSpeakerOn));
 }
 
-void Console::NoSound() { m_.out8(kSpeakerPort, uint8_t(m_.in8(kSpeakerPort) & ~kSpeakerBits)); }
+void Console::NoSound() { m_.out8(pit::kPortB, uint8_t(m_.in8(pit::kPortB) & ~pit::kPortBSpeakerOn)); }
 
 }  // namespace vt

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/bios/bios_data.h"
-#include "platform/bios/bios_ticks.h"
 #include "platform/console/guest_test_support.h"
 #include "platform/devices/keyboard.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/bios_ticks.h"
 
 namespace vt {
 namespace {

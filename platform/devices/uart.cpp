@@ -254,7 +254,7 @@ void Uart::writeRegister(int offset, uint8_t value) {
                 return startShifting();
             }
             // Enabling the THR empty interrupt while THR is empty raises it.
-            if ((value & kIerThrEmpty) && !(ier_ & kIerThrEmpty) && tx_.empty()) thrEmptyPending_ = true;
+            if ((value & kIerThre) && !(ier_ & kIerThre) && tx_.empty()) thrEmptyPending_ = true;
             ier_ = value & 0x0F;
             return updateIrq();
         case kIirFcr: return writeFcr(value);
@@ -342,8 +342,8 @@ uint8_t Uart::readMsr() {
 uint8_t Uart::lsr() const {
     uint8_t v = lineErrors_;
     if (!rx_.empty()) v |= kLsrDataReady;
-    if (tx_.empty()) v |= kLsrThrEmpty;
-    if (tx_.empty() && !shifting_) v |= kLsrTransmitterEmpty;
+    if (tx_.empty()) v |= kLsrThre;
+    if (tx_.empty() && !shifting_) v |= kLsrTemt;
     if (errorInFifo_) v |= kLsrErrorInFifo;
     return v;
 }
@@ -364,14 +364,14 @@ uint8_t Uart::interruptId() const {
         if (!rx_.empty() && rx_.size() >= (fifoMode() ? triggerLevel_ : 1)) return kIirReceivedData;
         if (timeoutPending_) return kIirCharacterTimeout;
     }
-    if ((ier_ & kIerThrEmpty) && thrEmptyPending_) return kIirThrEmpty;
+    if ((ier_ & kIerThre) && thrEmptyPending_) return kIirThre;
     if ((ier_ & kIerModemStatus) && msrDeltas_) return kIirModemStatus;
     return kIirNone;
 }
 
 uint8_t Uart::readIir() {
     uint8_t id = interruptId();
-    if (id == kIirThrEmpty) {  // reading IIR acknowledges the THR empty interrupt
+    if (id == kIirThre) {  // reading IIR acknowledges the THR empty interrupt
         thrEmptyPending_ = false;
         updateIrq();
     }

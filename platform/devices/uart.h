@@ -30,7 +30,7 @@
 #include <memory>
 
 #include "platform/devices/serial_line.h"
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/uart.h"
 #include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 

@@ -113,7 +113,7 @@ TEST_F(UartTest, WithoutADivisorNothingMoves) {
     far->port().transmit(0x42);
     m.delay(10 * kSecond);
     EXPECT_TRUE(far->received.empty());
-    EXPECT_EQ(rd(kLsr) & (kLsrDataReady | kLsrTransmitterEmpty), 0) << "the character waits in the transmitter";
+    EXPECT_EQ(rd(kLsr) & (kLsrDataReady | kLsrTemt), 0) << "the character waits in the transmitter";
 
     program(0x000C, 0x03);  // the clock starts: the waiting character goes out
     m.delay(2 * kMillisecond);
@@ -228,7 +228,7 @@ TEST_F(UartTest, FifoShowsEachCharactersErrorsWhenItIsNextAndBit7WhileAnyWait) {
     far->port().transmit(0x02, line_error::kParity);
     far->port().transmit(0x03);
     m.delay(4 * frame());
-    EXPECT_EQ(rd(kLsr), kLsrErrorInFifo | kLsrDataReady | kLsrThrEmpty | kLsrTransmitterEmpty);
+    EXPECT_EQ(rd(kLsr), kLsrErrorInFifo | kLsrDataReady | kLsrThre | kLsrTemt);
     EXPECT_EQ(rd(kRbrThr), 0x01);
     EXPECT_EQ(rd(kLsr) & (kLsrErrors | kLsrErrorInFifo), kLsrParity | kLsrErrorInFifo);
     EXPECT_EQ(rd(kRbrThr), 0x02);
@@ -240,13 +240,13 @@ TEST_F(UartTest, FifoShowsEachCharactersErrorsWhenItIsNextAndBit7WhileAnyWait) {
 
 TEST_F(UartTest, TransmitterStatusAndTheTransmitFifo) {
     program(0x0001, 0x03);
-    EXPECT_EQ(rd(kLsr), kLsrThrEmpty | kLsrTransmitterEmpty);
+    EXPECT_EQ(rd(kLsr), kLsrThre | kLsrTemt);
     wr(kRbrThr, 1);
-    EXPECT_EQ(rd(kLsr), kLsrThrEmpty) << "moved on to the shift register";
+    EXPECT_EQ(rd(kLsr), kLsrThre) << "moved on to the shift register";
     wr(kRbrThr, 2);
     EXPECT_EQ(rd(kLsr), 0);
     m.delay(2 * frame());
-    EXPECT_EQ(rd(kLsr), kLsrThrEmpty | kLsrTransmitterEmpty);
+    EXPECT_EQ(rd(kLsr), kLsrThre | kLsrTemt);
 
     wr(kIirFcr, 0x07);
     for (int i = 0; i < 20; ++i) wr(kRbrThr, uint8_t(0x10 + i));  // 1 shifting + 16 queued, 3 dropped
@@ -313,7 +313,7 @@ TEST_F(UartTest, InterruptIdentificationFollowsThePriorities) {
     } cases[] = {
         {0, kIirNone},
         {Modem, kIirModemStatus},
-        {ThrEmpty | Modem, kIirThrEmpty},
+        {ThrEmpty | Modem, kIirThre},
         {Data | ThrEmpty | Modem, kIirReceivedData},
         {LineStatus | Data | ThrEmpty | Modem, kIirLineStatus},
         {LineStatus | Modem, kIirLineStatus},
@@ -336,7 +336,7 @@ TEST_F(UartTest, InterruptIdentificationFollowsThePriorities) {
 TEST_F(UartTest, EachInterruptClearsTheWayTheDataSheetSays) {
     program(0x000C, 0x03);
     wr(kIer, 0x0F);
-    EXPECT_EQ(rd(kIirFcr), kIirThrEmpty);
+    EXPECT_EQ(rd(kIirFcr), kIirThre);
     EXPECT_EQ(rd(kIirFcr), kIirNone) << "reading IIR acknowledged THR empty";
 
     far->port().setModemStatus({false, true, false, false});
@@ -352,9 +352,9 @@ TEST_F(UartTest, EachInterruptClearsTheWayTheDataSheetSays) {
 
     wr(kRbrThr, 0x00);
     m.delay(2 * frame());
-    EXPECT_EQ(rd(kIirFcr), kIirThrEmpty);
+    EXPECT_EQ(rd(kIirFcr), kIirThre);
     wr(kRbrThr, 0x00);
-    EXPECT_EQ(rd(kIirFcr), kIirThrEmpty) << "the character moved straight into the shift register";
+    EXPECT_EQ(rd(kIirFcr), kIirThre) << "the character moved straight into the shift register";
 }
 
 TEST_F(UartTest, Out2GatesTheInterruptOntoTheIrqLine) {
@@ -437,7 +437,7 @@ TEST_F(UartTest, FifoTriggerLevelsAndTheCharacterTimeout) {
 
 TEST_F(UartTest, ReleasesItsPortsAndIrqLineWhenRemoved) {
     program(0x000C, 0x03);
-    wr(kIer, kIerThrEmpty);
+    wr(kIer, kIerThre);
     wr(kMcr, kMcrOut2);
     EXPECT_TRUE(picLine());
     far->port().transmit(0x01);

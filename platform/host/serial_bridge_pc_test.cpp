@@ -7,8 +7,8 @@
 #include <deque>
 #include <optional>
 
-#include "platform/devices/uart_registers.h"
 #include "platform/host/serial_bridge_test_support.h"
+#include "platform/hw/uart.h"
 #include "platform/pc/pc.h"
 
 namespace vt {
@@ -41,7 +41,7 @@ struct Com2Program {
             if (lsr & kLsrDataReady) {
                 uint8_t byte = m.in8(kBase + kRbrThr);
                 received.push_back({byte, m.now()});
-            } else if (!toSend.empty() && (lsr & kLsrThrEmpty)) {
+            } else if (!toSend.empty() && (lsr & kLsrThre)) {
                 m.out8(kBase + kRbrThr, toSend.front());
                 toSend.pop_front();
             } else {

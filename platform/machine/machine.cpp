@@ -28,8 +28,8 @@ Machine::Machine()
     : pit_(sched_, [this](bool level) { pic_.setIrq(0, level); }), speaker_(sched_, pit_) {
     pic_.attach(ports_);
     pic_.initialise();
-    ports_.claim(0x40, 4, &pit_);
-    ports_.claim(0x61, 1, &speaker_);
+    ports_.claim(pit::kChannel0, 4, &pit_);
+    ports_.claim(pit::kPortB, 1, &speaker_);
     installDefaultVectors();
 }
 
@@ -39,8 +39,8 @@ void Machine::installDefaultVectors() {
     // cannot block lower priorities. Vectors 60h-67h are left null for users.
     registerRoutine(kDummyIret, [](Regs&) {});
     registerRoutine(kUnexpectedIrq, [this](Regs&) {
-        if (pic_.master.isr() & 0x04) ports_.out8(0xA0, 0x20);
-        ports_.out8(0x20, 0x20);
+        if (pic_.master.isr() & (1u << pic::kCascadeLine)) ports_.out8(pic::kSlaveCommand, pic::kEoi);
+        ports_.out8(pic::kMasterCommand, pic::kEoi);
     });
     for (int n = 0; n < 256; ++n) {
         bool hardware = (n >= 0x08 && n <= 0x0F) || (n >= 0x70 && n <= 0x77);

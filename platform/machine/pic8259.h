@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/hw/pic.h"
 #include "platform/machine/ports.h"
 
 namespace vt {
@@ -58,14 +59,14 @@ public:
     Pic8259 master, slave;
 
     void initialise() {
-        master.initialise(0x08, false);
-        slave.initialise(0x70, true);
+        master.initialise(pic::kMasterVectorBase, false);
+        slave.initialise(pic::kSlaveVectorBase, true);
         master.writePort(1, 0x00);  // BIOS leaves everything unmasked but unused lines
         slave.writePort(1, 0x00);
     }
     void attach(PortBus& bus) {
-        bus.claim(0x20, 2, &master);
-        bus.claim(0xA0, 2, &slave);
+        bus.claim(pic::kMasterCommand, 2, &master);
+        bus.claim(pic::kSlaveCommand, 2, &slave);
     }
 
     void setIrq(int irq, bool level);
@@ -78,7 +79,7 @@ public:
     std::optional<uint8_t> acknowledge();
 
 private:
-    void syncCascade() { master.setLine(2, slave.intOutput()); }
+    void syncCascade() { master.setLine(pic::kCascadeLine, slave.intOutput()); }
 };
 
 }  // namespace vt

@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "platform/hw/pit.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/ports.h"
 
 namespace vt {
 
-constexpr uint32_t kPitHz = 1193182;
+constexpr uint32_t kPitHz = pit::kClockHz;
 
 constexpr Nanos pitClocksToNanos(uint64_t clocks) { return (clocks * kSecond + kPitHz / 2) / kPitHz; }
 constexpr uint64_t nanosToPitClocks(Nanos ns) { return ns * kPitHz / kSecond; }

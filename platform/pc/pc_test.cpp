@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/devices/uart_registers.h"
+#include "platform/hw/uart.h"
 #include "platform/pc/session.h"
 #include "platform/pc/shell_link.h"
 

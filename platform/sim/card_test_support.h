@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/hw/pic.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/vireo_packet.h"
 
@@ -32,8 +33,6 @@ inline RawPoint decodeVireo(const PacketImage& b) {
     return {b[5] * 256 + b[6], b[3] * 256 + b[4], (b[7] & 0x04) ? 0 : b[2]};
 }
 
-inline uint8_t vectorOf(int irq) { return uint8_t(irq < 8 ? irq + 8 : irq + 0x68); }
-
 // The driver's interrupt routine for a bus card, hooked and unmasked: one
 // reading per interrupt, complete packets collected, end of interrupt sent.
 class DriverBusReading {
@@ -43,7 +42,7 @@ public:
     DriverBusReading(Machine& m, uint16_t base, int irq, Kind kind) : m_(m), base_(base), irq_(irq), kind_(kind) {
         FarPtr entry(0x3000, uint16_t(irq * 16));
         m.registerRoutine(entry, [this](Regs&) { interrupt(); });
-        m.setVector(vectorOf(irq), entry);
+        m.setVector(pic::vectorOf(irq), entry);
         uint16_t maskPort = irq < 8 ? 0x21 : 0xA1;
         m.out8(maskPort, uint8_t(m.in8(maskPort) & ~(1 << (irq % 8))));
     }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/bios/bios_data.h"
+#include "platform/hw/bios_data.h"
 #include "platform/machine/guest.h"
 
 namespace vt {

@@ -1,5 +1,7 @@
-// Register offsets and bits of the 8250-family UARTs, as their data sheets
-// name them.
+// Register offsets and bits of the 8250-family UARTs (8250, 16450, 16550A),
+// as their data sheets name them, for the device model and the programs
+// that drive it alike. THRE (20h) says the holding register can take a
+// character; TEMT (40h) that the shift register has sent its last one too.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +21,7 @@ constexpr int kScr = 7;
 
 // Interrupt enable.
 constexpr uint8_t kIerReceivedData = 0x01;
-constexpr uint8_t kIerThrEmpty = 0x02;
+constexpr uint8_t kIerThre = 0x02;        // transmitter holding register empty
 constexpr uint8_t kIerLineStatus = 0x04;
 constexpr uint8_t kIerModemStatus = 0x08;
 
@@ -28,7 +30,7 @@ constexpr uint8_t kIirNone = 0x01;
 constexpr uint8_t kIirLineStatus = 0x06;
 constexpr uint8_t kIirReceivedData = 0x04;
 constexpr uint8_t kIirCharacterTimeout = 0x0C;
-constexpr uint8_t kIirThrEmpty = 0x02;
+constexpr uint8_t kIirThre = 0x02;
 constexpr uint8_t kIirModemStatus = 0x00;
 constexpr uint8_t kIirFifosEnabled = 0xC0;
 
@@ -54,6 +56,9 @@ constexpr uint8_t kMcrRts = 0x02;
 constexpr uint8_t kMcrOut1 = 0x04;
 constexpr uint8_t kMcrOut2 = 0x08;
 constexpr uint8_t kMcrLoopback = 0x10;
+// Data terminal ready, request to send, and OUT2, which on a PC gates the
+// UART's interrupt onto the bus: what a program sets to receive by interrupt.
+constexpr uint8_t kMcrDtrRtsOut2 = kMcrDtr | kMcrRts | kMcrOut2;
 
 // Line status.
 constexpr uint8_t kLsrDataReady = 0x01;
@@ -61,8 +66,8 @@ constexpr uint8_t kLsrOverrun = 0x02;
 constexpr uint8_t kLsrParity = 0x04;
 constexpr uint8_t kLsrFraming = 0x08;
 constexpr uint8_t kLsrBreak = 0x10;
-constexpr uint8_t kLsrThrEmpty = 0x20;
-constexpr uint8_t kLsrTransmitterEmpty = 0x40;
+constexpr uint8_t kLsrThre = 0x20;        // transmitter holding register empty
+constexpr uint8_t kLsrTemt = 0x40;        // transmitter empty: holding and shift register
 constexpr uint8_t kLsrErrorInFifo = 0x80;
 constexpr uint8_t kLsrErrors = kLsrOverrun | kLsrParity | kLsrFraming | kLsrBreak;
 
