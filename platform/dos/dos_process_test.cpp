@@ -219,6 +219,28 @@ TEST_F(Processes, AGuestFaultEndsOnlyTheFaultingProgram) {
     EXPECT_TRUE(reported);
 }
 
+// The machine names the running program in what it reports (a guest that
+// runs without a yield point): the DOS tells it on start and end, however
+// the program ends.
+TEST_F(Processes, TheMachineKnowsWhichProgramRuns) {
+    std::vector<std::string> seen;
+    install("CHILD", "CHILD.EXE", [&](Machine& mm, Process&) {
+        seen.push_back(mm.runningProgram());
+        return 0;
+    });
+    install("BAD", "BAD.EXE", [](Machine& mm, Process&) -> int { mm.fault("on purpose"); });
+    run([&](Machine& mm, Process& p) {
+        seen.push_back(mm.runningProgram());
+        execCall(*this, mm, p, "CHILD.EXE", "");
+        seen.push_back(mm.runningProgram());
+        execCall(*this, mm, p, "BAD.EXE", "");
+        seen.push_back(mm.runningProgram());
+        return 0;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"TEST", "CHILD", "TEST", "TEST"}));
+    EXPECT_EQ(m.runningProgram(), "");
+}
+
 TEST_F(Processes, OpenFilesAreClosedWhenAProgramEnds) {
     writeHost("A.TXT", "x");
     install("LEAKER", "LEAKER.EXE", [&](Machine&, Process& p) {

@@ -24,6 +24,7 @@ namespace vt {
 struct LoadedProgram {
     std::unique_ptr<Program> program;
     Process process;
+    std::string name;  // the native program's name, as the machine reports it
 };
 
 struct Dos::Impl {

@@ -148,13 +148,16 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     p.heap = GuestHeap(uint16_t(pspSeg + kPspParas + entry->dataParas), uint16_t(pspSeg + paras));
     m.mem().fill(p.data, size_t(p.dataParas) * 16, 0);
     lp->program = entry->create();
+    lp->name = *name;
 
     FarPtr savedDta = dta;
     currentPsp = pspSeg;
     dta = FarPtr(pspSeg, PspView::kTail);
     running.push_back(lp.get());
+    m.setRunningProgram(lp->name);
     // However the program's frame is left (a machine halt unwinds it too),
-    // the caller's context comes back.
+    // the caller's context comes back, and the machine names the caller as
+    // the program that runs.
     struct Restore {
         Impl& k;
         uint16_t psp;
@@ -164,6 +167,7 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
             if (done) return;
             done = true;
             k.running.pop_back();
+            k.m.setRunningProgram(k.running.empty() ? "" : k.running.back()->name);
             k.currentPsp = psp;
             k.dta = dta;
         }

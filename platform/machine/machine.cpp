@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vt {
 
@@ -259,7 +260,11 @@ Nanos Machine::paceRealtime(Nanos target) {
         // byte from a host device); virtual time then stops where the wall
         // clock stands, so the work is handled in time.
         std::unique_lock lk(postMx_);
-        if (postCv_.wait_until(lk, wallTarget, [this] { return postedPending_.load(); })) {
+        pacing_ = true;
+        bool woken = postCv_.wait_until(lk, wallTarget, [this] { return postedPending_.load(); });
+        pacing_ = false;
+        progress_.fetch_add(1, std::memory_order_relaxed);
+        if (woken) {
             auto woke = duration_cast<nanoseconds>(steady_clock::now() - anchorWall_).count();
             Nanos reached = anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
             return std::min(reached, target);
@@ -273,6 +278,7 @@ Nanos Machine::paceRealtime(Nanos target) {
 }
 
 void Machine::checkpoint() {
+    progress_.fetch_add(1, std::memory_order_relaxed);
     if (postedPending_) runPosted();
     if (sched_.now() >= timeLimit_) {
         timeLimitHit_ = true;
@@ -330,8 +336,49 @@ bool Machine::runUntil(Nanos t) {
     sliceEnd_ = t;
     guestTurn_ = true;
     cv_.notify_all();
-    cv_.wait(lk, [this] { return !guestTurn_; });
+    waitForGuest(lk);
     return !guestDone_;
+}
+
+// Waits for the guest to hand back, looking in now and then whether it
+// still reaches yield points.
+void Machine::waitForGuest(std::unique_lock<std::mutex>& lk) {
+    using namespace std::chrono;
+    auto look = std::clamp(duration_cast<milliseconds>(stallLimit_ / 4), milliseconds(1), milliseconds(250));
+    uint64_t seen = progress_.load(std::memory_order_relaxed);
+    auto lastProgress = steady_clock::now();
+    while (!cv_.wait_for(lk, look, [this] { return !guestTurn_; })) {
+        uint64_t now = progress_.load(std::memory_order_relaxed);
+        if (now != seen || pacing_) {
+            seen = now;
+            lastProgress = steady_clock::now();
+        } else if (steady_clock::now() - lastProgress >= stallLimit_) {
+            stalled();
+        }
+    }
+}
+
+void Machine::setRunningProgram(const std::string& name) {
+    std::lock_guard lk(programMx_);
+    runningProgram_ = name;
+}
+
+std::string Machine::runningProgram() {
+    std::lock_guard lk(programMx_);
+    return runningProgram_;
+}
+
+// The guest thread is stuck in code the host cannot interrupt: nothing can
+// unwind it, so the process ends.
+void Machine::stalled() {
+    std::string name = runningProgram();
+    std::string message = (name.empty() ? "the guest" : name) + " ran without a yield point";
+    if (stallHandler_)
+        stallHandler_(message);
+    else
+        std::fprintf(stderr, "vtpc: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(kStalledExitCode);
 }
 
 void Machine::stop() {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -142,6 +143,26 @@ public:
     const std::string& guestEndMessage() const { return guestEndMessage_; }
     bool timeLimitHit() const { return timeLimitHit_; }
 
+    // ---- The yield-point watchdog -------------------------------------------
+    // Guest code must reach a yield point (port I/O, an interrupt, a poll, a
+    // delay, a yield) every so often: that is where time passes and the host
+    // can take control back. A guest that runs for `limit` of host time
+    // without one cannot be stopped or unwound, so the host thread waiting
+    // in runUntil reports it as "<NAME> ran without a yield point" through
+    // the handler and then ends the process with kStalledExitCode. The
+    // default handler prints the message on standard error; a front end's
+    // handler can restore its terminal first. Sleeping to pace realtime mode
+    // is not a stall.
+    static constexpr int kStalledExitCode = 252;
+    static constexpr std::chrono::milliseconds kDefaultStallLimit{10000};
+    using StallHandler = std::function<void(const std::string& message)>;
+    void setStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
+    void setStallHandler(StallHandler handler) { stallHandler_ = std::move(handler); }
+    // The program running now, for that message; the DOS sets it when a
+    // program starts and when it ends.
+    void setRunningProgram(const std::string& name);
+    std::string runningProgram();
+
     // Host-side work for the guest side (key presses, finger moves, ...):
     // queued from any thread and run on the guest side at the next yield.
     void post(std::function<void()> fn);
@@ -221,6 +242,17 @@ private:
     std::condition_variable postCv_;  // wakes a realtime sleep when work is posted
     std::deque<std::function<void()>> posted_;
     std::atomic<bool> postedPending_{false};
+
+    // The watchdog: `progress_` counts yield points; `pacing_` is set while
+    // the guest sleeps to follow the wall clock.
+    void waitForGuest(std::unique_lock<std::mutex>& lk);
+    [[noreturn]] void stalled();
+    std::atomic<uint64_t> progress_{0};
+    std::atomic<bool> pacing_{false};
+    std::chrono::milliseconds stallLimit_ = kDefaultStallLimit;
+    StallHandler stallHandler_;
+    std::mutex programMx_;
+    std::string runningProgram_;
 };
 
 }  // namespace vt
