@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/bios.h"
+#include "platform/devices/text_snapshot.h"
 
 namespace vt {
 

@@ -29,8 +29,5 @@ void Bios::install() {
     impl_->videoBios.install();
 }
 
-Keyboard& Bios::keyboard() { return impl_->keyboard; }
-VideoCard& Bios::video() { return impl_->video; }
-TextSnapshot Bios::textSnapshot() const { return impl_->video.textSnapshot(); }
 
 }  // namespace vt

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/devices/text_snapshot.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 
@@ -24,13 +23,6 @@ public:
     // Power-on: data area, vectors, ROM tables and fonts, timer and
     // interrupt controllers, devices, initial video mode (3 or 7).
     void install();
-
-    // The devices the BIOS drives.
-    Keyboard& keyboard();
-    VideoCard& video();
-
-    // The text screen as the adapter shows it (VideoCard::textSnapshot).
-    TextSnapshot textSnapshot() const;
 
 private:
     struct Impl;

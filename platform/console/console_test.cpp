@@ -94,8 +94,8 @@ TEST_F(ConsoleTest, ExtendedKeysComeAsZeroThenScanCode) {
     runProgram([&](Machine& m, Process&) {
         Console con(m);
         EXPECT_FALSE(con.KeyPressed());
-        pc->bios().keyboard().pressKey("F1");
-        pc->bios().keyboard().typeText("a");
+        pc->keyboard().pressKey("F1");
+        pc->keyboard().typeText("a");
         m.delay(50 * kMillisecond);
         EXPECT_TRUE(con.KeyPressed());
         EXPECT_EQ(con.ReadKey(), 0);
@@ -110,7 +110,7 @@ TEST_F(ConsoleTest, ReadLnEditsWithBackspaceAndEscape) {
     runProgram([&](Machine& m, Process&) {
         Console con(m);
         con.GotoXY(1, 10);
-        auto& kbd = pc->bios().keyboard();
+        auto& kbd = pc->keyboard();
         kbd.typeText("wrong");
         kbd.pressKey("Esc");
         kbd.typeText("abx");
@@ -129,7 +129,7 @@ TEST_F(ConsoleTest, ReadLnEditsWithBackspaceAndEscape) {
 TEST_F(ConsoleTest, ReadLnStopsTakingCharactersAtTheLimit) {
     runProgram([&](Machine& m, Process&) {
         Console con(m);
-        pc->bios().keyboard().typeText("12345\r");
+        pc->keyboard().typeText("12345\r");
         EXPECT_EQ(con.ReadLn(3), "123");
     });
 }
@@ -184,7 +184,7 @@ protected:
             }
         });
         m.runFor(200 * kMillisecond);
-        m.post([this] { pc->bios().keyboard().typeText("ok"); });
+        m.post([this] { pc->keyboard().typeText("ok"); });
         m.runFor(span - 200 * kMillisecond);
         m.stop();
         m.runFor(0);

@@ -115,15 +115,15 @@ std::string Session::endMessage() const { return pc_ ? pc_->machine().guestEndMe
 
 void Session::typeText(const std::string& bytes) {
     if (!pc_) return;
-    Bios& bios = pc_->bios();
-    pc_->machine().post([&bios, bytes] { bios.keyboard().typeText(bytes); });
+    Keyboard& keyboard = pc_->keyboard();
+    pc_->machine().post([&keyboard, bytes] { keyboard.typeText(bytes); });
 }
 
 bool Session::pressKey(const std::string& name) {
     if (!isKeyName(name)) return false;
     if (pc_) {
-        Bios& bios = pc_->bios();
-        pc_->machine().post([&bios, name] { bios.keyboard().pressKey(name); });
+        Keyboard& keyboard = pc_->keyboard();
+        pc_->machine().post([&keyboard, name] { keyboard.pressKey(name); });
     }
     return true;
 }
@@ -164,7 +164,7 @@ bool Session::runUntilIdle(Nanos limit) {
     return atPrompt();
 }
 
-TextSnapshot Session::screen() const { return pc_ ? pc_->bios().textSnapshot() : TextSnapshot{}; }
+TextSnapshot Session::screen() const { return pc_ ? pc_->screen() : TextSnapshot{}; }
 
 bool Session::isKeyName(const std::string& name) { return kbd::chordByName(name).has_value(); }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/bios.h"
+#include "platform/devices/text_snapshot.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 #include "platform/pc/pc.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/bios/bios.h"
+#include "platform/devices/text_snapshot.h"
 
 namespace vt {
 
