@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "platform/frontends/headless/headless.h"
-#include "platform/machine/profile.h"
 #include "shell/screen_text.h"
 #include "shell/sha256.h"
 
@@ -319,15 +318,6 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
         return kExitTimeLimit;
     }
     return session.lastExitCode().value_or(0);
-}
-
-int runScriptFile(Session& session, const std::string& path, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (std::string why = readInputFile(path, text); !why.empty()) {
-        err << "vtpc: cannot read script: " << why << "\n";
-        return kExitMalformedScript;
-    }
-    return runScript(session, parseScript(text), out, err);
 }
 
 }  // namespace vt

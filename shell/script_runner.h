@@ -16,10 +16,6 @@ namespace vt {
 // `out` receives what `int` and `peek` print.
 int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err);
 
-// Reads and parses a script file, then runs it; a file that cannot be read
-// or a malformed line gives kExitMalformedScript.
-int runScriptFile(Session& session, const std::string& path, std::ostream& out, std::ostream& err);
-
 // The glass position (0..1) of the centre of pixel (x, y) of the current
 // graphics mode, or of the 1-based cell (x, y) of a text mode.
 std::pair<double, double> glassPoint(const TextSnapshot& screen, long x, long y);

@@ -96,17 +96,6 @@ std::optional<uint8_t> Dos::exec(const std::string& path, const std::string& tai
     return res.code;
 }
 
-uint8_t Dos::runRoot(const std::string& path, const std::string& tail) {
-    impl_->currentPsp = 0;
-    uint16_t error = 0;
-    auto code = exec(path, tail, &error);
-    if (!code) {
-        impl_->console.put("Cannot start " + path + ": DOS error " + std::to_string(error) + "\r\n");
-        return 255;
-    }
-    return *code;
-}
-
 std::optional<std::string> Dos::hostPath(const std::string& dosPath) const {
     Resolution res = impl_->drives.resolve(dosPath);
     if (res.error || res.path.device || !res.path.host) return std::nullopt;

@@ -39,10 +39,6 @@ public:
     // error code in `dosError` when it could not be started.
     std::optional<uint8_t> exec(const std::string& path, const std::string& tail, uint16_t* dosError = nullptr);
 
-    // Starts the first program (the command interpreter): it becomes the
-    // root process. Call on the guest thread; returns when it exits.
-    uint8_t runRoot(const std::string& path, const std::string& tail);
-
     // Host path for a DOS path under the confinement rules, if it resolves
     // to something on a mounted drive (used by scripts' expect-file).
     std::optional<std::string> hostPath(const std::string& dosPath) const;
