@@ -177,6 +177,7 @@ void SpeakerGate::update() {
         tones_.push_back(Tone{sched_.now(), 0, hz});
         sounding_ = true;
     }
+    if (changed_) changed_();
 }
 
 void SpeakerGate::clearTones() {

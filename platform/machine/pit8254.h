@@ -32,6 +32,9 @@ public:
     // Reload value in clocks (0 stands for 65536).
     uint32_t reload(int channel) const { return ch_[channel].reload ? ch_[channel].reload : 0x10000; }
     uint16_t currentCount(int channel) const;
+    // When the channel's present count began (loaded, or restarted by its
+    // gate): the phase of its square wave.
+    Nanos countStart(int channel) const { return ch_[channel].loadedAt; }
 
     // Called whenever channel 2's programming or gate changes (speaker).
     void onChannel2Change(std::function<void()> fn) { ch2Changed_ = std::move(fn); }
@@ -84,6 +87,10 @@ public:
     bool sounding() const { return sounding_; }
     double currentHz() const { return sounding_ ? tones_.back().hz : 0; }
     void clearTones();
+    // Called after every change of what the speaker plays (gate, data bit,
+    // channel 2's programming), so a sound renderer can follow it.
+    void onChange(std::function<void()> fn) { changed_ = std::move(fn); }
+    uint8_t portB() const { return value_; }
 
 private:
     void update();
@@ -93,6 +100,7 @@ private:
     uint8_t value_ = 0;
     bool sounding_ = false;
     std::vector<Tone> tones_;
+    std::function<void()> changed_;
 };
 
 }  // namespace vt

@@ -1,0 +1,118 @@
+// The machine's one audio mixer. Every sound device (speaker, FM chip, DSP)
+// is an AudioSource that renders its own samples lazily: before anything
+// changes its sound (a port write, a timer of its own) it catches up to the
+// current virtual time with the state it had until then. The mixer adds the
+// sources up once every block (a few milliseconds of virtual time) and hands
+// the result to its sinks (a WAV file, the host's audio device). With no sink
+// nothing is rendered and no block event is scheduled at all.
+//
+// Frame k of the output stands for virtual time k / kAudioRate seconds, so
+// what a sink receives is sample-accurate to the virtual clock whatever the
+// clock mode.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/machine/clock.h"
+
+namespace vt {
+
+constexpr uint32_t kAudioRate = 44100;
+// How often the mixer hands a block to its sinks.
+constexpr Nanos kAudioBlock = 5 * kMillisecond;
+
+// The frame that sounds at virtual time `t` (the last one started by then).
+constexpr uint64_t audioFrameAt(Nanos t) { return t / kSecond * kAudioRate + t % kSecond * kAudioRate / kSecond; }
+// The virtual time at which frame `f` starts.
+constexpr Nanos audioFrameTime(uint64_t f) { return f / kAudioRate * kSecond + f % kAudioRate * kSecond / kAudioRate; }
+
+// Where mixed audio goes: 16-bit signed stereo frames at kAudioRate,
+// interleaved left then right, in order and without gaps.
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+    virtual void play(std::span<const int16_t> stereo) = 0;
+};
+
+// A stereo gain pair; 1 leaves the level as the source renders it.
+struct StereoGain {
+    float left = 1, right = 1;
+};
+
+class AudioMixer;
+
+class AudioSource {
+public:
+    explicit AudioSource(AudioMixer& mixer);
+    virtual ~AudioSource();
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
+    // Renders the frames up to the current virtual time with the state the
+    // device had until now. A device calls this before every change of what
+    // it sounds like.
+    void catchUp();
+    // Brings the device itself up to now (work it does lazily, such as
+    // fetching samples), then catches up. The mixer calls this before mixing.
+    virtual void sync() { catchUp(); }
+
+    void setGain(StereoGain g);
+    StereoGain gain() const { return gain_; }
+
+protected:
+    // Writes `out.size()` mono frames in [-1, 1], the first being frame
+    // `first`; the device's state is constant over all of them.
+    virtual void render(uint64_t first, std::span<float> out) = 0;
+    AudioMixer& mixer() { return mixer_; }
+
+private:
+    friend class AudioMixer;
+    AudioMixer& mixer_;
+    std::vector<float> pending_;  // rendered, not mixed yet
+    uint64_t done_ = 0;           // frames rendered (or passed over while nothing listens)
+    StereoGain gain_;
+};
+
+class AudioMixer {
+public:
+    explicit AudioMixer(Scheduler& clock);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // Output starts at the current virtual time: frames before it are
+    // silence for a sink added later. Adding the first sink starts the
+    // block events.
+    void addSink(std::shared_ptr<AudioSink> sink);
+    // Mixes everything up to now, hands it to the sinks and lets them go
+    // (a WAV file is complete when its sink is destroyed).
+    void finish();
+    // Whether anything listens; without a sink the sources render nothing.
+    bool active() const { return !sinks_.empty(); }
+
+    // Mixes everything up to now and hands it to the sinks.
+    void flush();
+    // Applied after the sources' own gains (a master volume).
+    void setMasterGain(StereoGain g) { master_ = g; }
+
+    Scheduler& clock() { return clock_; }
+    Nanos now() const { return clock_.now(); }
+
+private:
+    friend class AudioSource;
+    void onBlock();
+
+    Scheduler& clock_;
+    std::vector<AudioSource*> sources_;
+    std::vector<std::shared_ptr<AudioSink>> sinks_;
+    uint64_t mixed_ = 0;  // frames handed to the sinks
+    StereoGain master_;
+    std::vector<float> mixLeft_, mixRight_;
+    std::vector<int16_t> out_;
+    Timer block_;
+};
+
+}  // namespace vt

@@ -1,0 +1,74 @@
+// The Yamaha OPL2 FM synthesiser (YM3812, the AdLib's chip): an index port
+// that reads as the status register and a data port, claimed at each base
+// the card decodes (388h, and base+8 on a Sound Blaster).
+//
+// The sound comes from the Nuked OPL3 core (through libadplug), kept in its
+// OPL2-compatible mode; every register write reaches it at its virtual
+// time. The two timers live here, on the virtual clock, and are evaluated
+// lazily when the guest reads the status, so a program that detects the
+// chip by its timers sees what it would see on a real one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/devices/audio_mixer.h"
+#include "platform/machine/device_context.h"
+
+class CNemuopl;
+
+namespace vt::opl {
+
+constexpr uint16_t kAdlibBase = 0x388;
+// Status bits.
+constexpr uint8_t kStatusIrq = 0x80, kStatusTimer1 = 0x40, kStatusTimer2 = 0x20;
+// Register 04h, timer control.
+constexpr uint8_t kTimerReset = 0x80, kMaskTimer1 = 0x40, kMaskTimer2 = 0x20, kStartTimer2 = 0x02,
+                  kStartTimer1 = 0x01;
+constexpr Nanos kTimer1Tick = 80 * kMicrosecond, kTimer2Tick = 320 * kMicrosecond;
+
+}  // namespace vt::opl
+
+namespace vt {
+
+class Opl2 : public AudioSource, public IoDevice {
+public:
+    // Claims the index and data port at each of `bases`.
+    Opl2(const DeviceContext& ctx, AudioMixer& mixer, std::vector<uint16_t> bases);
+    ~Opl2() override;
+
+    uint8_t in8(uint16_t port) override;
+    void out8(uint16_t port, uint8_t value) override;
+
+    uint8_t status();
+    void write(uint8_t reg, uint8_t value);
+    uint8_t reg(uint8_t r) const { return regs_[r]; }
+
+protected:
+    void render(uint64_t first, std::span<float> out) override;
+
+private:
+    struct OplTimer {
+        Nanos tick = 0;
+        bool running = false;
+        Nanos start = 0;
+        uint64_t periodsSeen = 0;
+        uint8_t preset = 0;
+        Nanos period() const { return Nanos(256 - preset) * tick; }
+    };
+    void updateTimers();
+    void timerControl(uint8_t value);
+    void chipWrite(uint8_t reg, uint8_t value);
+
+    Scheduler& clock_;
+    std::unique_ptr<CNemuopl> chip_;
+    std::array<uint8_t, 256> regs_{};
+    uint8_t index_ = 0;
+    uint8_t flags_ = 0;  // timer flags (status bits 6 and 5)
+    OplTimer timer_[2];
+    std::vector<int16_t> buffer_;
+};
+
+}  // namespace vt

@@ -1,0 +1,115 @@
+#include "platform/devices/opl2.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/devices/sound_test_bench.h"
+
+namespace vt {
+namespace {
+
+using audiotest::SoundBench;
+
+// The kit's FM detection: both timer flags clear after a reset, timer 1's
+// flag and the IRQ bit set after 201 status reads with timer 1 started at
+// FFh.
+bool detectFm(SoundBench& s, uint16_t index) {
+    auto reg = [&](uint8_t r, uint8_t v) {
+        s.out(index, r);
+        s.out(uint16_t(index + 1), v);
+    };
+    reg(1, 0);
+    reg(4, 0x60);
+    reg(4, 0x80);
+    uint8_t s1 = s.in(index);
+    reg(2, 0xFF);
+    reg(4, 0x21);
+    for (int i = 0; i < 200; ++i) s.in(index);
+    uint8_t s2 = s.in(index);
+    reg(4, 0x60);
+    reg(4, 0x80);
+    return (s1 & 0xE0) == 0 && (s2 & 0xE0) == 0xC0;
+}
+
+TEST(Opl2, DetectionAnswersForPresentAndAbsentChips) {
+    SoundBlasterSettings noFm, noCard, otherBase;
+    noFm.fm = false;
+    noCard.present = false;
+    otherBase.base = 0x240;
+    struct Case {
+        const char* name;
+        SoundBlasterSettings settings;
+        uint16_t index;
+        bool found;
+    } cases[] = {{"388h", {}, 0x388, true},          {"base+8", {}, 0x228, true},
+                 {"no FM part at 388h", noFm, 0x388, false}, {"no FM part at base+8", noFm, 0x228, false},
+                 {"no card", noCard, 0x388, false},  {"card at 240h", otherBase, 0x248, true}};
+    for (const Case& c : cases) {
+        SoundBench s(c.settings);
+        EXPECT_EQ(detectFm(s, c.index), c.found) << c.name;
+    }
+}
+
+TEST(Opl2, TimersRunOnTheVirtualClock) {
+    SoundBench s;
+    Opl2& fm = *s.card->fm();
+    fm.write(4, 0x80);
+    fm.write(3, 0xFE);  // timer 2: 2 x 320 us
+    fm.write(4, 0x42);  // start timer 2, timer 1 masked
+    s.bench.advance(639 * kMicrosecond);
+    EXPECT_EQ(fm.status() & 0xE0, 0);
+    s.bench.advance(kMicrosecond);
+    EXPECT_EQ(fm.status() & 0xE0, 0xA0);
+    fm.write(4, 0x80);
+    EXPECT_EQ(fm.status() & 0xE0, 0) << "reset clears the flags";
+    s.bench.advance(640 * kMicrosecond);
+    EXPECT_EQ(fm.status() & 0xE0, 0xA0) << "the timer reloads and runs on";
+    fm.write(4, 0x20);  // stopped and masked
+    fm.write(4, 0x80);
+    s.bench.advance(10 * kMillisecond);
+    EXPECT_EQ(fm.status() & 0xE0, 0);
+}
+
+TEST(Opl2, NoteSoundsAtItsPitch) {
+    SoundBench s;
+    Opl2& fm = *s.card->fm();
+    // Channel 0: a silent modulator, a plain sine carrier (multiple 1,
+    // full level, fastest attack, sustained).
+    const std::pair<uint8_t, uint8_t> regs[] = {{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
+                                                {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x00}, {0x83, 0x00},
+                                                {0xE0, 0x00}, {0xE3, 0x00}, {0xC0, 0x00}};
+    for (auto [r, v] : regs) fm.write(r, v);
+    constexpr int kF = 432, kBlock = 2;
+    fm.write(0xA0, kF & 0xFF);
+    fm.write(0xB0, uint8_t(0x20 | (kBlock << 2) | (kF >> 8)));
+    s.bench.advance(500 * kMillisecond);
+    fm.write(0xB0, 0);
+    s.mixer.flush();
+    double expected = kF * 49716.0 / double(1 << (20 - kBlock));  // about 81.9 Hz
+    size_t from = audioFrameAt(50 * kMillisecond), to = audioFrameAt(450 * kMillisecond);
+    EXPECT_GT(audiotest::rms(s.capture->left, from, to), 500);
+    EXPECT_NEAR(audiotest::frequency(s.capture->left, from, to), expected, expected * 0.01);
+}
+
+TEST(Opl2, FmVolumeRegisterScalesTheChip) {
+    auto level = [](uint8_t fmVolume) {
+        SoundBench s;
+        s.out(0x224, sb::kFmVolume);
+        s.out(0x225, fmVolume);
+        Opl2& fm = *s.card->fm();
+        for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
+                            {0x60, 0xF0}, {0x63, 0xF0}})
+            fm.write(r, v);
+        fm.write(0xA0, 0x44);
+        fm.write(0xB0, 0x32);
+        s.bench.advance(200 * kMillisecond);
+        s.mixer.flush();
+        return audiotest::rms(s.capture->left, audioFrameAt(50 * kMillisecond), audioFrameAt(190 * kMillisecond));
+    };
+    double full = level(0xFF), quieter = level(0x99), off = level(0x00);
+    EXPECT_GT(full, 500);
+    EXPECT_NEAR(quieter / full, mixerLevelGain(0x9), 0.01);
+    EXPECT_EQ(off, 0);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,133 @@
+// The Sound Blaster Pro: its DSP playing 8-bit samples that the 8237 DMA
+// controller fetches from memory, its mixer chip's volume registers and its
+// OPL2 FM part (see opl2.h), at the base port, IRQ and DMA channel the
+// profile gives (220h, 5 and 1 by default).
+//
+// DSP ports: base+6 reset, base+0Ah read data, base+0Ch command (reads the
+// write status, 7Fh: always ready), base+0Eh read status (bit 7: a byte to
+// read), whose reading also acknowledges the DSP's interrupt. Mixer ports:
+// base+4 index, base+5 data; 04h voice, 22h master and 26h FM volume, each a
+// left and a right level in the high and low nibble (three bits each, about
+// 4 dB a step; 0 is silent).
+//
+// Playback is as lazy as everything else: the DSP fetches its samples
+// through the DMA channel when the guest touches the card or the controller
+// and when the mixer wants them, each at the virtual time it is due, and one
+// timer raises the interrupt when the block's last sample has been played.
+// A channel that is masked or runs out stalls the DSP until it is
+// reprogrammed, as on the card.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/devices/audio_mixer.h"
+#include "platform/devices/dma8237.h"
+#include "platform/devices/opl2.h"
+#include "platform/machine/device_context.h"
+#include "platform/machine/profile.h"
+
+namespace vt::sb {
+
+constexpr uint16_t kMixerIndex = 0x4, kMixerData = 0x5, kReset = 0x6, kReadData = 0xA, kWrite = 0xC,
+                   kReadStatus = 0xE, kFmIndex = 0x8;
+constexpr uint8_t kReady = 0xAA;
+// DSP commands.
+constexpr uint8_t kSpeakerOn = 0xD1, kSpeakerOff = 0xD3, kSpeakerStatus = 0xD8, kTimeConstant = 0x40,
+                  kSingleCycle8 = 0x14, kVersion = 0xE1, kHaltDma = 0xD0, kContinueDma = 0xD4,
+                  kTriggerIrq = 0xF2;
+constexpr uint8_t kVersionMajor = 3, kVersionMinor = 2;  // a Sound Blaster Pro 2
+// Mixer registers.
+constexpr uint8_t kMixerResetReg = 0x00, kVoiceVolume = 0x04, kMasterVolume = 0x22, kFmVolume = 0x26;
+// Time from the end of a reset to the DSP's AAh.
+constexpr Nanos kResetTime = 100 * kMicrosecond;
+// The fastest the DSP plays: a time constant giving more than 44 kHz plays
+// at this one's rate (about 43.5 kHz).
+constexpr uint8_t kFastestTimeConstant = 233;
+
+}  // namespace vt::sb
+
+namespace vt {
+
+struct SoundBlasterSettings {
+    bool present = true;
+    uint16_t base = 0x220;
+    int irq = 5, dma = 1;
+    bool dspAnswers = true;  // false: a DSP that never answers its reset
+    bool fm = true;          // false: a card without its FM part
+};
+
+// The card as [sound] describes it: blaster, base, irq and dma, and
+// `dsp = no` (the DSP never answers reset) and `fm = no` (no FM part).
+// Returns "" or what is wrong.
+std::string soundBlasterSettings(const MachineProfile& profile, SoundBlasterSettings& out);
+
+// The mixer's gain for a volume register's nibble.
+float mixerLevelGain(uint8_t nibble);
+
+class SoundBlaster : public AudioSource, public IoDevice {
+public:
+    SoundBlaster(const DeviceContext& ctx, Dma8237& dma, AudioMixer& mixer, const SoundBlasterSettings& settings);
+    ~SoundBlaster() override;
+
+    uint8_t in8(uint16_t port) override;
+    void out8(uint16_t port, uint8_t value) override;
+
+    void sync() override;
+    Opl2* fm() { return fm_.get(); }
+    bool speakerOn() const { return speaker_; }
+    // The rate the last time constant gives, in Hz.
+    double sampleRate() const { return 1e6 / double(256 - timeConstant_); }
+
+protected:
+    void render(uint64_t first, std::span<float> out) override;
+
+private:
+    void reset(uint8_t value);
+    void command(uint8_t value);
+    void run(uint8_t cmd);
+    void startBlock(uint32_t length);
+    void fetchDue();
+    void dmaChanged();
+    void blockEnded();
+    void resume();
+    void reply(uint8_t v);
+    void mixerWrite(uint8_t value);
+    void applyVolumes();
+
+    SoundBlasterSettings settings_;
+    Scheduler& clock_;
+    Dma8237& dma_;
+    IrqLine irq_;
+    std::unique_ptr<Opl2> fm_;
+
+    // DSP.
+    bool inReset_ = false;
+    std::deque<uint8_t> out_;
+    uint8_t lastRead_ = 0xFF;
+    uint8_t cmd_ = 0;
+    int argsWanted_ = 0;
+    std::vector<uint8_t> args_;
+    bool speaker_ = false;
+    uint8_t timeConstant_ = 0;
+    bool irqPending_ = false;
+    Timer ready_;
+
+    // The block being played: sample i is due at start_ + i * period_.
+    bool playing_ = false;
+    bool stalled_ = false;  // the channel gave no byte when one was due
+    bool halted_ = false;   // DSP command D0h
+    Nanos start_ = 0, period_ = 0;
+    uint32_t length_ = 0;
+    std::vector<uint8_t> samples_;  // fetched so far (size() counts them)
+    Timer end_;
+
+    // Mixer.
+    uint8_t mixerIndex_ = 0;
+    uint8_t mixerRegs_[256] = {};
+};
+
+}  // namespace vt

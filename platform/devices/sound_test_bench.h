@@ -1,0 +1,77 @@
+// A Sound Blaster on a bench of its own (ports, clock, interrupt
+// controllers, memory, the DMA controller and the mixer with a capturing
+// sink), driven the way the kit's sound unit drives the card.
+#pragma once
+
+#include <memory>
+
+#include "platform/devices/audio_test_support.h"
+#include "platform/devices/dma8237.h"
+#include "platform/devices/sound_blaster.h"
+
+namespace vt::audiotest {
+
+struct SoundBench {
+    explicit SoundBench(SoundBlasterSettings s = {}) : settings(s) {
+        mixer.addSink(capture);
+        if (s.present) card = std::make_unique<SoundBlaster>(bench.context, dma, mixer, s);
+    }
+    // Each port access takes a microsecond, as on the machine.
+    void out(uint16_t port, uint8_t v) {
+        bench.ports.out8(port, v);
+        bench.advance(kMicrosecond);
+    }
+    uint8_t in(uint16_t port) {
+        uint8_t v = bench.ports.in8(port);
+        bench.advance(kMicrosecond);
+        return v;
+    }
+    uint16_t base() const { return settings.base; }
+    void dsp(uint8_t v) { out(uint16_t(base() + sb::kWrite), v); }
+
+    // The DSP reset: whether AAh came back within 100 tries of 500 ms each.
+    bool resetDsp() {
+        out(uint16_t(base() + sb::kReset), 1);
+        bench.advance(kMillisecond);
+        out(uint16_t(base() + sb::kReset), 0);
+        for (int tries = 0; tries < 100; ++tries) {
+            int waited = 0;
+            while (!(in(uint16_t(base() + sb::kReadStatus)) & 0x80)) {
+                if (++waited > 500) return false;
+                bench.advance(kMillisecond);
+            }
+            if (in(uint16_t(base() + sb::kReadData)) == sb::kReady) return true;
+        }
+        return false;
+    }
+
+    // Speaker on, the time constant, the DMA channel set to `samples`
+    // bytes at `linear`, then 8-bit single-cycle output of them.
+    void playBlock(uint32_t linear, uint32_t samples, uint8_t timeConstant) {
+        int ch = settings.dma;
+        dsp(sb::kSpeakerOn);
+        dsp(sb::kTimeConstant);
+        dsp(timeConstant);
+        out(dma::kSingleMask, uint8_t(dma::kMaskSet + ch));
+        out(dma::kClearFlipFlop, 0);
+        out(dma::kMode, uint8_t(dma::kModeSingle | dma::kModeRead | ch));
+        out(dma::addressPort(ch), uint8_t(linear));
+        out(dma::addressPort(ch), uint8_t(linear >> 8));
+        out(dma::kPage[ch], uint8_t(linear >> 16));
+        out(dma::countPort(ch), uint8_t(samples - 1));
+        out(dma::countPort(ch), uint8_t((samples - 1) >> 8));
+        out(dma::kSingleMask, uint8_t(ch));
+        dsp(sb::kSingleCycle8);
+        dsp(uint8_t(samples - 1));
+        dsp(uint8_t((samples - 1) >> 8));
+    }
+
+    SoundBlasterSettings settings;
+    DeviceBench bench;
+    Dma8237 dma{bench.context};
+    AudioMixer mixer{bench.clock};
+    std::shared_ptr<Capture> capture = std::make_shared<Capture>();
+    std::unique_ptr<SoundBlaster> card;
+};
+
+}  // namespace vt::audiotest
