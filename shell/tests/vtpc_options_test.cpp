@@ -2,11 +2,132 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace vt {
 namespace {
 
 std::optional<VtpcOptions> parse(std::vector<std::string> args, std::string& error) {
     return parseVtpcArgs(args, error);
+}
+
+// What a parse gave, in one line: the fields that differ from the defaults,
+// so each row of the table below names only what its command line changed.
+std::string summary(const VtpcOptions& o) {
+    std::ostringstream s;
+    const VtpcOptions d;
+    if (o.frontEnd != d.frontEnd) s << " front-end=" << (o.frontEnd == VtpcOptions::FrontEnd::Headless ? "headless" : "terminal");
+    if (o.clock != d.clock) s << " clock=" << (o.clock == VtpcOptions::Clock::Fast ? "fast" : "realtime");
+    if (!o.configFile.empty()) s << " config=" << o.configFile;
+    for (auto& m : o.drives) {
+        s << " drive=" << m.letter << ":" << m.hostDir;
+        if (m.readOnly) s << ",ro";
+        if (m.sizeLimit) s << ",limit=" << *m.sizeLimit;
+    }
+    if (!o.autoexec) s << " no-autoexec";
+    if (!o.install) s << " no-install";
+    for (auto& e : o.execs) s << " exec=[" << e << "]";
+    if (o.scriptFile) s << " script=[" << *o.scriptFile << "]";
+    if (!o.dumpScreenFile.empty()) s << " dump-screen=" << o.dumpScreenFile;
+    if (o.limitSeconds != d.limitSeconds) s << " limit=" << o.limitSeconds;
+    for (int i = 0; i < 4; ++i)
+        if (o.com[i])
+            s << " com" << i + 1 << "=" << o.com[i]->attach << "," << std::hex << o.com[i]->base << std::dec << ","
+              << o.com[i]->irq << "," << int(o.com[i]->uart);
+    if (o.help) s << " help";
+    if (o.version) s << " version";
+    std::string text = s.str();
+    return text.empty() ? "" : text.substr(1);
+}
+
+// Every option and every way to get one wrong, with what the parse gives:
+// the options it read, or the one line of error vtpc prints (with exit code
+// 2) before "Try 'vtpc --help'".
+TEST(VtpcOptions, CommandLineTable) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* options;  // summary of a parse that succeeds, or nullptr
+        const char* error;    // the exact error otherwise
+    } cases[] = {
+        {{}, "", nullptr},
+        {{"--help"}, "help", nullptr},
+        {{"-h"}, "help", nullptr},
+        {{"--version"}, "version", nullptr},
+        {{"--headless"}, "front-end=headless", nullptr},
+        {{"--terminal"}, "front-end=terminal", nullptr},
+        {{"--headless", "--headless"}, "front-end=headless", nullptr},
+        {{"--fast"}, "clock=fast", nullptr},
+        {{"--realtime"}, "clock=realtime", nullptr},
+        {{"--realtime", "--realtime"}, "clock=realtime", nullptr},
+        {{"--no-autoexec"}, "no-autoexec", nullptr},
+        {{"--no-install"}, "no-install", nullptr},
+        {{"--config", "pc.ini"}, "config=pc.ini", nullptr},
+        {{"--config", "a.ini", "--config", "b.ini"}, "config=b.ini", nullptr},
+        {{"--drive", "c=/tmp/c"}, "drive=C:/tmp/c", nullptr},
+        {{"--drive", "D=/srv/d:ro:limit=1440000", "--drive", "E=/a:b"},
+         "drive=D:/srv/d,ro,limit=1440000 drive=E:/a:b", nullptr},
+        {{"--exec", "ECHO a", "--exec", "VER"}, "exec=[ECHO a] exec=[VER]", nullptr},
+        {{"--exec", ""}, "exec=[]", nullptr},
+        {{"--exec", "--headless"}, "exec=[--headless]", nullptr},
+        {{"--exec", "-h"}, "exec=[-h]", nullptr},
+        {{"--script", "s.vts"}, "script=[s.vts]", nullptr},
+        {{"--script", ""}, "script=[]", nullptr},
+        {{"--dump-screen", "scr.txt"}, "dump-screen=scr.txt", nullptr},
+        {{"--limit", "2.5"}, "limit=2.5", nullptr},
+        {{"--limit", "1e3"}, "limit=1000", nullptr},
+        {{"--com1", "sim:615"}, "com1=sim:615,3f8,4,2", nullptr},
+        {{"--com2", "uart,irq=10"}, "com2=,2f8,10,2", nullptr},
+        {{"--com3", "none"}, "com3=none,3e8,4,2", nullptr},
+        {{"--com4", "host:/dev/ttyS9,base=2e0h,irq=11,uart=8250"}, "com4=host:/dev/ttyS9,2e0,11,0", nullptr},
+        {{"--com1", "sim:615", "--com1", "uart,uart=16450"}, "com1=,3f8,4,1", nullptr},
+
+        {{"--bogus"}, nullptr, "unknown option \"--bogus\""},
+        {{"-x"}, nullptr, "unknown option \"-x\""},
+        {{"stray"}, nullptr, "unknown option \"stray\""},
+        {{"--headless", "--com5", "none"}, nullptr, "unknown option \"--com5\""},
+        {{"--com0", "none"}, nullptr, "unknown option \"--com0\""},
+        {{"--config"}, nullptr, "--config needs a value"},
+        {{"--config", ""}, nullptr, "--config needs a file name, not an empty one"},
+        {{"--drive"}, nullptr, "--drive needs a value"},
+        {{"--drive", "C"}, nullptr, "bad --drive \"C\": drive must be given as LETTER=DIR[:ro][:limit=BYTES]: C"},
+        {{"--drive", "C=:ro"}, nullptr, "bad --drive \"C=:ro\": drive needs a directory: C=:ro"},
+        {{"--drive", "C=/x:limit=lots"}, nullptr, "bad --drive \"C=/x:limit=lots\": bad drive size limit: C=/x:limit=lots"},
+        {{"--exec"}, nullptr, "--exec needs a value"},
+        {{"--script"}, nullptr, "--script needs a value"},
+        {{"--dump-screen"}, nullptr, "--dump-screen needs a value"},
+        {{"--dump-screen", ""}, nullptr, "--dump-screen needs a file name, not an empty one"},
+        {{"--limit"}, nullptr, "--limit needs a value"},
+        {{"--limit", "0"}, nullptr, "bad --limit \"0\": give a positive number of seconds"},
+        {{"--limit", "-3"}, nullptr, "bad --limit \"-3\": give a positive number of seconds"},
+        {{"--limit", "10s"}, nullptr, "bad --limit \"10s\": give a positive number of seconds"},
+        {{"--limit", "nan"}, nullptr, "bad --limit \"nan\": give a positive number of seconds"},
+        {{"--limit", "inf"}, nullptr, "bad --limit \"inf\": give a positive number of seconds"},
+        {{"--limit", "2e9"}, nullptr, "bad --limit \"2e9\": give a positive number of seconds"},
+        {{"--limit", ""}, nullptr, "bad --limit \"\": give a positive number of seconds"},
+        {{"--headless", "--terminal"}, nullptr, "--headless and --terminal exclude each other"},
+        {{"--terminal", "--headless"}, nullptr, "--headless and --terminal exclude each other"},
+        {{"--fast", "--realtime"}, nullptr, "--fast and --realtime exclude each other"},
+        {{"--com1"}, nullptr, "--com1 needs a value"},
+        {{"--com1", "mouse"}, nullptr,
+         "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"mouse\""},
+        {{"--com2", "sim:"}, nullptr, "bad --com2 \"sim:\": \"sim:\" needs a model"},
+        {{"--com3", "host:"}, nullptr, "bad --com3 \"host:\": \"host:\" needs a device"},
+        {{"--com2", "sim:7210,irq=x"}, nullptr, "bad --com2 \"sim:7210,irq=x\": unknown serial option 'irq=x'"},
+        {{"--com4", "uart,base=0"}, nullptr, "bad --com4 \"uart,base=0\": unknown serial option 'base=0'"},
+        {{"--com1", "uart,uart=16550b"}, nullptr, "bad --com1 \"uart,uart=16550b\": unknown serial option 'uart=16550b'"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto o = parse(c.args, error);
+        std::string line = ::testing::PrintToString(c.args);
+        if (c.options) {
+            ASSERT_TRUE(o) << line << ": " << error;
+            EXPECT_EQ(summary(*o), c.options) << line;
+        } else {
+            EXPECT_FALSE(o) << line;
+            EXPECT_EQ(error, c.error) << line;
+        }
+    }
 }
 
 TEST(VtpcOptions, ReadsEveryOption) {
