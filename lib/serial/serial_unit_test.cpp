@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/guest_test_support.h"
+#include "tests/support/booted_pc.h"
 #include "platform/devices/uart.h"
 #include "platform/hw/bios_data.h"
 

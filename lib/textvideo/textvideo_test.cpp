@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/console.h"
-#include "platform/console/guest_test_support.h"
+#include "tests/support/booted_pc.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
@@ -151,8 +151,8 @@ TEST_F(TextDisplayTest, ReadTicksReadsTheBiosCountAndLeavesInterruptsOn) {
 TEST_F(TextDisplayTest, FileExistsSeesEveryKindOfEntryAndKeepsTheCallersDta) {
     boot();
     std::filesystem::create_directory(drive / "SUBDIR");
-    std::ofstream(drive / "PLAIN.TXT") << "x";
-    std::ofstream(drive / "SECRET.TXT") << "x";
+    tempDrive.write("PLAIN.TXT", "x");
+    tempDrive.write("SECRET.TXT", "x");
     struct Case {
         const char* name;
         bool exists;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/console/guest_test_support.h"
+#include "tests/support/booted_pc.h"
 #include "platform/devices/keyboard.h"
 #include "platform/hw/bios_data.h"
 #include "platform/hw/bios_ticks.h"

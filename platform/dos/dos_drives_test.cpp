@@ -1,5 +1,7 @@
 #include "platform/dos/dos_test_support.h"
 
+#include <fstream>
+
 namespace vt::testing {
 namespace {
 

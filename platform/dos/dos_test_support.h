@@ -3,38 +3,26 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "tests/support/lambda_program.h"
+#include "tests/support/temp_drive.h"
 
 namespace vt::testing {
 
 namespace fs = std::filesystem;
 
-using Body = std::function<int(Machine&, Process&)>;
+using Body = ProgramBody;
 
-class LambdaProgram : public Program {
-public:
-    explicit LambdaProgram(Body body) : body_(std::move(body)) {}
-    int main(Guest& g, Process& p) override { return body_(static_cast<Machine&>(g), p); }
-
-private:
-    Body body_;
-};
-
+// DOS on a bare machine; drive C: is the directory "c" of a temporary
+// directory, so tests can put files beside the drive, outside it.
 class DosTest : public ::testing::Test {
 public:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "vtdos-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        base = tmpl;
         cDir = base / "c";
         fs::create_directories(cDir);
         profile.startDate = "1994-03-01";
@@ -44,19 +32,11 @@ public:
         dos->install();
         dos->setStdoutSink([this](const std::string& line) { out.push_back(line); });
     }
-    void TearDown() override {
-        dos.reset();
-        std::error_code ec;
-        fs::permissions(base, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (auto& e : fs::recursive_directory_iterator(base, ec))
-            fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
-        fs::remove_all(base, ec);
-    }
+    void TearDown() override { dos.reset(); }
 
     // Registers `body` as the native program NAME and writes its program file.
     void install(const std::string& name, const std::string& dosFile, Body body, uint16_t dataParas = 64) {
-        dos->programs().add(ProgramSpec{name, dataParas, [body] { return std::make_unique<LambdaProgram>(body); }});
-        writeHost(dosFile, ProgramRegistry::fileImage(name));
+        installProgram(*dos, cDir, dosFile, name, std::move(body), dataParas);
     }
     // Runs `body` as a program (C:\TEST.EXE); returns its exit code.
     int run(Body body, const std::string& tail = "") {
@@ -80,18 +60,11 @@ public:
         p.heap = GuestHeap(uint16_t(p.data.seg + p.dataParas), uint16_t(p.psp + paras));
     }
 
-    void writeHost(const std::string& rel, const std::vector<uint8_t>& bytes) {
-        fs::create_directories((cDir / rel).parent_path());
-        std::ofstream(cDir / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          std::streamsize(bytes.size()));
-    }
+    void writeHost(const std::string& rel, const std::vector<uint8_t>& bytes) { writeHostFile(cDir / rel, bytes); }
     void writeHost(const std::string& rel, const std::string& text) {
         writeHost(rel, std::vector<uint8_t>(text.begin(), text.end()));
     }
-    static std::string readHost(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string readHost(const fs::path& p) { return readHostFile(p); }
 
     Regs int21(Regs r) {
         m.intr(0x21, r);
@@ -119,7 +92,9 @@ public:
     }
     FarPtr buffer(Process& p) { return p.data + 0x200; }
 
-    fs::path base, cDir;
+    TempDrive temp{"vtdos"};
+    const fs::path base = temp.path();
+    fs::path cDir;
     Machine m;
     MachineProfile profile;
     std::unique_ptr<Dos> dos;

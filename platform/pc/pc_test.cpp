@@ -1,15 +1,14 @@
 #include "platform/pc/pc.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/hw/uart.h"
 #include "platform/pc/session.h"
 #include "platform/pc/shell_link.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt {
 namespace {
@@ -100,48 +99,23 @@ TEST(PcComPorts, AFingerOnTheGlassReachesTheUartOfCom1) {
 // A stand-in for the command interpreter: it reports itself started and then
 // waits for whatever the host posts, so the platform's session is tested
 // without the application's shell.
-class WaitingShell : public Program {
-public:
-    explicit WaitingShell(ShellLink& link) : link_(link) {}
-    int main(Guest& g, Process&) override {
-        link_.setShellStarted();
-        for (;;) g.idle();
-    }
-
-private:
-    ShellLink& link_;
-};
-
 ShellSetup waitingShell() {
     return {"C:\\WAIT.COM", [](Dos& dos, const DriveMount& c, ShellLink& link, bool) {
-                dos.programs().add({"WAIT", 16, [&link] { return std::make_unique<WaitingShell>(link); }});
-                auto image = ProgramRegistry::fileImage("WAIT");
-                std::ofstream(c.hostDir + "/WAIT.COM", std::ios::binary)
-                    .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+                testing::installProgram(dos, c.hostDir, "WAIT.COM", "WAIT",
+                                        [&link](Machine& m, Process&) -> int {
+                                            link.setShellStarted();
+                                            for (;;) m.idle();
+                                        },
+                                        16);
                 return std::string();
             }};
 }
 
-class SessionOnTempDrive : public ::testing::Test {
+// Sessions built by each test itself, without an autoexec or the kit.
+class SessionOnTempDrive : public testing::BootedSessionTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vtpc-pc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        drive = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(drive, ec);
-    }
-    SessionOptions options() {
-        SessionOptions o;
-        o.shell = waitingShell();
-        o.profile.drives = {DriveMount{'C', drive, false, std::nullopt}};
-        o.autoexec = false;
-        o.installKit = false;
-        return o;
-    }
-    std::string drive;
+    SessionOnTempDrive() : BootedSessionTest(waitingShell()) {}
+    SessionOptions options() const { return BootedSessionTest::options(false, false); }
 };
 
 TEST_F(SessionOnTempDrive, FingerReachesTheGlassAtTheNextYieldClampedToTheScreen) {

@@ -47,20 +47,10 @@ TEST_F(SessionTest, AnUnusableInterpreterStopsTheBoot) {
 
 class KitConfinementTest : public SessionTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "vtoutside-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        outside = tmpl;
-    }
-    void TearDown() override {
-        SessionTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(outside, ec);
-    }
     bool outsideUntouched() const { return fs::is_empty(outside); }
 
-    fs::path outside;
+    TempDrive outsideDir{"vtoutside"};
+    const fs::path outside = outsideDir.path();
 };
 
 // A host link leading out of the drive is not part of it: the installation

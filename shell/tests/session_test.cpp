@@ -25,7 +25,7 @@ TEST_F(SessionTest, BootInstallsTheShellAndADefaultAutoexec) {
 }
 
 TEST_F(SessionTest, AnExistingAutoexecIsKeptAndNoInstallLeavesTheDriveBare) {
-    writeFile("AUTOEXEC.BAT", "@ECHO OFF\r\nECHO mine\r\n");
+    tempDrive.write("AUTOEXEC.BAT", "@ECHO OFF\r\nECHO mine\r\n");
     boot(true, false);
     EXPECT_FALSE(fs::exists(drive / "TOUCH"));
     EXPECT_EQ(session->stdoutLines(), Lines{"mine"});
@@ -33,7 +33,7 @@ TEST_F(SessionTest, AnExistingAutoexecIsKeptAndNoInstallLeavesTheDriveBare) {
 }
 
 TEST_F(SessionTest, NoAutoexecStartsAtTheRootPrompt) {
-    writeFile("AUTOEXEC.BAT", "ECHO should not run\r\n");
+    tempDrive.write("AUTOEXEC.BAT", "ECHO should not run\r\n");
     boot(false);
     EXPECT_TRUE(session->stdoutLines().empty());
     EXPECT_TRUE(screenHas("C:\\>"));
@@ -81,8 +81,8 @@ TEST_F(SessionTest, ExitEndsTheShell) {
 
 TEST_F(SessionTest, InternalCommands) {
     boot();
-    writeFile("NOTE.TXT", "first line\r\nsecond line\r\n\x1Aignored");
-    writeFile("TOUCH/X.DAT", "123");
+    tempDrive.write("NOTE.TXT", "first line\r\nsecond line\r\n\x1Aignored");
+    tempDrive.write("TOUCH/X.DAT", "123");
     struct Case {
         const char* command;
         Lines output;
@@ -120,7 +120,7 @@ TEST_F(SessionTest, InternalCommands) {
 
 TEST_F(SessionTest, DirListsTheDirectory) {
     boot();
-    writeFile("TOUCH/DATA.BIN", std::string(1234, 'x'));
+    tempDrive.write("TOUCH/DATA.BIN", std::string(1234, 'x'));
     auto lines = run("DIR");
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[2], " Directory of C:\\TOUCH");
@@ -134,21 +134,21 @@ TEST_F(SessionTest, DirListsTheDirectory) {
 
 TEST_F(SessionTest, VariablesAndParametersWithEchoOff) {
     boot();
-    writeFile("GREET.BAT", "@ECHO OFF\r\nSET WHO=%1\r\nECHO hello %WHO% from %0\r\nECHO [%2]\r\n");
+    tempDrive.write("GREET.BAT", "@ECHO OFF\r\nSET WHO=%1\r\nECHO hello %WHO% from %0\r\nECHO [%2]\r\n");
     EXPECT_EQ(run("C:\\GREET world"), (Lines{"hello world from C:\\GREET.BAT", "[]"}));
     EXPECT_FALSE(screenHas("SET WHO"));
 }
 
 TEST_F(SessionTest, EchoOnShowsBatchLinesOnScreenButNotAsOutput) {
     boot();
-    writeFile("LOUD.BAT", "ECHO loud\r\n");
+    tempDrive.write("LOUD.BAT", "ECHO loud\r\n");
     EXPECT_EQ(run("C:\\LOUD"), Lines{"loud"});
     EXPECT_TRUE(screenHas("C:\\TOUCH>ECHO loud"));
 }
 
 TEST_F(SessionTest, ErrorlevelFollowsTheLastProgram) {
     boot();
-    writeFile("LEVEL.BAT",
+    tempDrive.write("LEVEL.BAT",
               "@ECHO OFF\r\nC:\\RET %1\r\nIF ERRORLEVEL 4 ECHO four or more\r\nIF ERRORLEVEL 3 ECHO three or more\r\n"
               "IF NOT ERRORLEVEL 3 ECHO below three\r\nECHO still runs\r\n");
     EXPECT_EQ(run("C:\\LEVEL 3"), (Lines{"three or more", "still runs"}));
@@ -161,7 +161,7 @@ TEST_F(SessionTest, ErrorlevelFollowsTheLastProgram) {
 
 TEST_F(SessionTest, GotoLoopsUntilAConditionHolds) {
     boot();
-    writeFile("LOOP.BAT",
+    tempDrive.write("LOOP.BAT",
               "@ECHO OFF\r\nSET N=\r\n:again\r\nSET N=%N%x\r\nECHO pass %N%\r\nIF NOT \"%N%\"==\"xxx\" GOTO again\r\n"
               "GOTO end\r\nECHO skipped\r\n:end\r\nECHO done\r\nGOTO nowhere\r\nECHO after\r\n");
     EXPECT_EQ(run("C:\\LOOP"), (Lines{"pass x", "pass xx", "pass xxx", "done", "Label not found"}));
@@ -169,14 +169,14 @@ TEST_F(SessionTest, GotoLoopsUntilAConditionHolds) {
 
 TEST_F(SessionTest, CallReturnsButPlainBatchNamesChain) {
     boot();
-    writeFile("INNER.BAT", "@ECHO inner %1\r\n");
-    writeFile("CALLER.BAT", "@ECHO OFF\r\nCALL C:\\INNER one\r\nECHO back\r\nC:\\INNER two\r\nECHO never\r\n");
+    tempDrive.write("INNER.BAT", "@ECHO inner %1\r\n");
+    tempDrive.write("CALLER.BAT", "@ECHO OFF\r\nCALL C:\\INNER one\r\nECHO back\r\nC:\\INNER two\r\nECHO never\r\n");
     EXPECT_EQ(run("C:\\CALLER"), (Lines{"inner one", "back", "inner two"}));
 }
 
 TEST_F(SessionTest, NestedCallsReturnInOrderWithTheirOwnParameters) {
     boot();
-    writeFile("R.BAT", "@ECHO OFF\r\nIF \"%1\"==\"\" GOTO end\r\nECHO in %1\r\nSHIFT\r\nCALL C:\\R %1 %2 %3\r\n"
+    tempDrive.write("R.BAT", "@ECHO OFF\r\nIF \"%1\"==\"\" GOTO end\r\nECHO in %1\r\nSHIFT\r\nCALL C:\\R %1 %2 %3\r\n"
                        "ECHO out %0\r\n:end\r\n");
     EXPECT_EQ(run("C:\\R a b c"), (Lines{"in a", "in b", "in c", "out c", "out b", "out a"}));
 }
@@ -185,8 +185,8 @@ TEST_F(SessionTest, NestedCallsReturnInOrderWithTheirOwnParameters) {
 // file around it; the interpreter goes on at the prompt.
 TEST_F(SessionTest, SelfCallingBatchEndsAtTheNestingBound) {
     boot();
-    writeFile("R.BAT", "@CALL C:\\R\r\n@ECHO never\r\n");
-    writeFile("TOP.BAT", "@CALL C:\\R\r\n@ECHO never either\r\n");
+    tempDrive.write("R.BAT", "@CALL C:\\R\r\n@ECHO never\r\n");
+    tempDrive.write("TOP.BAT", "@CALL C:\\R\r\n@ECHO never either\r\n");
     for (const char* command : {"C:\\R", "CALL C:\\R", "C:\\TOP"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(run(command), Lines{"Batch file nesting too deep"});
@@ -198,7 +198,7 @@ TEST_F(SessionTest, SelfCallingBatchEndsAtTheNestingBound) {
 TEST_F(SessionTest, ProgramsAreFoundThroughThePath) {
     boot();
     fs::rename(drive / "RET.COM", drive / "TOUCH" / "RET.COM");
-    writeFile("TOUCH/HELLO.BAT", "@ECHO from path\r\n");
+    tempDrive.write("TOUCH/HELLO.BAT", "@ECHO from path\r\n");
     run("CD \\");
     EXPECT_EQ(run("RET 5"), Lines{});
     EXPECT_EQ(session->lastExitCode(), 5);
