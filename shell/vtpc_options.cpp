@@ -1,5 +1,9 @@
 #include "shell/vtpc_options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <set>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,121 +11,172 @@ namespace vt {
 
 const char* const kVtpcVersion = "vtpc 1.0";
 
+namespace {
+
+// Thrown by an option's callback with the one line vtpc prints for it.
+struct BadValue : CLI::ValidationError {
+    explicit BadValue(const std::string& message) : CLI::ValidationError(message) {}
+};
+
+// The help shows the four COM port options as one row, --comN.
+class VtpcFormatter : public CLI::Formatter {
+public:
+    std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+        std::string name = CLI::Formatter::make_option_name(opt, positional);
+        return name == "--com1" ? "--comN" : name;
+    }
+};
+
+// Declares every option of vtpc on `app`, each writing into `o` as it is
+// read, so a later option overrides an earlier one as the user typed them.
+// Returns the names of the options that take a value.
+std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
+    std::set<std::string> valueOptions;
+    app.set_help_flag();  // --help is an option like the others (below)
+    app.allow_extras();   // reported as "unknown option" by the caller
+    app.formatter(std::make_shared<VtpcFormatter>());
+    app.get_formatter()->column_width(24);
+    app.footer(
+        "Exit codes: the last command's exit code; 2 bad command line or start-up failure;\n"
+        "253 time limit reached; 254 a script expectation failed; 255 malformed script.");
+
+    auto value = [&](const std::string& name, const std::string& typeName, const std::string& help,
+                     const std::string& group, std::function<void(const std::string&)> take) {
+        valueOptions.insert(name);
+        return app.add_option_function<std::string>(name, std::move(take), help)
+            ->type_name(typeName)
+            ->group(group)
+            ->trigger_on_parse();
+    };
+    auto fileName = [](const std::string& option, std::string& out) {
+        return [option, &out](const std::string& v) {
+            if (v.empty()) throw BadValue(option + " needs a file name, not an empty one");
+            out = v;
+        };
+    };
+    auto flag = [&](const std::string& name, const std::string& help, const std::string& group,
+                    std::function<void()> set) {
+        return app.add_flag_callback(name, std::move(set), help)->group(group)->trigger_on_parse();
+    };
+    // --headless/--terminal and --fast/--realtime: one of each pair, as often as wanted.
+    auto oneOf = [](auto& field, auto choice, auto unset, const char* pairText) {
+        return [&field, choice, unset, pairText] {
+            if (field != unset && field != choice) throw BadValue(std::string(pairText) + " exclude each other");
+            field = choice;
+        };
+    };
+
+    const std::string machine = "Machine", drives = "Drives and ports", running = "Running", scripts = "Scripts",
+                      frontEnds = "Front ends", other = "Help";
+
+    value("--config", "FILE", "machine profile (INI)", machine,
+          fileName("--config", o.configFile));
+    flag("--fast", "virtual time as fast as possible (default with --headless)", machine,
+         oneOf(o.clock, VtpcOptions::Clock::Fast, VtpcOptions::Clock::Default, "--fast and --realtime"));
+    flag("--realtime", "virtual time follows the wall clock (default in the terminal)", machine,
+         oneOf(o.clock, VtpcOptions::Clock::Realtime, VtpcOptions::Clock::Default, "--fast and --realtime"));
+
+    value("--drive", "C=DIR[:ro][:limit=BYTES]", "map a drive letter to a host directory (repeatable)", drives,
+          [&o](const std::string& v) {
+              std::string why;
+              auto d = parseDriveSpec(v, why);
+              if (!d) throw BadValue("bad --drive \"" + v + "\": " + why);
+              o.drives.push_back(*d);
+          });
+    flag("--no-install", "do not install the kit's files on drive C:", drives, [&o] { o.install = false; });
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "--com" + std::to_string(i + 1);
+        auto opt = value(name, "ATTACH[,base=HEX][,irq=N][,uart=8250|16450|16550a]",
+                         "COM port N (1-4): sim:MODEL (a simulated controller),\n"
+                         "host:DEVICE (a host serial device, runs in realtime),\n"
+                         "uart (nothing attached) or none (no port)",
+                         drives, [&o, i, name](const std::string& v) {
+                             ComPort port = standardComPort(i);
+                             if (std::string why = parseComPortSpec(v, port); !why.empty())
+                                 throw BadValue("bad " + name + " \"" + v + "\": " + why);
+                             o.com[i] = port;
+                         });
+        if (i > 0) opt->group("");  // shown once, as --comN
+    }
+
+    flag("--no-autoexec", "do not run C:\\AUTOEXEC.BAT at boot", running, [&o] { o.autoexec = false; });
+    value("--exec", "\"COMMAND\"",
+          "run COMMAND at the prompt after AUTOEXEC.BAT (repeatable);\n"
+          "vtpc then exits with the last command's exit code",
+          running, [&o](const std::string& v) { o.execs.push_back(v); });
+    value("--limit", "SECONDS", "stop a headless run after this much virtual time (default 600)", running,
+          [&o](const std::string& v) {
+              char* end = nullptr;
+              double secs = std::strtod(v.c_str(), &end);
+              if (v.empty() || *end != '\0' || !std::isfinite(secs) || secs <= 0 || secs > 1e9)
+                  throw BadValue("bad --limit \"" + v + "\": give a positive number of seconds");
+              o.limitSeconds = secs;
+          });
+
+    // An empty script name is kept: it is an unreadable script, reported
+    // with the script's own exit code.
+    value("--script", "FILE", "run a scenario script (see docs/scripts.md)", scripts,
+          [&o](const std::string& v) { o.scriptFile = v; });
+    value("--dump-screen", "FILE", "write the text screen to FILE at the end of the run", scripts,
+          fileName("--dump-screen", o.dumpScreenFile));
+
+    flag("--headless", "no screen: run commands or a script, print program output", frontEnds,
+         oneOf(o.frontEnd, VtpcOptions::FrontEnd::Headless, VtpcOptions::FrontEnd::Auto, "--headless and --terminal"));
+    flag("--terminal", "show the screen in this terminal", frontEnds,
+         oneOf(o.frontEnd, VtpcOptions::FrontEnd::Terminal, VtpcOptions::FrontEnd::Auto, "--headless and --terminal"));
+
+    flag("-h,--help", "show this text", other, [&o] { o.help = true; });
+    flag("--version", "show the version", other, [&o] { o.version = true; });
+    return valueOptions;
+}
+
+CLI::App makeApp() {
+    return CLI::App("Runs the virtual PC with the touch kit installed on drive C:.", "vtpc");
+}
+
+}  // namespace
+
 std::string vtpcUsage() {
-    return "usage: vtpc [options]\n"
-           "Runs the virtual PC with the touch kit installed on drive C:.\n"
-           "\n"
-           "  --config FILE       machine profile (INI)\n"
-           "  --drive C=DIR[:ro][:limit=BYTES]\n"
-           "                      map a drive letter to a host directory (repeatable)\n"
-           "  --headless          no screen: run commands or a script, print program output\n"
-           "  --terminal          show the screen in this terminal\n"
-           "  --fast              virtual time as fast as possible (default with --headless)\n"
-           "  --realtime          virtual time follows the wall clock (default in the terminal)\n"
-           "  --no-autoexec       do not run C:\\AUTOEXEC.BAT at boot\n"
-           "  --no-install        do not install the kit's files on drive C:\n"
-           "  --exec \"COMMAND\"    run COMMAND at the prompt after AUTOEXEC.BAT (repeatable);\n"
-           "                      vtpc then exits with the last command's exit code\n"
-           "  --script FILE       run a scenario script (see docs/scripts.md)\n"
-           "  --dump-screen FILE  write the text screen to FILE at the end of the run\n"
-           "  --limit SECONDS     stop a headless run after this much virtual time (default 600)\n"
-           "  --comN ATTACH[,base=HEX][,irq=N][,uart=8250|16450|16550a]\n"
-           "                      COM port N (1-4): sim:MODEL (a simulated controller),\n"
-           "                      host:DEVICE (a host serial device, runs in realtime),\n"
-           "                      uart (nothing attached) or none (no port)\n"
-           "  --help              show this text\n"
-           "  --version           show the version\n"
-           "\n"
-           "Exit codes: the last command's exit code; 2 bad command line or start-up failure;\n"
-           "253 time limit reached; 254 a script expectation failed; 255 malformed script.\n";
+    VtpcOptions unused;
+    CLI::App app = makeApp();
+    declareOptions(app, unused);
+    return app.help();
 }
 
 std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, std::string& error) {
     VtpcOptions o;
-    bool frontEndGiven = false, clockGiven = false;
+    CLI::App app = makeApp();
+    const std::set<std::string> valueOptions = declareOptions(app, o);
+    // A value option takes the next argument whatever it looks like
+    // (--exec --headless runs a command named --headless), so each one is
+    // handed over joined to its value (an empty value as it is: CLI11 would
+    // read "--exec=" as no value at all).
+    std::vector<std::string> joined;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto fileName = [&](std::string& out) {
-            if (!value(out)) return false;
-            if (out.empty()) error = a + " needs a file name, not an empty one";
-            return !out.empty();
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--headless" || a == "--terminal") {
-            auto fe = a == "--headless" ? VtpcOptions::FrontEnd::Headless : VtpcOptions::FrontEnd::Terminal;
-            if (frontEndGiven && fe != o.frontEnd) {
-                error = "--headless and --terminal exclude each other";
-                return std::nullopt;
-            }
-            o.frontEnd = fe;
-            frontEndGiven = true;
-        } else if (a == "--fast" || a == "--realtime") {
-            auto c = a == "--fast" ? VtpcOptions::Clock::Fast : VtpcOptions::Clock::Realtime;
-            if (clockGiven && c != o.clock) {
-                error = "--fast and --realtime exclude each other";
-                return std::nullopt;
-            }
-            o.clock = c;
-            clockGiven = true;
-        } else if (a == "--no-autoexec") {
-            o.autoexec = false;
-        } else if (a == "--no-install") {
-            o.install = false;
-        } else if (a == "--config") {
-            if (!fileName(o.configFile)) return std::nullopt;
-        } else if (a == "--drive") {
-            if (!value(v)) return std::nullopt;
-            std::string why;
-            auto d = parseDriveSpec(v, why);
-            if (!d) {
-                error = "bad --drive \"" + v + "\": " + why;
-                return std::nullopt;
-            }
-            o.drives.push_back(*d);
-        } else if (a == "--exec") {
-            if (!value(v)) return std::nullopt;
-            o.execs.push_back(v);
-        } else if (a == "--script") {
-            // An empty name is kept: it is an unreadable script, reported
-            // with the script's own exit code.
-            if (!value(v)) return std::nullopt;
-            o.scriptFile = v;
-        } else if (a == "--dump-screen") {
-            if (!fileName(o.dumpScreenFile)) return std::nullopt;
-        } else if (a == "--limit") {
-            if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            double secs = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(secs) || secs <= 0 || secs > 1e9) {
-                error = "bad --limit \"" + v + "\": give a positive number of seconds";
-                return std::nullopt;
-            }
-            o.limitSeconds = secs;
-        } else if (a.size() == 6 && a.rfind("--com", 0) == 0 && a[5] >= '1' && a[5] <= '4') {
-            if (!value(v)) return std::nullopt;
-            int index = a[5] - '1';
-            ComPort port = standardComPort(index);
-            if (std::string why = parseComPortSpec(v, port); !why.empty()) {
-                error = "bad " + a + " \"" + v + "\": " + why;
-                return std::nullopt;
-            }
-            o.com[index] = port;
+        if (valueOptions.count(args[i]) && i + 1 < args.size() && !args[i + 1].empty()) {
+            joined.push_back(args[i] + "=" + args[i + 1]);
+            ++i;
         } else {
-            error = "unknown option \"" + a + "\"";
-            return std::nullopt;
+            joined.push_back(args[i]);
         }
+    }
+    std::reverse(joined.begin(), joined.end());  // CLI11 takes them from the back
+    try {
+        app.parse(joined);
+    } catch (const BadValue& e) {
+        error = e.what();
+        return std::nullopt;
+    } catch (const CLI::ArgumentMismatch&) {
+        // Only the last argument can lack its value.
+        error = args.back() + " needs a value";
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (auto extras = app.remaining(); !extras.empty()) {
+        error = "unknown option \"" + extras.front() + "\"";
+        return std::nullopt;
     }
     return o;
 }

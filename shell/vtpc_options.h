@@ -40,6 +40,7 @@ void applyComPorts(const VtpcOptions& options, MachineProfile& profile);
 std::optional<ClockMode> chooseClockMode(const VtpcOptions& options, bool headless, const MachineProfile& profile,
                                          std::string& error);
 
+// The help text, generated from the options' declarations.
 std::string vtpcUsage();
 extern const char* const kVtpcVersion;
 
