@@ -1,0 +1,91 @@
+// The machine profile's settings, declared by the modules that read them.
+//
+// Each device or subsystem declares its section beside its code, the way
+// emulators describe their devices: the section's name, its keys, each
+// key's default, the values it takes and a line of help. The PC's assembly
+// collects the sections into one SettingsRegistry; the profile reader checks
+// every line against it (an unknown section or key, or a value the key does
+// not take, is an error naming the line) and keeps what it read as
+// SettingValues, where each module finds its own keys. `vtpc --help-config`
+// prints the registry.
+//
+//   const SettingsSection& soundSettings() {
+//       static const SettingsSection s{"sound", "the Sound Blaster", {
+//           {"blaster", "yes", "whether the card is fitted", kYesNo},
+//           {"irq", "5", "its interrupt line", {"2", "3", "5", "7", "10"}},
+//           {"base", "220", "its I/O base in hexadecimal", {}, checkHexPort},
+//       }};
+//       return s;
+//   }
+//   ... settingValue(profile.extra, soundSettings(), "irq")  // "5" unless given
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+struct MachineProfile;
+
+// What a profile gave: section -> key -> value, names in lower case, values
+// as written (without comments and surrounding blanks).
+using SettingValues = std::map<std::string, std::map<std::string, std::string>>;
+
+struct SettingKey {
+    std::string name;          // lower case; for a family of keys, how the help names them
+    std::string defaultValue;  // as a profile would write it; "" when there is none
+    std::string help;          // one line
+    // The values the key takes, matched without regard to case; empty when
+    // `check` decides, or when any value goes.
+    std::vector<std::string> allowed;
+    // Why a value is bad, or "" when it is good: for values a list cannot name.
+    std::function<std::string(const std::string& value)> check = {};
+    // For a family of keys (drive letters, card slots): which names belong.
+    std::function<bool(const std::string& key)> matches = {};
+    // For a key that still lives in a field of MachineProfile: puts the
+    // (checked) value there; "" or why it cannot.
+    std::function<std::string(const std::string& value, MachineProfile& profile)> apply = {};
+};
+
+// The values of a yes/no key.
+extern const std::vector<std::string> kYesNo;
+
+struct SettingsSection {
+    std::string name;  // lower case
+    std::string help;  // one line
+    std::vector<SettingKey> keys;
+
+    // The declaration of `key` (lower case), or nullptr.
+    const SettingKey* find(const std::string& key) const;
+};
+
+class SettingsRegistry {
+public:
+    // Adds a section; a section of the same name declared again adds its keys.
+    void add(const SettingsSection& section);
+    const SettingsSection* find(const std::string& name) const;
+    const std::vector<SettingsSection>& sections() const { return sections_; }
+    // Every section and key with its default, its values and its help.
+    std::string describe() const;
+
+private:
+    std::vector<SettingsSection> sections_;
+};
+
+// Why `value` is no value of `key` ("KEY must be A, B or C", or what its
+// check says), or "".
+std::string checkSetting(const SettingKey& key, const std::string& value);
+
+// The value of `key` in `section`: the one given, or the declared default.
+std::string settingValue(const SettingValues& values, const SettingsSection& section, const std::string& key);
+
+// Reads INI text, checking every line against `registry`, into `values`
+// (and into `profile` for the keys that apply there). Returns "" or
+// "profile line N: what is wrong".
+std::string parseSettings(const std::string& text, const SettingsRegistry& registry, SettingValues& values,
+                          MachineProfile* profile = nullptr);
+
+}  // namespace vt
