@@ -1,5 +1,7 @@
 #include "shell/script_runner.h"
 
+#include <nettle/sha2.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +10,6 @@
 
 #include "platform/frontends/headless/headless.h"
 #include "shell/screen_text.h"
-#include "shell/sha256.h"
 
 namespace vt {
 
@@ -21,6 +22,19 @@ constexpr long kDefaultTapMs = 100;
 struct StepFailed {
     std::string message;
 };
+
+// SHA-256 of a byte string, as lower-case hex (expect-file sha256=...).
+std::string sha256Hex(const std::string& bytes) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&ctx, sizeof digest, digest);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : digest) hex += {kHex[b >> 4], kHex[b & 15]};
+    return hex;
+}
 
 std::optional<std::string> readHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
