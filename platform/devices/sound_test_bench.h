@@ -3,6 +3,7 @@
 // sink), driven the way the kit's sound unit drives the card.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/devices/audio_test_support.h"
@@ -10,6 +11,30 @@
 #include "platform/devices/sound_blaster.h"
 
 namespace vt::audiotest {
+
+// As the kit plays a sampled effect: speaker on, the time constant, the DMA
+// channel set to `samples` bytes at `linear`, then 8-bit single-cycle output
+// of them.
+inline void playDspBlock(const std::function<void(uint16_t, uint8_t)>& out, const SoundBlasterSettings& card,
+                         uint32_t linear, uint32_t samples, uint8_t timeConstant) {
+    int ch = card.dma;
+    auto dsp = [&](uint8_t v) { out(uint16_t(card.base + sb::kWrite), v); };
+    dsp(sb::kSpeakerOn);
+    dsp(sb::kTimeConstant);
+    dsp(timeConstant);
+    out(dma::kSingleMask, uint8_t(dma::kMaskSet + ch));
+    out(dma::kClearFlipFlop, 0);
+    out(dma::kMode, uint8_t(dma::kModeSingle | dma::kModeRead | ch));
+    out(dma::addressPort(ch), uint8_t(linear));
+    out(dma::addressPort(ch), uint8_t(linear >> 8));
+    out(dma::kPage[ch], uint8_t(linear >> 16));
+    out(dma::countPort(ch), uint8_t(samples - 1));
+    out(dma::countPort(ch), uint8_t((samples - 1) >> 8));
+    out(dma::kSingleMask, uint8_t(ch));
+    dsp(sb::kSingleCycle8);
+    dsp(uint8_t(samples - 1));
+    dsp(uint8_t((samples - 1) >> 8));
+}
 
 struct SoundBench {
     explicit SoundBench(SoundBlasterSettings s = {}) : settings(s) {
@@ -45,25 +70,8 @@ struct SoundBench {
         return false;
     }
 
-    // Speaker on, the time constant, the DMA channel set to `samples`
-    // bytes at `linear`, then 8-bit single-cycle output of them.
     void playBlock(uint32_t linear, uint32_t samples, uint8_t timeConstant) {
-        int ch = settings.dma;
-        dsp(sb::kSpeakerOn);
-        dsp(sb::kTimeConstant);
-        dsp(timeConstant);
-        out(dma::kSingleMask, uint8_t(dma::kMaskSet + ch));
-        out(dma::kClearFlipFlop, 0);
-        out(dma::kMode, uint8_t(dma::kModeSingle | dma::kModeRead | ch));
-        out(dma::addressPort(ch), uint8_t(linear));
-        out(dma::addressPort(ch), uint8_t(linear >> 8));
-        out(dma::kPage[ch], uint8_t(linear >> 16));
-        out(dma::countPort(ch), uint8_t(samples - 1));
-        out(dma::countPort(ch), uint8_t((samples - 1) >> 8));
-        out(dma::kSingleMask, uint8_t(ch));
-        dsp(sb::kSingleCycle8);
-        dsp(uint8_t(samples - 1));
-        dsp(uint8_t((samples - 1) >> 8));
+        playDspBlock([this](uint16_t p, uint8_t v) { out(p, v); }, settings, linear, samples, timeConstant);
     }
 
     SoundBlasterSettings settings;

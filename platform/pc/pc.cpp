@@ -30,8 +30,16 @@ Pc::Pc(const MachineProfile& profile)
     if (error_ = plugComPorts(); !error_.empty()) return;
     std::string err;
     cards_ = makeBusCards(machine_, glass_, profile_, simOptions_, err);
-    if (!err.empty()) error_ = "bus cards: " + err;
+    if (!err.empty()) {
+        error_ = "bus cards: " + err;
+        return;
+    }
+    SoundBlasterSettings sound;
+    if (error_ = soundBlasterSettings(profile_, sound); !error_.empty()) return;
+    if (sound.present) soundBlaster_ = std::make_unique<SoundBlaster>(machine_, dma_, audio_, sound);
 }
+
+Pc::~Pc() { audio_.finish(); }
 
 std::string Pc::plugComPorts() {
     if (std::string overlap = findPortOverlap(comPortClaims(profile_)); !overlap.empty()) return overlap;

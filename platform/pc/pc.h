@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "platform/bios/bios.h"
+#include "platform/devices/audio_mixer.h"
+#include "platform/devices/dma8237.h"
 #include "platform/devices/keyboard.h"
+#include "platform/devices/sound_blaster.h"
+#include "platform/devices/speaker_sound.h"
 #include "platform/devices/uart.h"
 #include "platform/devices/video.h"
 #include "platform/dos/dos.h"
@@ -29,6 +33,8 @@ public:
     // host device that does not open, a bad [touch] section) leaves the PC
     // unusable: error() says why.
     explicit Pc(const MachineProfile& profile);
+    // Hands what the sinks still wait for to them (see AudioMixer::finish).
+    ~Pc();
 
     // "" when the PC is complete.
     const std::string& error() const { return error_; }
@@ -39,12 +45,19 @@ public:
     VideoCard& video() { return video_; }
     // What the screen shows, from the video adapter's state.
     TextSnapshot screen() const { return video_.textSnapshot(); }
+    // The picture, rendered from the adapter into `out` (its buffer reused).
+    void frame(VideoFrame& out) const { video_.renderFrame(out); }
     Dos& dos() { return dos_; }
     const MachineProfile& profile() const { return profile_; }
     Glass& glass() { return glass_; }
     const SimOptions& simOptions() const { return simOptions_; }
     // The UART of COM1..COM4 (index 0 to 3), or nullptr for a port set to "none".
     Uart* com(int index) { return index >= 0 && index < 4 ? com_[size_t(index)].get() : nullptr; }
+    // The machine's sound: the mixer front ends add their sinks to, and the
+    // sound card (nullptr when the profile has none).
+    AudioMixer& audio() { return audio_; }
+    Dma8237& dma() { return dma_; }
+    SoundBlaster* soundBlaster() { return soundBlaster_.get(); }
 
 private:
     std::string plugComPorts();
@@ -59,6 +72,10 @@ private:
     SimOptions simOptions_;
     std::array<std::unique_ptr<Uart>, 4> com_;
     std::vector<std::unique_ptr<BusCard>> cards_;
+    Dma8237 dma_{machine_};
+    AudioMixer audio_{machine_.clock()};
+    SpeakerSound speakerSound_{machine_.pit(), machine_.speaker(), audio_};
+    std::unique_ptr<SoundBlaster> soundBlaster_;
     std::string error_;
 };
 

@@ -72,6 +72,7 @@ std::string Session::boot() {
     }
     Machine& m = pc_->machine();
     Dos& dos = pc_->dos();
+    for (auto& sink : options_.audioSinks) pc_->audio().addSink(sink);
     m.setClockMode(options_.clock);
     m.setTimeLimit(options_.timeLimit);
 
@@ -165,6 +166,11 @@ bool Session::runUntilIdle(Nanos limit) {
 }
 
 TextSnapshot Session::screen() const { return pc_ ? pc_->screen() : TextSnapshot{}; }
+
+void Session::frame(VideoFrame& out) const {
+    if (pc_) pc_->frame(out);
+    else out.resize(0, 0);
+}
 
 bool Session::isKeyName(const std::string& name) { return kbd::chordByName(name).has_value(); }
 

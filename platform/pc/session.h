@@ -41,6 +41,9 @@ struct SessionOptions {
     ClockMode clock = ClockMode::Fast;
     Nanos timeLimit = 600 * kSecond;  // virtual time after which the run halts
     std::function<void(const std::string&)> onStdoutLine;  // each program output line as it completes
+    // Where the machine's audio goes, from power-on (a WAV file, the host's
+    // sound device). None: nothing is rendered at all.
+    std::vector<std::shared_ptr<AudioSink>> audioSinks;
 };
 
 // The finger on the glass as the front end last set it (normalised 0..1).
@@ -93,6 +96,9 @@ public:
 
     // Output.
     TextSnapshot screen() const;
+    // The picture between two slices (runFor, runUntilIdle), at the mode's
+    // native resolution; `out` keeps its buffer from frame to frame.
+    void frame(VideoFrame& out) const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }
 
     // Whether `name` names a key the keyboard can press ("Esc", "alt+f1",

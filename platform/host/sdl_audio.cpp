@@ -1,0 +1,75 @@
+#include "platform/host/sdl_audio.h"
+
+#if VT_HAVE_SDL2
+#include <SDL.h>
+
+#include <vector>
+#endif
+
+namespace vt {
+
+#if VT_HAVE_SDL2
+
+namespace {
+
+constexpr uint32_t kBytesPerFrame = 4;
+constexpr uint32_t kCushionBytes = kAudioRate * 30 / 1000 * kBytesPerFrame;
+// Far more queued than the cushion means the clocks drifted (the machine
+// ran ahead): drop it rather than lag behind.
+constexpr uint32_t kMaxQueuedBytes = kAudioRate * 250 / 1000 * kBytesPerFrame;
+
+class SdlAudioSink : public AudioSink {
+public:
+    explicit SdlAudioSink(SDL_AudioDeviceID dev) : dev_(dev) { SDL_PauseAudioDevice(dev_, 0); }
+    ~SdlAudioSink() override {
+        SDL_CloseAudioDevice(dev_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    void play(std::span<const int16_t> stereo) override {
+        uint32_t queued = SDL_GetQueuedAudioSize(dev_);
+        if (queued > kMaxQueuedBytes) {
+            SDL_ClearQueuedAudio(dev_);
+            queued = 0;
+        }
+        if (queued == 0) {
+            static const std::vector<uint8_t> silence(kCushionBytes, 0);
+            SDL_QueueAudio(dev_, silence.data(), kCushionBytes);
+        }
+        SDL_QueueAudio(dev_, stereo.data(), uint32_t(stereo.size() * sizeof(int16_t)));
+    }
+
+private:
+    SDL_AudioDeviceID dev_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSink> openHostAudio(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("no audio: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = int(kAudioRate);
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 512;
+    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (dev == 0) {
+        why = std::string("no audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::make_unique<SdlAudioSink>(dev);
+}
+
+#else
+
+std::unique_ptr<AudioSink> openHostAudio(std::string& why) {
+    why = "no audio: built without SDL2";
+    return nullptr;
+}
+
+#endif
+
+}  // namespace vt
