@@ -9,15 +9,16 @@
 
 #include "driver/detection.h"
 #include "platform/pc/pc.h"
+#include "tests/support/booted_pc.h"
 #include "platform/sim/serial_controllers.h"
 
 namespace vt::vtdrvr::testing {
 
-class DetectionTest : public ::testing::Test {
+class DetectionTest : public vt::testing::PcTest {
 protected:
     void boot(const MachineProfile& profile = {}) {
-        pc = std::make_unique<Pc>(profile);
-        ASSERT_EQ(pc->error(), "");
+        PcTest::boot(profile);
+        ASSERT_FALSE(HasFatalFailure());
         // A wait that never ends halts the machine instead of the test run.
         m().setTimeLimit(m().now() + 120 * kSecond);
     }
@@ -43,7 +44,6 @@ protected:
 
     Machine& m() { return pc->machine(); }
 
-    std::unique_ptr<Pc> pc;
     std::string printed;
 };
 

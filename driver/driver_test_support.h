@@ -12,6 +12,7 @@
 #include "driver/resident_driver.h"
 #include "platform/devices/serial_line.h"
 #include "platform/pc/pc.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt::vtdrvr::testing {
 
@@ -25,14 +26,14 @@ public:
     void sendBreak() { port_->sendBreak(10 * kMillisecond); }
 };
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public vt::testing::PcTest {
 protected:
     // Builds a PC from `profile` and installs the driver the way the
     // installer leaves it: a DOS block of its own, the entry and vector,
     // and the delay loop calibrated.
     void install(DriverConfig config = {}, MachineProfile profile = {}) {
-        pc = std::make_unique<Pc>(profile);
-        ASSERT_EQ(pc->error(), "");
+        boot(profile);
+        ASSERT_FALSE(HasFatalFailure());
         // A service that never returns halts the machine instead of the test run.
         m().setTimeLimit(m().now() + 20 * kSecond);
         psp = allocate(layout::residentParas(config.bufferSize));
@@ -40,6 +41,11 @@ protected:
         driver = std::make_unique<ResidentDriver>(m(), psp, config);
         interrupt = config.interrupt;
         call(CalibrateDelay);
+    }
+
+    void TearDown() override {
+        driver.reset();
+        PcTest::TearDown();
     }
 
     // Replaces what hangs on COM `com` with a ByteSender.
@@ -78,7 +84,6 @@ protected:
     FarPtr clientAt(uint16_t off) const { return FarPtr(client, off); }
     RecordView driverInfo() { return RecordView(mem(), driver->driverInfo()); }
 
-    std::unique_ptr<Pc> pc;
     std::unique_ptr<ResidentDriver> driver;
     uint16_t psp = 0;
     uint16_t client = 0;

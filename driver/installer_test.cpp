@@ -5,20 +5,17 @@
 #include "driver/installer.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/pc/pc.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt::vtdrvr {
 namespace {
 
-namespace fs = std::filesystem;
 
 // The controller side as a test sets it up: every request is kept, and the
 // answer is the one the test chose.
@@ -52,29 +49,16 @@ private:
     std::unique_ptr<ResidentDriver> resident_;
 };
 
-class InstallerTest : public ::testing::Test {
+class InstallerTest : public vt::testing::PcTest {
 public:
     void SetUp() override {
         standIn = StandIn{};
-        std::string tmpl = (fs::temp_directory_path() / "vtdrvr-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        MachineProfile profile;
-        profile.drives = {DriveMount{'C', dir.string(), false, std::nullopt}};
-        pc = std::make_unique<Pc>(profile);
-        ASSERT_EQ(pc->error(), "");
+        boot();
         m().setTimeLimit(m().now() + 60 * kSecond);
-        pc->dos().programs().add(ProgramSpec{"VTDRVR", Installer::kDataParas,
-                                             [this] { return std::make_unique<Vtdrvr>(standIn); }});
-        auto image = ProgramRegistry::fileImage("VTDRVR");
-        std::ofstream(dir / "VTDRVR.EXE", std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                                   std::streamsize(image.size()));
+        vt::testing::installProgram(pc->dos(), drive, "VTDRVR.EXE",
+                                    ProgramSpec{"VTDRVR", Installer::kDataParas,
+                                                [this] { return std::make_unique<Vtdrvr>(standIn); }});
         pc->dos().setStdoutSink([this](const std::string& line) { out.push_back(line); });
-    }
-    void TearDown() override {
-        pc.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     int run(const std::string& tail) {
@@ -115,8 +99,6 @@ public:
     Memory& mem() { return m().mem(); }
 
     static constexpr uint16_t kClient = 0x9000;  // a caller's records, well above the programs
-    fs::path dir;
-    std::unique_ptr<Pc> pc;
     StandIn standIn;
     std::vector<std::string> out;
 };

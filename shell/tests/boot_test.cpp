@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
+
 #include "shell/tests/session_fixture.h"
 
 namespace vt::testing {

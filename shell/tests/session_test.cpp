@@ -13,9 +13,7 @@ TEST_F(SessionTest, BootInstallsTheShellAndADefaultAutoexec) {
     boot();
     EXPECT_TRUE(fs::is_regular_file(drive / "COMMAND.COM"));
     EXPECT_TRUE(fs::is_directory(drive / "TOUCH"));
-    std::ifstream in(drive / "AUTOEXEC.BAT", std::ios::binary);
-    std::string autoexec((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(autoexec,
+    EXPECT_EQ(tempDrive.read("AUTOEXEC.BAT"),
               "@ECHO OFF\r\nPATH C:\\TOUCH\r\nCD \\TOUCH\r\nVTDRVR 7210,1,9600 -c705,3641,3412,841,1,255\r\n");
     const Lines& booted = session->stdoutLines();
     EXPECT_NE(std::find(booted.begin(), booted.end(), "VTDRVR installed."), booted.end());
