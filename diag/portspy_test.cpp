@@ -5,7 +5,6 @@
 #include "diag/portspy.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "platform/devices/uart.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt {
 namespace {
@@ -35,28 +35,21 @@ public:
     void setStatus(const ModemStatus& s) { port_->setModemStatus(s); }
 };
 
-class PortspyTest : public ::testing::Test {
+class PortspyTest : public testing::BootedSessionTest {
 public:
-    void TearDown() override {
-        session.reset();
-        std::error_code ec;
-        if (!drive.empty()) fs::remove_all(drive, ec);
-    }
+    PortspyTest() : BootedSessionTest(kitShell()) {}
 
+    // Boots with a fourth port whose far side the test scripts.
     void boot() {
-        std::string tmpl = (fs::temp_directory_path() / "vtportspy-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        drive = tmpl;
-        SessionOptions o;
-        o.shell = kitShell();
-        o.profile.drives = {DriveMount{'C', drive.string(), false, std::nullopt}};
+        SessionOptions o = options();
         o.profile.com[3] = ComPort{"", 0x2E8, 10};
-        session = std::make_unique<Session>(o);
-        ASSERT_EQ(session->boot(), "");
+        o.timeLimit = 600 * kSecond;
+        BootedSessionTest::boot(o);
+    }
+    void booted() override {
         auto side = std::make_unique<ScriptedFarSide>();
         farSide = side.get();
         com4()->attach(std::move(side));
-        ASSERT_TRUE(session->runUntilIdle(30 * kSecond)) << session->endMessage();
     }
 
     Uart* com4() { return session->pc().com(3); }
@@ -84,8 +77,6 @@ public:
     }
     uint8_t attr(int col, int r) const { return session->screen().attrAt(col, r); }
 
-    fs::path drive;
-    std::unique_ptr<Session> session;
     ScriptedFarSide* farSide = nullptr;
 };
 

@@ -4,7 +4,6 @@
 #include "mousepatch/miceoff.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/hw/bios_data.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt {
 namespace {
@@ -53,39 +53,20 @@ struct DriveSetup {
     bool colorDisplay = true;
 };
 
-class MiceoffTest : public ::testing::Test {
+// The kit on drive C: and the files MICEOFF works on in D:, its current drive.
+class MiceoffTest : public testing::BootedSessionTest {
 public:
-    void TearDown() override {
-        session.reset();
-        std::error_code ec;
-        for (auto& d : {kitDir, workDir})
-            if (!d.empty()) {
-                fs::permissions(d, fs::perms::owner_all, fs::perm_options::add, ec);
-                fs::remove_all(d, ec);
-            }
-    }
-
-    static fs::path tempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "vtmiceoff-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(tmpl.data()), nullptr);
-        return tmpl;
-    }
+    MiceoffTest() : BootedSessionTest(kitShell()) {}
 
     // Files for D: go in before boot when the drive is to be read-only.
     void boot(DriveSetup setup = {}) {
-        if (kitDir.empty()) kitDir = tempDir();
-        if (workDir.empty()) workDir = tempDir();
-        SessionOptions o;
-        o.shell = kitShell();
+        SessionOptions o = options(false);
         o.profile.adapter = setup.adapter;
         o.profile.colorDisplay = setup.colorDisplay;
-        o.profile.drives = {DriveMount{'C', kitDir.string(), false, std::nullopt},
-                            DriveMount{'D', workDir.string(), setup.readOnly, setup.sizeLimit}};
-        o.autoexec = false;
+        o.profile.drives.push_back(DriveMount{'D', workDir.string(), setup.readOnly, setup.sizeLimit});
         o.timeLimit = 600 * kSecond;
-        session = std::make_unique<Session>(o);
-        ASSERT_EQ(session->boot(), "");
-        ASSERT_TRUE(session->runUntilIdle(30 * kSecond)) << session->endMessage();
+        BootedSessionTest::boot(o);
+        ASSERT_FALSE(HasFatalFailure());
         session->queueCommand("D:");
         ASSERT_TRUE(session->runUntilIdle(30 * kSecond)) << session->endMessage();
     }
@@ -120,10 +101,7 @@ public:
         return {all.begin() + long(firstLine), all.end()};
     }
 
-    void put(const std::string& name, const Bytes& bytes) {
-        std::ofstream(workDir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    void put(const std::string& name, const Bytes& bytes) { work.write(name, bytes); }
     std::optional<Bytes> get(const std::string& name) const {
         std::ifstream in(workDir / name, std::ios::binary);
         if (!in) return std::nullopt;
@@ -136,8 +114,8 @@ public:
         return names;
     }
 
-    fs::path kitDir, workDir;
-    std::unique_ptr<Session> session;
+    testing::TempDrive work{"vtmiceoff"};
+    const fs::path workDir = work.path();
     size_t firstLine = 0;
 };
 
@@ -313,7 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MiceoffTest, ReadOnlyDriveCannotTakeNoMouse) {
-    workDir = tempDir();
     put("MOUSE.COM", driverFor('A'));
     DriveSetup setup;
     setup.readOnly = true;
@@ -328,7 +305,6 @@ TEST_F(MiceoffTest, ReadOnlyDriveCannotTakeNoMouse) {
 TEST_F(MiceoffTest, FullDiskKeepsTheOldNoMouse) {
     Bytes mouse = driverFor('A');
     Bytes old(1000, 0x5A);
-    workDir = tempDir();
     put("MOUSE.COM", mouse);
     put("NOMOUSE.COM", old);
     DriveSetup setup;
