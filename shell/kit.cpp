@@ -11,6 +11,7 @@
 #include "shell/command.h"
 
 #include "diag/portspy.h"
+#include "diag/vtscope/vtscope.h"
 #include "driver/vtdrvr_program.h"
 #include "mousepatch/miceoff.h"
 
@@ -31,6 +32,7 @@ const std::vector<KitEntry>& kitEntries() {
         {{"MICEOFF", "MICEOFF.EXE"}, registerMiceoff},
         {{"PORTSPY", "PORTSPY.EXE"}, registerPortspy},
         {{"VTDRVR", "VTDRVR.EXE"}, registerVtdrvr},
+        {{"VTSCOPE", "VTSCOPE.EXE"}, registerVtscope},
     };
     return entries;
 }

@@ -23,7 +23,7 @@ std::unique_ptr<BusCard> makeCard(const CardConfig& c, const DeviceContext& ctx,
     case CardKind::TwoPort616:
         return std::make_unique<Card616>(ctx, glass, options, c.base, c.irq, c.eightBit, c.switchFault);
     case CardKind::TwoPort731:
-        return std::make_unique<Card731>(ctx, glass, options, c.base, c.irq, c.mode, c.switchFault);
+        return std::make_unique<Card731>(ctx, glass, options, c.base, c.irq, Card731::modeOfSetting(c.mode), c.switchFault);
     case CardKind::VireoPcBus: return std::make_unique<VireoBusCard>(ctx, glass, options, c.model, c.base, c.irq);
     case CardKind::VireoMicroChannel:
         return std::make_unique<VireoMicroChannelCard>(ctx, glass, options, c.model, c.base, c.irq, pos, c.slot);

@@ -25,6 +25,7 @@ uint8_t TwoPortCard::in8(uint16_t port) {
         uint8_t status = setupBits();
         if (shown_ != Shown::Nothing) status |= kReportReady;
         if (shown_ == Shown::FirstHalf) status |= kFirstHalf;
+        if (shown_ == Shown::EightBit) status |= kEightBit;  // a reading shown whole, in any mode
         return status;
     }
     default: return extraPort(offset);

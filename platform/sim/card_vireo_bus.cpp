@@ -16,7 +16,7 @@ const vireo::Model& modelFor(int number) {
 }  // namespace
 
 VireoBusCard::VireoBusCard(const DeviceContext& ctx, Glass& glass, const SimOptions& options, int model, uint16_t base, int irq)
-    : CardDevice(ctx, glass, options, base, kPortCount, irq, kReportPeriod), responder_(modelFor(model), options.faults),
+    : CardDevice(ctx, glass, options, base, kPortCount, irq, kReportPeriod), responder_(modelFor(model), options),
       shown_(vireo::makePacket('A')) {
     responder_.setIrq(uint8_t(irq));
     powerOn();

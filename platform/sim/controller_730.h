@@ -3,13 +3,20 @@
 // six-bit halves, Z the last byte (kept below C0h). The end of a touch is a
 // packet with Z = 0 at the last position. It does not echo.
 //
-// The handshake 55h, 3Fh, 01h is answered with three six-byte replies of
-// three values each: 0, 1, 0 (present), the revision major and minor, and
-// the self-test code (the second configured self-test byte).
+// Commands are 55h, 3Fh and the command number n. Each is announced with a
+// six-byte reply of the values 0, n, 0. Command 1 (identification) then
+// sends two more six-byte replies: the revision major and minor, and the
+// self-test code (the second configured self-test byte). The diagnostic
+// commands send lists of four-byte reports (the first four bytes of the
+// six-byte layout: two 12-bit values), each list closed by the end marker
+// pair FFFh, FFFh: 2 the gain levels and P3 to P9, 3 to 5 waves A to C,
+// 6 the values Q1 to Q10.
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "platform/sim/acoustic_diagnostics.h"
 #include "platform/sim/serial_touch_controller.h"
 
 namespace vt {
@@ -20,7 +27,8 @@ public:
     void receive(uint8_t byte, const LineFormat& format) override;
 
     static constexpr Nanos kReportPeriod = 10 * kMillisecond;  // 100 reports a second
-    static constexpr uint8_t kHandshake[3] = {0x55, 0x3F, 0x01};
+    static constexpr uint8_t kLeadIn[2] = {0x55, 0x3F};  // then the command number
+    static constexpr uint16_t kEndMarker = 0xFFF;
     static constexpr int kRevisionMajor = 2, kRevisionMinor = 5;
     static constexpr int kMaxPressure = 0xBF;
 
@@ -30,8 +38,11 @@ public:
 private:
     void reportTouch(const SensorReading& r) override;
     void reportLift(const SensorReading& r) override;
+    void command(uint8_t n);
+    void sendReports(const std::vector<acoustic::Sample>& reports, bool endMarker = true);
 
-    size_t handshakeSeen_ = 0;  // bytes of the handshake received in order
+    acoustic::Diagnostics diagnostics_;
+    size_t leadInSeen_ = 0;  // bytes of the lead-in received in order
 };
 
 }  // namespace vt

@@ -29,7 +29,8 @@ std::unique_ptr<SerialDevice> makeSimulatedSerialController(const std::string& m
         default: break;
         }
     }
-    error = "\"" + model + "\" is not a serial touch controller (615, 630, 730, 7302, 7100, 7200, 7210, 7300, 7400, 7410)";
+    if (model == "7210B") return std::make_unique<VireoSerialController>(*vireo::findModel(model), glass, options);
+    error = "\"" + model + "\" is not a serial touch controller (615, 630, 730, 7302, 7100, 7200, 7210, 7210B, 7300, 7400, 7410)";
     return nullptr;
 }
 

@@ -42,7 +42,7 @@ std::string parseFaults(const std::string& value, ControllerFaults& f) {
         {"wrong-replies", &ControllerFaults::wrongReplies}, {"continuous", &ControllerFaults::continuous},
         {"bad-checksums", &ControllerFaults::badChecksums}, {"framing", &ControllerFaults::framingErrors},
         {"parity", &ControllerFaults::parityErrors},   {"overrun", &ControllerFaults::overrun},
-        {"break", &ControllerFaults::lineBreak},
+        {"break", &ControllerFaults::lineBreak},       {"stops-mid-wave", &ControllerFaults::stopsMidWave},
     };
     if (trim(value) == "none" || trim(value).empty()) return "";
     for (const std::string& name : splitList(value)) {
@@ -109,6 +109,13 @@ std::string parseSimOptions(const std::map<std::string, std::string>& section, S
         {"seed",
          [&](const std::string& v) -> std::string {
              if (!parseNumber(v, options.noiseSeed)) return "expected a whole number";
+             return "";
+         }},
+        {"wave-samples",
+         [&](const std::string& v) -> std::string {
+             int samples;
+             if (!parseNumber(v, samples) || samples < 0 || samples > 65535) return "expected 0 to 65535";
+             options.waveSamples = samples;
              return "";
          }},
     };

@@ -20,6 +20,12 @@ constexpr Model kModels[] = {
     {7202, '0', false, 0x22, 0x12, 0},
 };
 
+// The 7210's variant with wide gain levels: its "I" reply names it in byte 8.
+constexpr Model k7210B = {7210, '0', false, 0x32, 0x12, 5};
+
+constexpr uint8_t kGainLevelsSet = 0, kCountersSet = 1, kWaveASet = 2, kWaveBSet = 3;
+constexpr size_t kMaxWavePackets = 255;  // the count travels in one byte
+
 // The owner text every simulated controller carries (seven characters).
 constexpr char kOwner[] = "VTSIM01";
 static_assert(sizeof kOwner == 8);
@@ -31,8 +37,19 @@ const Model* findModel(int number) {
     return it == std::end(kModels) ? nullptr : &*it;
 }
 
-Responder::Responder(const Model& model, const ControllerFaults& faults)
-    : model_(model), faults_(faults), parameters_(makePacket('P')) {}
+const Model* findModel(const std::string& name) {
+    if (name == "7210B") return &k7210B;
+    int number = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9' || number > 99999) return nullptr;
+        number = number * 10 + (c - '0');
+    }
+    return name.empty() ? nullptr : findModel(number);
+}
+
+Responder::Responder(const Model& model, const SimOptions& options)
+    : model_(model), faults_(options.faults), diagnostics_(acoustic::diagnostics(options.waveSamples)),
+      parameters_(makePacket('P')) {}
 
 Packet Responder::identification() const {
     return makePacket('I', {uint8_t(model_.screenType), 0x00, uint8_t(model_.pressure ? 0x80 : 0x00),
@@ -70,12 +87,73 @@ std::vector<Packet> Responder::replyTo(const Packet& command) {
         mode_ = command[2];
         replies = {ack};
         break;
+    case 'u':
+        replies = diagnosticReply(command);
+        break;
     default:
         break;  // not a command this controller knows: no answer
     }
     if (faults_.wrongReplies)
         for (Packet& p : replies) p[0] = 'E';  // answers, but never with the packet asked for
     return replies;
+}
+
+std::vector<Packet> Responder::diagnosticReply(const Packet& command) const {
+    const Packet ack = makePacket('A');
+    switch (char(command[1])) {
+    case 'S': return {makePacket('U', {'S', command[2], uint8_t(dataSet(command[2]).size())}), ack};
+    case 'C': {
+        std::vector<Packet> replies = dataSet(command[2]);
+        if (faults_.stopsMidWave && command[2] == kWaveASet) {
+            replies.resize(replies.size() / 2);  // and no acknowledgement: it has stopped
+            return replies;
+        }
+        replies.push_back(ack);
+        return replies;
+    }
+    case 'N': {
+        const auto& sn = acoustic::kSerialNumber;
+        return {makePacket('U', {'N', 0, sn[0], sn[1], sn[2], sn[3], sn[4]}), ack};
+    }
+    default: return {};
+    }
+}
+
+// The packets of a data set, each led by "U" and the set number; the values
+// sit in bytes 3 and 5 (and 4 and 6 for the counters' high bytes).
+std::vector<Packet> Responder::dataSet(uint8_t set) const {
+    const acoustic::Diagnostics& d = diagnostics_;
+    auto pair = [set](unsigned a, unsigned b) { return makePacket('U', {set, uint8_t(a), 0, uint8_t(b)}); };
+    std::vector<Packet> packets;
+    switch (set) {
+    case kGainLevelsSet:
+        // The 7210B and 7100S report 16-bit gain levels, low bytes first.
+        if (model_.variant == 5 || model_.variant == 6) {
+            packets.push_back(pair(d.xAgc & 0xFF, d.yAgc & 0xFF));
+            packets.push_back(pair(d.xAgc >> 8, d.yAgc >> 8));
+        } else {
+            packets.push_back(pair(d.xAgc & 0xFF, d.yAgc & 0xFF));
+        }
+        packets.push_back(pair(d.p[2], d.p[3]));  // P5, P6
+        packets.push_back(pair(d.p[4], d.p[5]));  // P7, P8
+        packets.push_back(pair(d.p[0], d.p[1]));  // P3, P4
+        packets.push_back(pair(d.p[6], 0));       // P9
+        break;
+    case kCountersSet:
+        for (size_t i = 0; i < d.counters.size(); i += 2) {
+            uint16_t a = d.counters[i], b = d.counters[i + 1];
+            packets.push_back(makePacket('U', {set, uint8_t(a), uint8_t(a >> 8), uint8_t(b), uint8_t(b >> 8)}));
+        }
+        break;
+    case kWaveASet:
+    case kWaveBSet: {
+        const auto& wave = d.waves[set - kWaveASet];
+        for (size_t k = 0; k < wave.size() && k < kMaxWavePackets; ++k) packets.push_back(pair(wave[k].first, wave[k].second));
+        break;
+    }
+    default: break;
+    }
+    return packets;
 }
 
 Packet Responder::reading(uint8_t status, const SensorReading& r, int z) const {

@@ -4,7 +4,7 @@ namespace vt {
 
 VireoSerialController::VireoSerialController(const vireo::Model& model, Glass& glass, const SimOptions& options)
     : SerialTouchController(glass, options, {kReportPeriod, int(sizeof(vireo::Frame))}),
-      responder_(model, options.faults) {}
+      responder_(model, options) {}
 
 VireoSerialController::~VireoSerialController() = default;
 
