@@ -1,5 +1,6 @@
 #include "platform/frontends/terminal/terminal.h"
 
+#include <cstdio>
 #include <type_traits>
 
 #include "platform/frontends/terminal/input_decoder.h"
@@ -38,7 +39,14 @@ public:
     TerminalLoop(Session& session, const TerminalOptions& options)
         : session_(session), options_(options), terminal_(options.inputFd, options.outputFd) {
         fitToTerminal();
+        // A guest stuck without a yield point ends the process from this
+        // thread: leave the terminal usable before the message is printed.
+        session_.pc().machine().setStallHandler([this](const std::string& message) {
+            terminal_.restore();
+            std::fprintf(stderr, "vtpc: %s\n", message.c_str());
+        });
     }
+    ~TerminalLoop() { session_.pc().machine().setStallHandler({}); }
 
     int run() {
         try {
