@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "platform/frontends/headless/headless.h"
+#include "platform/host/sdl_audio.h"
+#include "platform/host/wav_file.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "shell/script_runner.h"
@@ -107,6 +109,19 @@ int main(int argc, char** argv) {
     so.clock = *clock;
     so.timeLimit = headless ? vt::Nanos(o.limitSeconds * double(vt::kSecond)) : UINT64_MAX / 2;
     if (headless) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
+
+    if (!o.audioOutFile.empty()) {
+        auto wav = vt::WavFileSink::create(o.audioOutFile, error);
+        if (!wav) return usageError(error);
+        so.audioSinks.push_back(std::move(wav));
+    }
+    // The host's sound device follows the wall clock, so only a realtime
+    // run plays on it; without one the machine runs on, silent.
+    if (so.clock == vt::ClockMode::Realtime && !o.mute) {
+        std::string why;
+        if (auto device = vt::openHostAudio(why)) so.audioSinks.push_back(std::move(device));
+        else std::cerr << "vtpc: " << why << "; running without sound\n";
+    }
 
     vt::Session session(so);
     if (auto err = session.boot(); !err.empty()) return usageError(err);

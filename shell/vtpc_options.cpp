@@ -125,6 +125,10 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     flag("--terminal", "show the screen in this terminal", frontEnds,
          oneOf(o.frontEnd, VtpcOptions::FrontEnd::Terminal, VtpcOptions::FrontEnd::Auto, "--headless and --terminal"));
 
+    value("--audio-out", "FILE.wav", "write the machine's sound to a WAV file (any clock)", frontEnds,
+          fileName("--audio-out", o.audioOutFile));
+    flag("--mute", "no sound on the host's audio device", frontEnds, [&o] { o.mute = true; });
+
     flag("-h,--help", "show this text", other, [&o] { o.help = true; });
     flag("--version", "show the version", other, [&o] { o.version = true; });
     return valueOptions;

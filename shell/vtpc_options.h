@@ -20,6 +20,8 @@ struct VtpcOptions {
     std::vector<std::string> execs;
     std::optional<std::string> scriptFile;  // given, even as "" (which cannot be read)
     std::string dumpScreenFile;
+    std::string audioOutFile;  // --audio-out: the sound as a WAV file
+    bool mute = false;         // --mute: nothing on the host's audio device
     double limitSeconds = 600;
     std::optional<ComPort> com[4];   // from --com1..--com4; replaces the profile's port
     bool help = false;
