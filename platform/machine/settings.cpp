@@ -2,8 +2,12 @@
 
 #include <ini.h>
 
+#include "platform/machine/profile.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -101,11 +105,13 @@ struct Reading {
         // The value is taken from the whole line: inih may have cut it.
         size_t sep = line.find_first_of("=:");
         std::string value = trim(withoutInlineComment(sep == std::string::npos ? "" : line.substr(sep + 1)));
-        if (std::string why = checkSetting(*declared, value); !why.empty()) return fail(why);
+        if (std::string why = checkSetting(*declared, key, value); !why.empty()) return fail(why);
         if (!declared->allowed.empty()) value = lower(value);  // one spelling for the modules to compare
-        if (declared->apply && profile)
-            if (std::string why = declared->apply(value, *profile); !why.empty()) return fail(why);
-        values[sectionKey][key] = value;
+        if (!declared->apply) {
+            values[sectionKey][key] = value;
+        } else if (profile) {
+            if (std::string why = declared->apply(key, value, *profile); !why.empty()) return fail(why);
+        }
         return true;
     }
 };
@@ -142,7 +148,7 @@ std::string SettingsRegistry::describe() const {
         for (const SettingKey& k : s.keys) {
             out << "  " << k.name << " = " << (k.defaultValue.empty() ? "(none)" : k.defaultValue) << "\n";
             out << "      " << k.help;
-            if (!k.allowed.empty()) out << " (" << listed(k.allowed) << ")";
+            if (!k.allowed.empty()) out << " (" << (k.allowed == kYesNo ? "yes or no" : listed(k.allowed)) << ")";
             out << "\n";
         }
         out << "\n";
@@ -150,13 +156,37 @@ std::string SettingsRegistry::describe() const {
     return out.str();
 }
 
-std::string checkSetting(const SettingKey& key, const std::string& value) {
-    if (!key.allowed.empty()) {
+bool settingIsYes(const std::string& value) {
+    std::string v = lower(value);
+    return v == "yes" || v == "on" || v == "true" || v == "1";
+}
+
+std::optional<long long> settingNumber(const std::string& value, int base) {
+    if (value.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(value.c_str(), &end, base);
+    if (errno || *end != '\0') return std::nullopt;
+    return n;
+}
+
+std::function<std::string(const std::string&)> numberBetween(int base, long long low, long long high,
+                                                             std::string message) {
+    return [=](const std::string& value) {
+        auto n = settingNumber(value, base);
+        return n && *n >= low && *n <= high ? std::string() : message;
+    };
+}
+
+std::string checkSetting(const SettingKey& declared, const std::string& key, const std::string& value) {
+    if (!declared.allowed.empty()) {
         std::string v = lower(value);
-        if (std::find(key.allowed.begin(), key.allowed.end(), v) == key.allowed.end())
-            return key.name + " must be " + listed(key.allowed);
+        if (std::find(declared.allowed.begin(), declared.allowed.end(), v) == declared.allowed.end())
+            return key + " must be " + (declared.allowed == kYesNo ? "yes or no" : listed(declared.allowed));
     }
-    return key.check ? key.check(value) : "";
+    if (declared.check)
+        if (std::string why = declared.check(value); !why.empty()) return why;
+    return declared.checkEntry ? declared.checkEntry(key, value) : "";
 }
 
 std::string settingValue(const SettingValues& values, const SettingsSection& section, const std::string& key) {
@@ -184,6 +214,17 @@ std::string parseSettings(const std::string& text, const SettingsRegistry& regis
     for (int n = 0; n < bad && std::getline(lines, line);) ++n;
     bool header = trim(line).rfind('[', 0) == 0;
     return "profile line " + std::to_string(bad) + ": " + (header ? "unclosed section header" : "expected key = value");
+}
+
+std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile) {
+    return parseSettings(text, registry, profile.extra, &profile);
+}
+
+std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile) {
+    std::string text;
+    if (std::string why = readInputFile(path, text); !why.empty()) return "cannot read machine profile: " + why;
+    if (std::string err = parseProfile(text, registry, profile); !err.empty()) return path + ": " + err;
+    return "";
 }
 
 }  // namespace vt

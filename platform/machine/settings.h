@@ -35,19 +35,22 @@ struct MachineProfile;
 using SettingValues = std::map<std::string, std::map<std::string, std::string>>;
 
 struct SettingKey {
-    std::string name;          // lower case; for a family of keys, how the help names them
-    std::string defaultValue;  // as a profile would write it; "" when there is none
-    std::string help;          // one line
+    std::string name = "";          // lower case; for a family of keys, how the help names them
+    std::string defaultValue = "";  // as a profile would write it; "" when there is none
+    std::string help = "";          // one line
     // The values the key takes, matched without regard to case; empty when
     // `check` decides, or when any value goes.
-    std::vector<std::string> allowed;
+    std::vector<std::string> allowed = {};
     // Why a value is bad, or "" when it is good: for values a list cannot name.
     std::function<std::string(const std::string& value)> check = {};
-    // For a family of keys (drive letters, card slots): which names belong.
+    // For a family of keys (drive letters, card slots): which names belong,
+    // and a check that is told which of them it checks.
     std::function<bool(const std::string& key)> matches = {};
+    std::function<std::string(const std::string& key, const std::string& value)> checkEntry = {};
     // For a key that still lives in a field of MachineProfile: puts the
-    // (checked) value there; "" or why it cannot.
-    std::function<std::string(const std::string& value, MachineProfile& profile)> apply = {};
+    // (checked) value there instead of into SettingValues; "" or why it
+    // cannot.
+    std::function<std::string(const std::string& key, const std::string& value, MachineProfile& profile)> apply = {};
 };
 
 // The values of a yes/no key.
@@ -75,12 +78,30 @@ private:
     std::vector<SettingsSection> sections_;
 };
 
-// Why `value` is no value of `key` ("KEY must be A, B or C", or what its
-// check says), or "".
-std::string checkSetting(const SettingKey& key, const std::string& value);
+// A value of a yes/no key (one of kYesNo) read as a bool.
+bool settingIsYes(const std::string& value);
+// A whole number in `base` (10 or 16), nothing else; nullopt otherwise.
+std::optional<long long> settingNumber(const std::string& value, int base);
+
+// A check for a whole number in `base` from `low` to `high`; `message` when
+// the value is anything else.
+std::function<std::string(const std::string&)> numberBetween(int base, long long low, long long high,
+                                                             std::string message);
+
+// Why `value` is no value of the declared key `key` names ("KEY must be A,
+// B or C", or what its checks say), or "".
+std::string checkSetting(const SettingKey& declared, const std::string& key, const std::string& value);
 
 // The value of `key` in `section`: the one given, or the declared default.
 std::string settingValue(const SettingValues& values, const SettingsSection& section, const std::string& key);
+
+// A machine profile read against `registry`: the keys that still have a
+// field of MachineProfile go there, the others into `profile.extra`. Returns
+// "" or "profile line N: what is wrong".
+std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile);
+// Reads and parses a file (see readInputFile); an unreadable file is an
+// error, and errors name the file.
+std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile);
 
 // Reads INI text, checking every line against `registry`, into `values`
 // (and into `profile` for the keys that apply there). Returns "" or

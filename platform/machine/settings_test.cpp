@@ -35,7 +35,7 @@ TEST(Settings, ProfileLinesAreCheckedAgainstTheDeclarations) {
         {"[drives]\nc = /a:ro\n[video]\nadapter = vga\n[drives]\nc = /b\n", "", "drives", "c", "/b"},
         {"[video]\nadapter = vga\n\n   vbe = no\n", "", "video", "vbe", "no"},  // indented: a key, not a continuation
         {"[video]\nadapter = ega\n", "profile line 2: adapter must be mda, cga or vga"},
-        {"[video]\nvbe = maybe\n", "profile line 2: vbe must be yes, no, on, off, true, false, 1 or 0"},
+        {"[video]\nvbe = maybe\n", "profile line 2: vbe must be yes or no"},
         {"[video]\n\n\ncolours = 16\n", "profile line 4: [video] has no key \"colours\""},
         {"# start\n[sound]\nirq = 5\n", "profile line 2: unknown section [sound]"},
         {"[video]\n[sound]\n", "profile line 2: unknown section [sound]"},
@@ -74,6 +74,7 @@ TEST(Settings, DefaultsComeFromTheDeclarationAndTheHelpListsEveryKey) {
 
     std::string help = registry.describe();
     for (const char* line : {"[video]  the display adapter", "  adapter = vga", "the adapter (mda, cga or vga)",
+                             "whether the BIOS offers VBE (yes or no)",
                              "[drives]  host directories", "  a-z = (none)"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
 }

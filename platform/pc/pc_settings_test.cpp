@@ -1,0 +1,107 @@
+#include "platform/pc/pc_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/machine/profile.h"
+
+namespace vt {
+namespace {
+
+// A profile of the PC's sections, line by line: what each good one sets,
+// and for each bad one the error naming its line.
+TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
+    using Check = void (*)(const MachineProfile&);
+    struct Case {
+        const char* text;
+        const char* error;  // "" for a good profile
+        Check check = nullptr;
+    } cases[] = {
+        {"# a monochrome PS/2\n[video]\nadapter = MDA   # no graphics at all\ndisplay = mono\nvbe = no\n", "",
+         [](const MachineProfile& p) {
+             EXPECT_EQ(p.adapter, Adapter::MDA);
+             EXPECT_FALSE(p.colorDisplay);
+             EXPECT_FALSE(p.vbe);
+         }},
+        {"[machine]\nbus=mca\ncpu = 286\nmemory=512\n", "",
+         [](const MachineProfile& p) {
+             EXPECT_EQ(p.bus, Bus::MicroChannel);
+             EXPECT_EQ(p.cpu, 286);
+             EXPECT_EQ(p.conventionalKiB, 512u);
+         }},
+        {"[dos]\nversion=3.30\ndate = 1994-05-01\ntime = 08:30:00\n", "",
+         [](const MachineProfile& p) {
+             EXPECT_EQ(p.dosMajor, 3);
+             EXPECT_EQ(p.dosMinor, 30);
+             EXPECT_EQ(p.startDate, "1994-05-01");
+             EXPECT_EQ(p.startTime, "08:30:00");
+         }},
+        {"[serial]\ncom2 = sim:615,base=2f8,irq=3\ncom4 = none\n", "",
+         [](const MachineProfile& p) {
+             EXPECT_EQ(p.com[0].attach, "sim:7210");
+             EXPECT_EQ(p.com[1].attach, "sim:615");
+             EXPECT_EQ(p.com[3].attach, "none");
+         }},
+        {"[sound]\nblaster = no\nbase = 240\nirq = 7\ndma = 3\ndsp = No\n", "",
+         [](const MachineProfile& p) {
+             EXPECT_FALSE(p.soundBlaster);
+             EXPECT_EQ(p.sbBase, 0x240);
+             EXPECT_EQ(p.sbIrq, 7);
+             EXPECT_EQ(p.sbDma, 3);
+             EXPECT_EQ(p.extra.at("sound").at("dsp"), "no");
+         }},
+        {"[drives]\nd = /tmp/x:ro:limit=1000\nE = /srv/e\nd = /tmp/y # again\n", "",
+         [](const MachineProfile& p) {
+             ASSERT_EQ(p.drives.size(), 2u);
+             EXPECT_EQ(p.drives[0].letter, 'E');
+             EXPECT_EQ(p.drives[1].hostDir, "/tmp/y");
+             EXPECT_FALSE(p.drives[1].readOnly);
+         }},
+        {"[touch]\nfaults = silent, dsr-low\nself-test = 00,07\nsensor = 705,3641,3412,841\n", "",
+         [](const MachineProfile& p) {
+             EXPECT_EQ(p.extra.at("touch").at("faults"), "silent, dsr-low");
+             EXPECT_EQ(p.extra.at("touch").at("self-test"), "00,07");
+         }},
+        {"[cards]\ncard1 = 616,base=2A0,irq=5,bits=8\nslot3 = 7702,base=3E0,irq=11\n", "",
+         [](const MachineProfile& p) { EXPECT_EQ(p.extra.at("cards").size(), 2u); }},
+        {"; comment\n# comment\n\n[video]\n  ; indented\n  adapter = cga ; after the value\n", "",
+         [](const MachineProfile& p) { EXPECT_EQ(p.adapter, Adapter::CGA); }},
+
+        {"[video]\nadapter=tandy\n", "profile line 2: adapter must be hercules, mda, cga, ega or vga"},
+        {"[video]\nvbe = sometimes\n", "profile line 2: vbe must be yes or no"},
+        {"[machine]\n\nmemory = 700\n", "profile line 3: memory is KiB of conventional memory, 64 to 640"},
+        {"[machine]\ncpu = 8086\n", "profile line 2: cpu must be 86, 88, 186, 286, 386 or 486"},
+        {"[dos]\nversion = six\n", "profile line 2: version must be MAJOR.MINOR"},
+        {"[dos]\n# the start\ndate = 1994-02-29\n",
+         "profile line 3: date must be YYYY-MM-DD, a real date from 1980-01-01 to 2107-12-31"},
+        {"[serial]\ncom5 = uart\n", "profile line 2: [serial] has no key \"com5\""},
+        {"[serial]\ncom1 = modem\n",
+         "profile line 2: a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"modem\""},
+        {"[sound]\nirq = 1\n", "profile line 2: irq must be 2 to 15"},
+        {"[sound]\nfm = maybe\n", "profile line 2: fm must be yes or no"},
+        {"[drives]\nc = :ro\n", "profile line 2: drive needs a directory: c=:ro"},
+        {"[drives]\ndrive_c = /x\n", "profile line 2: [drives] has no key \"drive_c\""},
+        {"[touch]\npressure = 300\n", "profile line 2: [touch] pressure: expected 1 to 255"},
+        {"[touch]\ncolour = red\n", "profile line 2: [touch] has no key \"colour\""},
+        {"[cards]\ncard1 = 617,base=2A0,irq=5\n", "profile line 2: [cards] card1: unknown card model \"617\""},
+        {"[cards]\nbogus = 616\n", "profile line 2: [cards] has no key \"bogus\""},
+        {"[video]\nadapter = vga\n[keyboard]\nlayout = uk\n", "profile line 3: unknown section [keyboard]"},
+        {"[video\nadapter = vga\n", "profile line 1: unclosed section header"},
+        {"[dos]\nversion\n", "profile line 2: expected key = value"},
+    };
+    for (auto& c : cases) {
+        MachineProfile p;
+        EXPECT_EQ(parseProfile(c.text, pcSettings(), p), c.error) << c.text;
+        if (c.check) c.check(p);
+    }
+}
+
+TEST(PcSettings, TheHelpNamesEverySectionWithItsKeysAndDefaults) {
+    std::string help = pcSettings().describe();
+    for (const char* text : {"[video]", "[machine]", "[dos]", "[serial]", "[sound]", "[drives]", "[touch]", "[cards]",
+                             "  adapter = vga\n", "  com1 = sim:7210,base=3F8,irq=4\n", "  dsp = yes\n",
+                             "  sensor = 705,3641,3412,841\n", "  date = (none)\n"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace vt
