@@ -9,6 +9,10 @@ namespace {
 constexpr uint8_t kAttrPaletteSource = 0x20;  // keep the display on while programming
 constexpr uint16_t kAttrPort = 0x3C0;
 constexpr uint16_t kSeqIndexPort = 0x3C4;
+constexpr uint16_t kGcIndexPort = 0x3CE;
+constexpr uint16_t kDacMaskPort = 0x3C6;
+constexpr uint8_t kAttrOverscan = 0x11, kAttrPlaneEnable = 0x12, kAttrColorSelect = 0x14;
+constexpr uint8_t kAttrLineGraphics = 0x04;  // 9th dot of C0h-DFh repeats the 8th
 
 // Attribute controller mode values for the text modes: blink on, and for
 // the monochrome display also monochrome attributes and line graphics.
@@ -17,7 +21,8 @@ constexpr uint8_t kAttrModeMonoText = 0x0E;
 constexpr uint8_t kAttrModeBlink = 0x08;
 
 constexpr uint8_t kCgaColorSelectText = 0x30;
-constexpr uint16_t kColorCursor = 0x0607;
+constexpr uint8_t kCgaColorSelectMode6 = 0x3F;  // white foreground
+
 constexpr uint16_t kMonoCursor = 0x0B0C;
 constexpr uint8_t kUnderlineOff = 0x1F;
 constexpr uint8_t kMaxPages = 8;
@@ -69,6 +74,7 @@ void VideoBios::install() {
                     uint8_t(kVgaActive400Lines | (card_.monoDisplay() ? kVgaMonoDisplay : 0)));
     }
     placeRomFonts();
+    if (card_.hasVbe()) placeVbeRom();
     m_.registerRoutine(kInt10, [this](Regs& r) { service(r); });
     m_.setVector(0x10, kInt10);
     Regs r;
@@ -88,15 +94,20 @@ void VideoBios::service(Regs& r) {
         case 0x08: readCell(r); break;
         case 0x09: writeCells(r, true); break;
         case 0x0A: writeCells(r, false); break;
-        case 0x0E: teletype(r.al()); break;
+        case 0x0B: setCgaPalette(r); break;
+        case 0x0C: writePixel(r); break;
+        case 0x0D: readPixel(r); break;
+        case 0x0E: teletype(r.al(), r.bl()); break;
         case 0x0F: getMode(r); break;
         case 0x10:
             if (r.al() == 0x03) toggleBlink(r);
+            else paletteService(r);
             break;
         case 0x11: fontService(r); break;
         case 0x12: alternateSelect(r); break;
         case 0x1A: displayCombination(r); break;
         case 0x1B: functionalityState(r); break;
+        case 0x4F: vbeService(r); break;
         default: break;
     }
 }
@@ -166,58 +177,258 @@ void VideoBios::attributeWrite(uint8_t index, uint8_t value) {
     m_.ports().out8(kAttrPort, value);
 }
 
-void VideoBios::programModeControl(const TextMode& mode) {
-    if (card_.egaClass()) {
-        attributeWrite(AttributeController::kModeControl, mode.monochrome ? kAttrModeMonoText : kAttrModeColorText);
-        return;
-    }
-    m_.ports().out8(uint16_t(card_.portBase() + VideoCard::kModeControl), mode.modeSelect);
-    if (card_.adapter() == Adapter::CGA)
-        m_.ports().out8(uint16_t(card_.portBase() + VideoCard::kColorSelect), kCgaColorSelectText);
+void VideoBios::seqWrite(uint8_t index, uint8_t value) {
+    m_.ports().out8(kSeqIndexPort, index);
+    m_.ports().out8(kSeqIndexPort + 1, value);
+}
+
+uint8_t VideoBios::seqRead(uint8_t index) {
+    m_.ports().out8(kSeqIndexPort, index);
+    return m_.ports().in8(kSeqIndexPort + 1);
+}
+
+void VideoBios::gcWrite(uint8_t index, uint8_t value) {
+    m_.ports().out8(kGcIndexPort, index);
+    m_.ports().out8(kGcIndexPort + 1, value);
+}
+
+void VideoBios::extWrite(uint16_t reg, uint16_t value) {
+    m_.ports().out16(VideoCard::kExtIndexPort, reg);
+    m_.ports().out16(VideoCard::kExtDataPort, value);
 }
 
 // ---- 00h set mode ------------------------------------------------------------
 
 void VideoBios::setMode(Regs& r) {
     uint8_t number = r.al() & 0x7F;
-    bool keepMemory = r.al() & 0x80;
-    auto found = findTextMode(number);
+    auto found = findVideoMode(number);
     if (!found || !canShow(card_, *found)) return;  // the mode stays as it was
-    const TextMode& tm = *found;
-    auto& mem = m_.mem();
-    uint8_t height = defaultCharHeight(card_.adapter());
-    constexpr int kRows = 25;
+    applyMode(*found, r.al() & 0x80);
+}
 
-    mem.wr8(bda::at(bda::kVideoMode), number);
-    mem.wr16(bda::at(bda::kColumns), tm.columns);
-    mem.wr16(bda::at(bda::kPageSize), textPageSize(tm.columns, kRows));
+// Everything a mode set does, in the data area and on the adapter.
+void VideoBios::applyMode(const VideoMode& mode, bool keepMemory) {
+    auto& mem = m_.mem();
+    if (card_.hasVbe()) extWrite(VideoCard::kExtEnable, 0);
+    vbeMode_ = 0;
+    uint8_t height = mode.text() ? defaultCharHeight(card_.adapter()) : graphicsCharHeight(mode);
+    int rowCount = mode.text() ? 25 : mode.height / height;
+
+    mem.wr8(bda::at(bda::kVideoMode), mode.number);
+    mem.wr16(bda::at(bda::kColumns), uint16_t(mode.columns()));
+    mem.wr16(bda::at(bda::kPageSize), mode.text() ? textPageSize(mode.width, rowCount) : mode.pageSize);
     mem.wr16(bda::at(bda::kPageStart), 0);
     mem.fill(bda::at(bda::kCursorPos), 2 * kMaxPages, 0);
     mem.wr8(bda::at(bda::kActivePage), 0);
     mem.wr16(bda::at(bda::kCrtcPort), card_.crtcPort());
-    mem.wr8(bda::at(bda::kModeSelect), tm.modeSelect);
-    mem.wr8(bda::at(bda::kPalette), kCgaColorSelectText);
-    mem.wr8(bda::at(bda::kRowsMinus1), kRows - 1);
+    mem.wr8(bda::at(bda::kModeSelect), mode.modeSelect);
+    mem.wr8(bda::at(bda::kPalette), mode.number == 6 ? kCgaColorSelectMode6 : kCgaColorSelectText);
+    mem.wr8(bda::at(bda::kRowsMinus1), uint8_t(rowCount - 1));
     mem.wr16(bda::at(bda::kCharHeight), height);
     if (card_.egaClass()) {
         uint8_t control = mem.rd8(bda::at(bda::kEgaControl)) & kEgaNoCursorEmulation;
         control |= kEga256K | (card_.monoDisplay() ? kEgaMonoDisplay : 0) | (keepMemory ? kEgaKeepMemory : 0);
         mem.wr8(bda::at(bda::kEgaControl), control);
-    }
-
-    // The 6845 counts displayed characters, its EGA/VGA successors the last one.
-    crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(card_.egaClass() ? tm.columns - 1 : tm.columns));
-    crtcWrite(Crtc::kMaxScanLine, uint8_t(height - 1));
-    if (!card_.egaClass()) crtcWrite(Crtc::kVerticalDisplayed, kRows);
-    if (card_.egaClass()) {
-        programDisplayEnd(textScanLines(card_.adapter()));
-        crtcWrite(Crtc::kUnderlineLocation, tm.monochrome ? uint8_t(height - 1) : kUnderlineOff);
+        programEga(mode);
+        m_.setVector(kGraphicsFontVector, mode.text() || height == 8 ? kRomFont8x8
+                                          : height == 14               ? kRomFont8x14
+                                                                       : kRomFont8x16);
+    } else {
+        programPcAdapter(mode);
     }
     syncStartAddress();
-    programModeControl(tm);
-    setCursorShape(tm.monochrome ? kMonoCursor : kColorCursor);
-    if (!keepMemory) clearTextBuffer(textSegment(tm.monochrome), uint32_t(pageCount()) * pageSize());
+    if (mode.text()) setCursorShape(mode.monochrome ? kMonoCursor : kColorCursor);
+    if (!keepMemory) clearScreen(mode);
     syncCursorLocation();
+}
+
+// The 6845 of the MDA, Hercules and CGA: it counts displayed characters and
+// rows; the CGA's graphics modes are 100 rows of two scan lines.
+void VideoBios::programPcAdapter(const VideoMode& mode) {
+    auto& ports = m_.ports();
+    uint16_t base = card_.portBase();
+    if (card_.adapter() == Adapter::Hercules) ports.out8(uint16_t(base + VideoCard::kHerculesConfig), 0);
+    if (mode.text()) {
+        crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(mode.width));
+        crtcWrite(Crtc::kVerticalDisplayed, 25);
+        crtcWrite(Crtc::kMaxScanLine, uint8_t(defaultCharHeight(card_.adapter()) - 1));
+    } else {
+        crtcWrite(Crtc::kHorizontalDisplayed, 40);
+        crtcWrite(Crtc::kVerticalDisplayed, 100);
+        crtcWrite(Crtc::kMaxScanLine, 1);
+    }
+    ports.out8(uint16_t(base + VideoCard::kModeControl), mode.modeSelect);
+    if (card_.adapter() == Adapter::CGA)
+        ports.out8(uint16_t(base + VideoCard::kColorSelect),
+                   mode.number == 6 ? kCgaColorSelectMode6 : kCgaColorSelectText);
+}
+
+void VideoBios::programEgaText(int cols, int charHeight, bool mono) {
+    bool vga = card_.adapter() == Adapter::VGA;
+    // Sequencer: 9-dot cells on the VGA, half the dot clock for 40 columns,
+    // planes 0 and 1 in odd/even order.
+    seqWrite(1, uint8_t((vga ? 0x00 : 0x01) | (cols == 40 ? 0x08 : 0)));
+    seqWrite(2, 0x03);
+    seqWrite(3, 0x00);
+    seqWrite(4, 0x02);
+    static constexpr uint8_t kGcText[9] = {0, 0, 0, 0, 0, 0x10, 0x0E, 0, 0xFF};
+    for (uint8_t i = 0; i < 9; ++i) gcWrite(i, i == 6 && mono ? 0x0A : kGcText[i]);
+    static constexpr uint8_t kColorPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                  0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    static constexpr uint8_t kMonoPalette[16] = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
+                                                 0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
+    for (uint8_t i = 0; i < 16; ++i) attributeWrite(i, mono ? kMonoPalette[i] : kColorPalette[i]);
+    attributeWrite(AttributeController::kModeControl,
+                   uint8_t((mono ? kAttrModeMonoText : kAttrModeColorText) | (vga ? kAttrLineGraphics : 0)));
+    attributeWrite(kAttrOverscan, 0);
+    attributeWrite(kAttrPlaneEnable, 0x0F);
+    attributeWrite(kAttrColorSelect, 0);
+
+    crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(cols - 1));
+    crtcWrite(Crtc::kMaxScanLine, uint8_t(charHeight - 1));
+    programDisplayEnd(textScanLines(card_.adapter()));
+    crtcWrite(Crtc::kOffset, uint8_t(cols / 2));
+    crtcWrite(Crtc::kUnderlineLocation, mono ? uint8_t(charHeight - 1) : kUnderlineOff);
+    crtcWrite(Crtc::kModeControl, 0xA3);
+}
+
+// The EGA/VGA register sets of each mode, as the IBM BIOS tables give them
+// where the picture depends on them.
+void VideoBios::programEga(const VideoMode& mode) {
+    bool vga = card_.adapter() == Adapter::VGA;
+    if (mode.text()) {
+        programEgaText(mode.width, defaultCharHeight(card_.adapter()), mode.monochrome);
+        loadRomFont(defaultCharHeight(card_.adapter()), 0);
+        loadDefaultDac(mode);
+        return;
+    }
+    struct Set {
+        uint8_t clocking, mapMask, memoryMode, gcMode, gcMisc, attrMode, planeEnable, crtcMaxScan, crtcMode;
+        int scanLines;
+    };
+    Set set{};
+    bool doubled = vga && mode.height == 200;  // 200-line modes scan each line twice on the VGA
+    switch (mode.kind) {
+        case ModeKind::Cga4:
+            set = {uint8_t(vga ? 0x09 : 0x0B), 0x03, 0x02, 0x30, 0x0F, 0x01, 0x03,
+                   uint8_t(doubled ? 0xC1 : 0x01), 0xA2, doubled ? 400 : 200};
+            break;
+        case ModeKind::Cga2:
+            set = {0x01, 0x01, 0x06, 0x00, 0x0D, 0x01, 0x01, uint8_t(doubled ? 0xC1 : 0x01), 0xC2, doubled ? 400 : 200};
+            break;
+        case ModeKind::Planar:
+            set = {uint8_t(mode.width == 320 ? 0x09 : 0x01), 0x0F, 0x06, 0x00, 0x05,
+                   uint8_t(mode.monochrome ? 0x0B : 0x01), uint8_t(mode.number == 0x0F ? 0x05 : mode.number == 0x11 ? 0x01 : 0x0F),
+                   uint8_t(doubled ? 0x80 : 0x00), 0xE3, doubled ? 400 : mode.height};
+            break;
+        case ModeKind::Packed256:
+            set = {0x01, 0x0F, 0x0E, 0x40, 0x05, 0x41, 0x0F, 0x41, 0xA3, 400};
+            break;
+        case ModeKind::Text: break;
+    }
+    seqWrite(1, set.clocking);
+    seqWrite(2, set.mapMask);
+    seqWrite(3, 0x00);
+    seqWrite(4, set.memoryMode);
+    for (uint8_t i = 0; i < 5; ++i) gcWrite(i, 0);
+    gcWrite(5, set.gcMode);
+    gcWrite(6, set.gcMisc);
+    gcWrite(7, 0x0F);
+    gcWrite(8, 0xFF);
+
+    uint8_t palette[16];
+    for (uint8_t i = 0; i < 16; ++i) {
+        switch (mode.number) {
+            case 0x04:
+            case 0x05: palette[i] = egaColorOfCga(i == 0 ? 0 : i < 4 ? uint8_t(2 * i + 9) : i); break;  // palette 1, bright
+            case 0x06:
+            case 0x11: palette[i] = i ? 0x3F : 0; break;
+            case 0x0F: palette[i] = (i & 1 ? 0x08 : 0) | (i & 4 ? 0x18 : 0); break;
+            case 0x13: palette[i] = i; break;
+            default: palette[i] = egaColorOfCga(i); break;
+        }
+        attributeWrite(i, palette[i]);
+    }
+    attributeWrite(AttributeController::kModeControl, set.attrMode);
+    attributeWrite(kAttrOverscan, 0);
+    attributeWrite(kAttrPlaneEnable, set.planeEnable);
+    attributeWrite(kAttrColorSelect, 0);
+
+    uint8_t chars = mode.kind == ModeKind::Packed256 ? 80 : uint8_t(mode.width / 8);
+    crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(chars - 1));
+    crtcWrite(Crtc::kMaxScanLine, set.crtcMaxScan);
+    programDisplayEnd(set.scanLines);
+    uint8_t offset = mode.kind == ModeKind::Cga4 || mode.kind == ModeKind::Cga2 ? 40
+                     : mode.kind == ModeKind::Packed256                         ? 40
+                                                                                : uint8_t(mode.width / 16);
+    crtcWrite(Crtc::kOffset, offset);
+    crtcWrite(Crtc::kUnderlineLocation, mode.kind == ModeKind::Packed256 ? 0x40 : 0x00);
+    crtcWrite(Crtc::kModeControl, set.crtcMode);
+    crtcWrite(Crtc::kCursorStart, Crtc::kCursorOff);
+    loadDefaultDac(mode);
+}
+
+// The VGA's DAC after a mode set: the EGA's 64 colours for the 16-colour
+// modes, the standard 256-colour table for mode 13h (the 16 CGA colours,
+// 16 greys, then hues in three intensities and saturations).
+void VideoBios::loadDefaultDac(const VideoMode& mode) {
+    if (card_.adapter() != Adapter::VGA) return;
+    m_.ports().out8(kDacMaskPort, 0xFF);
+    if (mode.kind != ModeKind::Packed256) {
+        for (int i = 0; i < 64; ++i) {
+            auto c = [&](int primary, int secondary) { return uint8_t(((i >> primary) & 1) * 42 + ((i >> secondary) & 1) * 21); };
+            dacWrite(uint8_t(i), c(2, 5), c(1, 4), c(0, 3));
+        }
+        return;
+    }
+    for (int i = 0; i < 16; ++i) {
+        uint8_t lo = (i & 8) ? 21 : 0;
+        auto c = [&](int bit) { return uint8_t(lo + ((i & bit) ? 42 : 0)); };
+        if (i == 6) dacWrite(6, 42, 21, 0);
+        else dacWrite(uint8_t(i), c(4), c(2), c(1));
+    }
+    static constexpr uint8_t kGreys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+    for (int i = 0; i < 16; ++i) dacWrite(uint8_t(16 + i), kGreys[i], kGreys[i], kGreys[i]);
+    // 24 hues around the colour circle, for each of three intensities and
+    // three saturations.
+    static constexpr uint8_t kLevels[3][3][2] = {{{0, 63}, {31, 63}, {45, 63}},
+                                                 {{0, 28}, {14, 28}, {20, 28}},
+                                                 {{0, 16}, {8, 16}, {11, 16}}};
+    int index = 32;
+    for (const auto& intensity : kLevels) {
+        for (const auto& sat : intensity) {
+            uint8_t lo = sat[0], hi = sat[1];
+            for (int h = 0; h < 24; ++h) {
+                int seg = h / 4, step = h % 4;
+                auto ramp = [&](bool up) { return uint8_t(up ? lo + (hi - lo) * step / 4 : hi - (hi - lo) * step / 4); };
+                uint8_t r = 0, g = 0, b = 0;
+                switch (seg) {
+                    case 0: b = hi, g = lo, r = ramp(true); break;                                      // blue to magenta
+                    case 1: r = hi, g = lo, b = ramp(false); break;                                     // magenta to red
+                    case 2: r = hi, b = lo, g = ramp(true); break;                                      // red to yellow
+                    case 3: g = hi, b = lo, r = ramp(false); break;                                     // yellow to green
+                    case 4: g = hi, r = lo, b = ramp(true); break;                                      // green to cyan
+                    default: b = hi, r = lo, g = ramp(false); break;                                    // cyan to blue
+                }
+                dacWrite(uint8_t(index++), r, g, b);
+            }
+        }
+    }
+    for (; index < 256; ++index) dacWrite(uint8_t(index), 0, 0, 0);
+}
+
+void VideoBios::clearScreen(const VideoMode& mode) {
+    auto& mem = m_.mem();
+    switch (mode.kind) {
+        case ModeKind::Text: clearTextBuffer(mode.segment(), uint32_t(pageCount()) * pageSize()); break;
+        case ModeKind::Cga4:
+        case ModeKind::Cga2: mem.fill(FarPtr(0xB800, 0), 0x4000, 0); break;
+        case ModeKind::Planar:
+            seqWrite(2, 0x0F);
+            mem.fill(FarPtr(0xA000, 0), 0x10000, 0);
+            break;
+        case ModeKind::Packed256: mem.fill(FarPtr(0xA000, 0), 0x10000, 0); break;
+    }
 }
 
 void VideoBios::clearTextBuffer(uint16_t segment, uint32_t bytes) {
@@ -267,7 +478,7 @@ void VideoBios::toggleBlink(Regs& r) {
     uint8_t select = m_.mem().rd8(bda::at(bda::kModeSelect));
     select = uint8_t(blink ? select | VideoCard::kModeBlink : select & ~VideoCard::kModeBlink);
     m_.mem().wr8(bda::at(bda::kModeSelect), select);
-    uint8_t attrMode = monochromeMode() ? kAttrModeMonoText : kAttrModeColorText;
+    uint8_t attrMode = attributeRead(AttributeController::kModeControl);
     attributeWrite(AttributeController::kModeControl,
                    uint8_t(blink ? attrMode | kAttrModeBlink : attrMode & ~kAttrModeBlink));
 }

@@ -1,6 +1,9 @@
-// The video BIOS (INT 10h) for the text modes 0-3 and 7, on whichever
-// adapter the machine has: mode set, cursor, pages, scrolling, character
-// output, blink control, ROM fonts and the EGA/VGA information services.
+// The video BIOS (INT 10h) on whichever adapter the machine has: the text
+// modes 0-3 and 7 (43/50 lines with the 8x8 font), the CGA graphics modes
+// 4-6, the EGA/VGA modes 0Dh-13h and the VESA modes of VBE 4F00h-4F05h:
+// mode set, cursor, pages, scrolling, character and pixel output in every
+// mode, palette and DAC, ROM and user fonts and the EGA/VGA information
+// services.
 // Its state lives where a real BIOS keeps it, in the data area at 0040h and
 // the adapter's registers, so programs that read those see the truth. What
 // the screen shows is the adapter's business: the BIOS keeps the adapter in
@@ -9,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/bios/video_modes.h"
@@ -37,6 +41,12 @@ public:
     static constexpr FarPtr kRomFont8x8{kVideoRomSegment, 0x0100};
     static constexpr FarPtr kRomFont8x14{kVideoRomSegment, 0x0900};
     static constexpr FarPtr kRomFont8x16{kVideoRomSegment, 0x1700};
+    static constexpr uint8_t kGraphicsCharsVector = 0x1F, kGraphicsFontVector = 0x43;
+    static constexpr uint16_t kColorCursor = 0x0607;
+    // VBE data in the ROM: OEM string, mode list, the far window function.
+    static constexpr FarPtr kVbeOemString{kVideoRomSegment, 0x3000};
+    static constexpr FarPtr kVbeModeList{kVideoRomSegment, 0x3040};
+    static constexpr FarPtr kVbeWindowFunction{kVideoRomSegment, 0x3100};
 
 private:
     void service(Regs& r);
@@ -52,21 +62,58 @@ private:
     void alternateSelect(Regs& r);
     void displayCombination(Regs& r);
     void functionalityState(Regs& r);
-    void programModeControl(const TextMode& mode);
+    void applyMode(const VideoMode& mode, bool keepMemory);
+    void programPcAdapter(const VideoMode& mode);
+    void programEga(const VideoMode& mode);
+    void programEgaText(int cols, int charHeight, bool mono);
+    void loadDefaultDac(const VideoMode& mode);
+    void clearScreen(const VideoMode& mode);
     void clearTextBuffer(uint16_t segment, uint32_t bytes);
+
+    // Graphics modes (video_bios_graphics.cpp).
+    std::optional<VideoMode> currentGraphicsMode() const;
+    void writePixel(Regs& r);
+    void readPixel(Regs& r);
+    void putPixel(const VideoMode& mode, int x, int y, uint8_t colour);
+    uint8_t getPixel(const VideoMode& mode, int x, int y);
+    void drawGlyph(const VideoMode& mode, int col, int row, uint8_t ch, uint8_t colour, bool opaque);
+    FarPtr graphicsFont() const;
+    void scrollGraphics(const VideoMode& mode, int top, int left, int bottom, int right, int lines, bool up,
+                        uint8_t fill);
+    void copyCellRow(const VideoMode& mode, int toRow, int fromRow, int left, int right);
+    void fillCellRow(const VideoMode& mode, int row, int left, int right, uint8_t colour);
+
+    // Palette and DAC (video_bios_palette.cpp).
+    void setCgaPalette(Regs& r);
+    void paletteService(Regs& r);
+    uint8_t attributeRead(uint8_t index);
+    void dacWrite(uint8_t index, uint8_t r, uint8_t g, uint8_t b);
+
+    // VBE (video_bios_vbe.cpp).
+    void vbeService(Regs& r);
+    void vbeControllerInfo(Regs& r);
+    void vbeModeInfo(Regs& r);
+    void vbeSetMode(Regs& r);
+    void vbeWindow(Regs& r);
+    void vbeState(Regs& r);
+    bool vbeOffers(uint16_t mode) const;
+    void placeVbeRom();
 
     // Character output (video_bios_text.cpp).
     void scroll(Regs& r, bool up);
     void scrollWindow(int top, int left, int bottom, int right, int lines, bool up, uint8_t fill);
     void readCell(Regs& r);
     void writeCells(Regs& r, bool withAttribute);
-    void teletype(uint8_t ch);
+    void teletype(uint8_t ch, uint8_t colour);
     void beep();
 
     // Fonts (video_bios_fonts.cpp).
     void placeRomFonts();
     void fontService(Regs& r);
     void useCharHeight(uint8_t height);
+    void loadFont(std::span<const uint8_t> glyphs, int bytesPerChar, int first, int count, uint8_t block);
+    void loadRomFont(uint8_t height, uint8_t block);
+    void setGraphicsFont(Regs& r);
     void fontInfo(Regs& r);
     FarPtr font8x8() const;
 
@@ -90,10 +137,15 @@ private:
     void syncCursorLocation();
     void syncStartAddress();
     void attributeWrite(uint8_t index, uint8_t value);
+    void seqWrite(uint8_t index, uint8_t value);
+    uint8_t seqRead(uint8_t index);
+    void gcWrite(uint8_t index, uint8_t value);
+    void extWrite(uint16_t reg, uint16_t value);
 
     Machine& m_;
     VideoCard& card_;
     const MachineProfile& profile_;
+    uint16_t vbeMode_ = 0;  // the VESA mode set last, 0 in a BIOS mode
 };
 
 }  // namespace vt

@@ -1,6 +1,8 @@
 // The ROM character sets and the character generator services (INT 10h,
 // AH = 11h) of the EGA/VGA BIOS.
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "platform/bios/fonts/rom_fonts.h"
 #include "platform/bios/video_bios.h"
@@ -12,8 +14,13 @@ namespace {
 
 constexpr uint16_t kHalfOf8x8 = 128 * 8;  // INT 1Fh points at the glyphs of 80h-FFh
 constexpr uint8_t kRomSignature[] = {0x55, 0xAA, 0x40};  // option ROM of 64 x 512 bytes
+// Identification lines after the signature and the entry jump (offset 5),
+// each ended by a carriage return and line feed, the last by a zero.
+constexpr char kIdentification[] =
+    "vtkit virtual PC video BIOS\r\n"
+    "EGA/VGA compatible, VESA BIOS Extension\r\n"
+    "Built from the vtkit sources\r\n";
 constexpr uint32_t kVideoRomBytes = 0x8000;
-constexpr uint8_t kGraphicsCharsVector = 0x1F, kGraphicsFontVector = 0x43;
 
 void romPut(Memory& mem, FarPtr at, std::span<const uint8_t> bytes) { mem.romWrite(at.linear(), bytes); }
 
@@ -27,6 +34,8 @@ void VideoBios::placeRomFonts() {
     if (card_.egaClass()) {
         uint32_t rom = FarPtr(kVideoRomSegment, 0).linear();
         romPut(mem, FarPtr(kVideoRomSegment, 0), kRomSignature);
+        romPut(mem, FarPtr(kVideoRomSegment, 5),
+               std::span(reinterpret_cast<const uint8_t*>(kIdentification), sizeof kIdentification));
         romPut(mem, kRomFont8x8, small);
         romPut(mem, kRomFont8x14, fonts::kCp437Font8x14);
         romPut(mem, kRomFont8x16, fonts::kCp437Font8x16);
@@ -42,18 +51,91 @@ void VideoBios::placeRomFonts() {
     m_.setVector(kGraphicsFontVector, font8x8());
 }
 
+// AH = 11h: 00h-04h load a font into plane 2 (10h-14h also re-tile the
+// screen for its height), 03h selects the blocks shown, 20h-24h set the
+// graphics-mode fonts, 30h reports them.
 void VideoBios::fontService(Regs& r) {
     if (!card_.egaClass()) return;
-    switch (r.al()) {
-        case 0x10: useCharHeight(r.bh()); break;  // user font: BH bytes per character
-        case 0x11: useCharHeight(14); break;
-        case 0x12: useCharHeight(8); break;
-        case 0x14:
-            if (card_.adapter() == Adapter::VGA) useCharHeight(16);
+    bool vga = card_.adapter() == Adapter::VGA;
+    uint8_t sub = r.al();
+    switch (sub) {
+        case 0x00:
+        case 0x10: {
+            if (r.bh() == 0 || r.bh() > 32) return;
+            size_t bytes = size_t(r.cx) * r.bh();
+            std::vector<uint8_t> glyphs = m_.mem().read(FarPtr(r.es, r.bp), std::min<size_t>(bytes, 256 * 32));
+            loadFont(glyphs, r.bh(), r.dx, std::min<int>(r.cx, 256), r.bl());
+            if (sub == 0x10) useCharHeight(r.bh());
             break;
+        }
+        case 0x01:
+        case 0x11: loadRomFont(14, r.bl()); if (sub == 0x11) useCharHeight(14); break;
+        case 0x02:
+        case 0x12: loadRomFont(8, r.bl()); if (sub == 0x12) useCharHeight(8); break;
+        case 0x04:
+        case 0x14:
+            if (!vga) return;
+            loadRomFont(16, r.bl());
+            if (sub == 0x14) useCharHeight(16);
+            break;
+        case 0x03: seqWrite(3, r.bl()); break;
+        case 0x20: m_.setVector(kGraphicsCharsVector, FarPtr(r.es, r.bp)); break;
+        case 0x21:
+        case 0x22:
+        case 0x23:
+        case 0x24: setGraphicsFont(r); break;
         case 0x30: fontInfo(r); break;
         default: break;
     }
+}
+
+// Glyphs go to plane 2, 32 bytes a character, in one of the eight blocks:
+// the sequencer writes only plane 2 in sequence and the graphics
+// controller opens A000h for it, then the text mode's settings return.
+void VideoBios::loadFont(std::span<const uint8_t> glyphs, int bytesPerChar, int first, int count, uint8_t block) {
+    seqWrite(2, 0x04);
+    seqWrite(4, 0x07);
+    gcWrite(4, 0x02);
+    gcWrite(5, 0x00);
+    gcWrite(6, 0x04);
+    uint16_t base = uint16_t((block & 3) * 0x4000 + ((block & 4) ? 0x2000 : 0));
+    auto& mem = m_.mem();
+    for (int i = 0; i < count && first + i < 256; ++i)
+        for (int line = 0; line < bytesPerChar; ++line) {
+            size_t at = size_t(i * bytesPerChar + line);
+            if (at < glyphs.size()) mem.wr8(FarPtr(0xA000, uint16_t(base + (first + i) * 32 + line)), glyphs[at]);
+        }
+    seqWrite(2, 0x03);
+    seqWrite(4, 0x02);
+    gcWrite(4, 0x00);
+    gcWrite(5, 0x10);
+    gcWrite(6, monochromeMode() ? 0x0A : 0x0E);
+}
+
+void VideoBios::loadRomFont(uint8_t height, uint8_t block) {
+    std::span<const uint8_t> font = height == 8    ? std::span<const uint8_t>(fonts::kCp437Font8x8)
+                                    : height == 14 ? std::span<const uint8_t>(fonts::kCp437Font8x14)
+                                                   : std::span<const uint8_t>(fonts::kCp437Font8x16);
+    loadFont(font, height, 0, 256, block);
+}
+
+// 21h-24h: the font graphics modes draw with (INT 43h) and the rows it
+// gives: BL 0 takes DL rows, 1 14, 2 25, 3 43.
+void VideoBios::setGraphicsFont(Regs& r) {
+    FarPtr table;
+    uint16_t height = 0;
+    switch (r.al()) {
+        case 0x21: table = FarPtr(r.es, r.bp); height = r.cx; break;
+        case 0x22: table = kRomFont8x14; height = 14; break;
+        case 0x23: table = kRomFont8x8; height = 8; break;
+        default: table = kRomFont8x16; height = 16; break;
+    }
+    static constexpr uint8_t kRows[4] = {0, 14, 25, 43};
+    int rowCount = r.bl() == 0 ? r.dl() : r.bl() <= 3 ? kRows[r.bl()] : 0;
+    if (height == 0 || height > 32 || rowCount == 0) return;
+    m_.setVector(kGraphicsFontVector, table);
+    m_.mem().wr16(bda::at(bda::kCharHeight), height);
+    m_.mem().wr8(bda::at(bda::kRowsMinus1), uint8_t(rowCount - 1));
 }
 
 // Loading a font with a new cell height re-tiles the same scan lines:

@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"VGAColor_1", Adapter::VGA, true, 1, true, 3},
                       ModeCase{"VGAColor_3", Adapter::VGA, true, 3, true, 3},
                       ModeCase{"VGAColor_7", Adapter::VGA, true, 7, false, 3},
-                      ModeCase{"VGAColor_graphics", Adapter::VGA, true, 0x13, false, 3},
+                      ModeCase{"VGAColor_unknown", Adapter::VGA, true, 0x14, false, 3},
+                      ModeCase{"EGAColor_vgaOnly", Adapter::EGA, true, 0x12, false, 3},
+                      ModeCase{"CGA_planar", Adapter::CGA, true, 0x0D, false, 3},
                       ModeCase{"VGAMono_7", Adapter::VGA, false, 7, true, 7},
                       ModeCase{"VGAMono_2", Adapter::VGA, false, 2, false, 7}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -21,6 +21,10 @@ uint16_t blankCell(uint8_t attribute) { return uint16_t((attribute << 8) | ' ');
 void VideoBios::scroll(Regs& r, bool up) {
     int bottom = std::min<int>(r.dh(), rows() - 1), right = std::min<int>(r.dl(), columns() - 1);
     if (r.ch() > bottom || r.cl() > right) return;
+    if (auto mode = currentGraphicsMode()) {
+        scrollGraphics(*mode, r.ch(), r.cl(), bottom, right, r.al(), up, r.bh());
+        return;
+    }
     scrollWindow(r.ch(), r.cl(), bottom, right, r.al(), up, r.bh());
 }
 
@@ -51,6 +55,13 @@ void VideoBios::writeCells(Regs& r, bool withAttribute) {
     uint16_t pos = cursorOf(page);
     int first = (pos >> 8) * columns() + (pos & 0xFF);
     int count = std::min<int>(r.cx, rows() * columns() - first);
+    if (auto mode = currentGraphicsMode()) {
+        // Graphics: the glyph in colour BL (bit 7: exclusive or), the cell's
+        // other pixels in 0; on page 0 only.
+        for (int i = 0; i < count; ++i)
+            drawGlyph(*mode, (first + i) % columns(), (first + i) / columns(), r.al(), r.bl(), true);
+        return;
+    }
     auto& mem = m_.mem();
     for (int i = 0; i < count; ++i) {
         FarPtr cell = cellAt(page, 0, first + i);
@@ -61,9 +72,11 @@ void VideoBios::writeCells(Regs& r, bool withAttribute) {
 
 // 0Eh: the character on the active page with its control codes obeyed;
 // text keeps the attribute already on screen, and a line feed at the bottom
-// scrolls with the attribute found at the cursor.
-void VideoBios::teletype(uint8_t ch) {
+// scrolls with the attribute found at the cursor. In graphics the glyph
+// takes colour BL and scrolling fills with 0.
+void VideoBios::teletype(uint8_t ch, uint8_t colour) {
     uint8_t page = activePage();
+    auto mode = currentGraphicsMode();
     uint16_t pos = cursorOf(page);
     int row = pos >> 8, col = pos & 0xFF;
     switch (ch) {
@@ -74,7 +87,8 @@ void VideoBios::teletype(uint8_t ch) {
         case kCarriageReturn: col = 0; break;
         case kLineFeed: ++row; break;
         default:
-            m_.mem().wr8(cellAt(page, row, col), ch);
+            if (mode) drawGlyph(*mode, col, row, ch, colour, true);
+            else m_.mem().wr8(cellAt(page, row, col), ch);
             if (++col == columns()) {
                 col = 0;
                 ++row;
@@ -83,6 +97,11 @@ void VideoBios::teletype(uint8_t ch) {
     }
     if (row == rows()) {
         --row;
+        if (mode) {
+            scrollGraphics(*mode, 0, 0, rows() - 1, columns() - 1, 1, true, 0);
+            putCursor(page, row, col);
+            return;
+        }
         uint8_t attribute = m_.mem().rd8(cellAt(page, row, col) + 1);
         scrollWindow(0, 0, rows() - 1, columns() - 1, 1, true, attribute);
     }

@@ -7,22 +7,45 @@ namespace vt {
 
 namespace {
 
-// Mode control values of the IBM BIOS table: 40/80 columns (bit 0), colour
-// burst off (bit 2), video on (bit 3), blink (bit 5).
-constexpr std::array<TextMode, 5> kTextModes{{
-    {0, 40, false, 0x2C},
-    {1, 40, false, 0x28},
-    {2, 80, false, 0x2D},
-    {3, 80, false, 0x29},
-    {7, 80, true, 0x29},
+// Mode control values of the IBM BIOS table: 40/80 columns (bit 0),
+// graphics (bit 1), colour burst off (bit 2), video on (bit 3), 640 dots
+// (bit 4), blink (bit 5).
+constexpr std::array<VideoMode, 15> kModes{{
+    {0x00, ModeKind::Text, 40, 25, false, 0x2C, 0x0800, false, false},
+    {0x01, ModeKind::Text, 40, 25, false, 0x28, 0x0800, false, false},
+    {0x02, ModeKind::Text, 80, 25, false, 0x2D, 0x1000, false, false},
+    {0x03, ModeKind::Text, 80, 25, false, 0x29, 0x1000, false, false},
+    {0x04, ModeKind::Cga4, 320, 200, false, 0x2A, 0x4000, false, false},
+    {0x05, ModeKind::Cga4, 320, 200, false, 0x2E, 0x4000, false, false},
+    {0x06, ModeKind::Cga2, 640, 200, false, 0x1E, 0x4000, false, false},
+    {0x07, ModeKind::Text, 80, 25, true, 0x29, 0x1000, false, false},
+    {0x0D, ModeKind::Planar, 320, 200, false, 0x29, 0x2000, false, true},
+    {0x0E, ModeKind::Planar, 640, 200, false, 0x29, 0x4000, false, true},
+    {0x0F, ModeKind::Planar, 640, 350, true, 0x29, 0x8000, false, true},
+    {0x10, ModeKind::Planar, 640, 350, false, 0x29, 0x8000, false, true},
+    {0x11, ModeKind::Planar, 640, 480, false, 0x29, 0xA000, true, true},
+    {0x12, ModeKind::Planar, 640, 480, false, 0x29, 0xA000, true, true},
+    {0x13, ModeKind::Packed256, 320, 200, false, 0x29, 0x0000, true, true},
 }};
 
 }  // namespace
 
-std::optional<TextMode> findTextMode(uint8_t number) {
-    for (const auto& m : kTextModes)
+std::optional<VideoMode> findVideoMode(uint8_t number) {
+    for (const auto& m : kModes)
         if (m.number == number) return m;
     return std::nullopt;
+}
+
+bool canShow(const VideoCard& card, const VideoMode& mode) {
+    if (mode.monochrome != card.monoDisplay()) return false;
+    switch (card.adapter()) {
+        case Adapter::MDA:
+        case Adapter::Hercules: return mode.number == 7;
+        case Adapter::CGA: return mode.number <= 6;
+        case Adapter::EGA: return !mode.vgaOnly;
+        case Adapter::VGA: return true;
+    }
+    return false;
 }
 
 int textScanLines(Adapter adapter) {
@@ -39,6 +62,12 @@ uint8_t defaultCharHeight(Adapter adapter) {
         case Adapter::VGA: return 16;
         default: return 14;
     }
+}
+
+uint8_t graphicsCharHeight(const VideoMode& mode) {
+    if (mode.height >= 480) return 16;
+    if (mode.height >= 350) return 14;
+    return 8;
 }
 
 int textPageCount(const VideoCard& card, uint16_t pageSize) {

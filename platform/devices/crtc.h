@@ -34,7 +34,8 @@ public:
         kLightPenLow = 0x11,
         kVerticalDisplayEnd = 0x12,  // EGA/VGA
         kOffset = 0x13,
-        kUnderlineLocation = 0x14,
+        kUnderlineLocation = 0x14,  // bit 6 (VGA): double-word addressing
+        kModeControl = 0x17,        // bit 0 clear: CGA addressing (row bit 0 as address bit 13)
         kRegisterCount = 0x19,
     };
     static constexpr uint8_t kCursorOff = 0x20;

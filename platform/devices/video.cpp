@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/devices/vbe_modes.h"
+
 namespace vt {
 
 namespace {
@@ -32,13 +34,36 @@ VideoCard::VideoCard(const DeviceContext& ctx, const MachineProfile& profile)
       adapter_(profile.adapter),
       monoDisplay_(profile.adapter == Adapter::MDA || profile.adapter == Adapter::Hercules ||
                    ((profile.adapter == Adapter::EGA || profile.adapter == Adapter::VGA) && !profile.colorDisplay)),
-      timing_(RasterTiming::of(profile.adapter, !monoDisplay_)) {
+      vbe_(profile.adapter == Adapter::VGA && profile.vbe) {
+    switch (adapter_) {
+        case Adapter::MDA: vram_.resize(0x1000); break;
+        case Adapter::CGA: vram_.resize(0x4000); break;
+        case Adapter::Hercules: vram_.resize(0x10000); break;
+        case Adapter::EGA: vram_.resize(0x40000); break;
+        case Adapter::VGA: vram_.resize(vbe_ ? vbeMemoryBytes(profile.vbeModes) : 0x40000); break;
+    }
+    vramMask_ = uint32_t(vram_.size() - 1);
+    ext_[kExtId] = kExtIdValue;
     miscOutput_ = monoDisplay_ ? 0x66 : 0x67;
     attr_.setReg(AttributeController::kModeControl, AttributeController::kModeBlink);
+    // Power-on: all four planes written, the window at A000h-BFFFh in odd/even
+    // order until the BIOS sets a mode.
+    seq_.setReg(2, 0x0F);
+    gc_.setReg(8, 0xFF);
+    attr_.setReg(0x12, 0x0F);
     claimPorts(true);
+    ctx_.mem().mapDevice(0xA0000, 0xC0000, this);
 }
 
-VideoCard::~VideoCard() { claimPorts(false); }
+VideoCard::~VideoCard() {
+    ctx_.mem().mapDevice(0xA0000, 0xC0000, nullptr);
+    claimPorts(false);
+}
+
+RasterTiming VideoCard::timing() const {
+    bool sixty = adapter_ == Adapter::VGA && (extEnabled() || crtc_.verticalDisplayEnd(true) + 1 >= 480);
+    return RasterTiming::of(adapter_, !monoDisplay_, sixty);
+}
 
 void VideoCard::claimPorts(bool claim) {
     auto& bus = ctx_.ports();
@@ -53,17 +78,10 @@ void VideoCard::claimPorts(bool claim) {
     apply(crtcPort(), 2);
     apply(statusPort(), 1);
     apply(0x3C0, 16);
-}
-
-uint32_t VideoCard::memoryKiB() const {
-    switch (adapter_) {
-        case Adapter::MDA: return 4;
-        case Adapter::CGA: return 16;
-        case Adapter::Hercules: return 64;
-        case Adapter::EGA:
-        case Adapter::VGA: return 256;
+    if (vbe_) {
+        apply(kExtIndexPort, 2);
+        apply(kExtDataPort, 2);
     }
-    return 0;
 }
 
 bool VideoCard::blinkEnabled() const {
@@ -89,12 +107,18 @@ TextSnapshot VideoCard::textSnapshot() const {
     else if (egaClass()) s.mode = s.cols >= 80 ? 3 : 1;
     else s.mode = ((modeControl_ & kMode80Columns) ? 2 : 0) + ((modeControl_ & kModeBlackWhite) ? 0 : 1);
 
-    // Video memory is addressed in character cells of two bytes.
-    const auto& mem = ctx_.mem();
-    uint16_t segment = monoDisplay_ ? 0xB000 : 0xB800;
+    // The CRT controller addresses character cells of two bytes: on the
+    // EGA/VGA the character in plane 0 and the attribute in plane 1.
     uint16_t start = crtc_.startAddress();
     s.cells.resize(size_t(s.cols * s.rows));
-    for (size_t i = 0; i < s.cells.size(); ++i) s.cells[i] = mem.rd16(FarPtr(segment, uint16_t(2 * (start + i))));
+    for (size_t i = 0; i < s.cells.size(); ++i) {
+        uint32_t cell = uint32_t(start + i);
+        if (egaClass())
+            s.cells[i] = uint16_t(planeByte(0, 2 * cell) | (planeByte(1, 2 * cell) << 8));
+        else {
+            s.cells[i] = uint16_t(vram_[(2 * cell) & vramMask_] | (vram_[(2 * cell + 1) & vramMask_] << 8));
+        }
+    }
 
     uint16_t cell = uint16_t(crtc_.cursorLocation() - start);
     s.cursorRow = cell / s.cols;
@@ -111,8 +135,9 @@ TextSnapshot VideoCard::textSnapshot() const {
 
 uint8_t VideoCard::status() {
     Nanos t = ctx_.now();
-    bool vertical = timing_.inVerticalRetrace(t);
-    uint8_t v = uint8_t((timing_.displayInactive(t) ? kStatusDisplayInactive : 0) |
+    RasterTiming raster = timing();
+    bool vertical = raster.inVerticalRetrace(t);
+    uint8_t v = uint8_t((raster.displayInactive(t) ? kStatusDisplayInactive : 0) |
                         (vertical ? kStatusVerticalRetrace : 0));
     switch (adapter_) {
         case Adapter::MDA: return uint8_t(v | kMdaStatusFloating);
@@ -125,13 +150,41 @@ uint8_t VideoCard::status() {
 }
 
 uint8_t VideoCard::in8(uint16_t port) {
+    if (port >= kExtIndexPort && port < kExtDataPort + 2) {
+        uint16_t v = in16(uint16_t(port & ~1));
+        return (port & 1) ? uint8_t(v >> 8) : uint8_t(v);
+    }
     if (isPcSetPort(port)) return inPcSet(uint8_t(port & 0xF));
     return inEgaSet(port);
 }
 
 void VideoCard::out8(uint16_t port, uint8_t value) {
+    if (port >= kExtIndexPort && port < kExtDataPort + 2) {
+        // Byte halves of the 16-bit registers.
+        uint16_t cur = in16(uint16_t(port & ~1));
+        uint16_t v = (port & 1) ? uint16_t((cur & 0x00FF) | (value << 8)) : uint16_t((cur & 0xFF00) | value);
+        out16(uint16_t(port & ~1), v);
+        return;
+    }
     if (isPcSetPort(port)) outPcSet(uint8_t(port & 0xF), value);
     else outEgaSet(port, value);
+}
+
+uint16_t VideoCard::in16(uint16_t port) {
+    if (vbe_ && port == kExtIndexPort) return extIndex_;
+    if (vbe_ && port == kExtDataPort) return extIndex_ < kExtRegCount ? ext_[extIndex_] : 0xFFFF;
+    return IoDevice::in16(port);
+}
+
+void VideoCard::out16(uint16_t port, uint16_t value) {
+    if (vbe_ && port == kExtIndexPort) extIndex_ = value;
+    else if (vbe_ && port == kExtDataPort) extWrite(extIndex_, value);
+    else IoDevice::out16(port, value);
+}
+
+void VideoCard::extWrite(uint16_t reg, uint16_t value) {
+    if (reg >= kExtRegCount || reg == kExtId) return;
+    ext_[reg] = value;
 }
 
 uint8_t VideoCard::inPcSet(uint8_t offset) {

@@ -2,15 +2,20 @@
 // profile chooses, with the registers programs reach through ports: the CRT
 // controller, the mode control and colour select registers of the PC
 // adapters, the status register that shows the raster, and on the EGA/VGA
-// the register files at 3C0h-3CFh. Video memory is the machine's own memory
-// at A000h-BFFFh; this class describes how it is shown, and what a front end
-// shows is built from its state alone.
+// the register files at 3C0h-3CFh, and on a VGA with VBE the extension
+// registers its BIOS programs for the VESA modes. The card decodes the
+// memory window A000h-BFFFh itself, in each adapter's layout (the MDA's 4K,
+// the CGA's 16K with its two banks, the Hercules card's two 32K pages, the
+// EGA/VGA planes with map mask, read map, write modes and latches, banked
+// VBE windows), and what a front end shows is built from its state alone.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/devices/crtc.h"
 #include "platform/devices/text_snapshot.h"
+#include "platform/devices/video_frame.h"
 #include "platform/devices/video_registers.h"
 #include "platform/devices/video_timing.h"
 #include "platform/machine/device_context.h"
@@ -18,7 +23,7 @@
 
 namespace vt {
 
-class VideoCard : public IoDevice {
+class VideoCard : public IoDevice, public MemoryMappedDevice {
 public:
     // Port bases of the two register sets.
     static constexpr uint16_t kMonoBase = 0x3B0;
@@ -40,13 +45,36 @@ public:
     static constexpr uint8_t kModeBlackWhite = 0x04;  // colour burst off
     static constexpr uint8_t kModeBlink = 0x20;
 
-    VideoCard(const DeviceContext& ctx, const MachineProfile& profile);  // claims its ports
+    // Extension registers of the VGA with VBE: a 16-bit index at 1CEh and a
+    // 16-bit data register at 1D0h.
+    static constexpr uint16_t kExtIndexPort = 0x1CE, kExtDataPort = 0x1D0;
+    enum ExtReg : uint16_t {
+        kExtId = 0,       // reads kExtIdValue
+        kExtWidth = 1,    // pixels
+        kExtHeight = 2,   // scan lines
+        kExtBpp = 3,      // 4 (planar), 8, 15, 16, 24
+        kExtEnable = 4,   // kExtOn, kExtPlanar, kExtSplitWindows
+        kExtBankA = 5,    // window A position in 64K granules
+        kExtPitch = 6,    // bytes a scan line (one plane in planar modes)
+        kExtBankB = 7,    // window B position
+        kExtStart = 8,    // first displayed byte / 4
+        kExtRegCount = 9,
+    };
+    static constexpr uint16_t kExtIdValue = 0x5654;  // "VT"
+    static constexpr uint16_t kExtOn = 0x01, kExtPlanar = 0x02, kExtSplitWindows = 0x04;
+    static constexpr uint32_t kExtGranule = 0x10000;
+
+    VideoCard(const DeviceContext& ctx, const MachineProfile& profile);  // claims its ports and memory window
     ~VideoCard() override;
     VideoCard(const VideoCard&) = delete;
     VideoCard& operator=(const VideoCard&) = delete;
 
     uint8_t in8(uint16_t port) override;
     void out8(uint16_t port, uint8_t value) override;
+    uint16_t in16(uint16_t port) override;
+    void out16(uint16_t port, uint16_t value) override;
+    uint8_t memRead(uint32_t linear) override;
+    void memWrite(uint32_t linear, uint8_t value) override;
 
     Adapter adapter() const { return adapter_; }
     bool egaClass() const { return adapter_ == Adapter::EGA || adapter_ == Adapter::VGA; }
@@ -56,8 +84,11 @@ public:
     uint16_t portBase() const { return monoDisplay_ ? kMonoBase : kColorBase; }
     uint16_t crtcPort() const { return uint16_t(portBase() + kCrtcIndex); }
     uint16_t statusPort() const { return uint16_t(portBase() + kStatus); }
-    uint32_t memoryKiB() const;
-    const RasterTiming& timing() const { return timing_; }
+    uint32_t memoryKiB() const { return uint32_t(vram_.size() / 1024); }
+    bool hasVbe() const { return vbe_; }
+    // The raster of the mode shown: the VGA refreshes 480-line and VBE
+    // pictures at 60 Hz, its 350- and 400-line ones at 70 Hz.
+    RasterTiming timing() const;
 
     const Crtc& crtc() const { return crtc_; }
     uint8_t modeControl() const { return modeControl_; }
@@ -68,6 +99,15 @@ public:
     const Dac& dac() const { return dac_; }
     uint8_t miscOutput() const { return miscOutput_; }
     uint8_t herculesConfig() const { return herculesConfig_; }  // 3BFh: graphics allowed, second page
+    uint16_t extReg(ExtReg r) const { return ext_[r]; }
+    bool extEnabled() const { return vbe_ && (ext_[kExtEnable] & kExtOn); }
+
+    // Video memory as the card holds it, for tests and the renderer: byte
+    // `offset` of plane 0-3 on the EGA/VGA (the planes interleave, four
+    // bytes an offset, so chained and packed modes are linear), or byte
+    // `offset` of the PC adapters' memory.
+    uint8_t planeByte(int plane, uint32_t offset) const { return vram_[(offset * 4 + uint32_t(plane)) & vramMask_]; }
+    const std::vector<uint8_t>& vram() const { return vram_; }
 
     // Whether attribute bit 7 blinks the character (else it brightens the
     // background): the mode control register on the PC adapters, the
@@ -79,7 +119,18 @@ public:
     // cursor at the controller's cursor location and in its shape.
     TextSnapshot textSnapshot() const;
 
+    // The picture at the native resolution of what the card shows now
+    // (video_render.cpp). `out` keeps its buffer between frames.
+    void renderFrame(VideoFrame& out) const;
+
 private:
+    // Memory decoding (video_memory.cpp).
+    bool egaWindow(uint32_t linear, bool write, uint32_t& offset) const;
+    uint8_t egaRead(uint32_t offset);
+    void egaWrite(uint32_t offset, uint8_t value);
+    uint8_t* pcByte(uint32_t linear);
+    void extWrite(uint16_t reg, uint16_t value);
+
     uint8_t status();
     bool isPcSetPort(uint16_t port) const { return (port & 0xFFF0) == portBase(); }
     uint8_t inPcSet(uint8_t offset);
@@ -91,7 +142,12 @@ private:
     DeviceContext ctx_;
     Adapter adapter_;
     bool monoDisplay_;
-    RasterTiming timing_;
+    bool vbe_;
+    std::vector<uint8_t> vram_;
+    uint32_t vramMask_ = 0;
+    uint32_t latches_ = 0;  // one byte a plane, plane 0 lowest
+    uint16_t extIndex_ = 0;
+    uint16_t ext_[kExtRegCount] = {};
 
     Crtc crtc_;
     uint8_t modeControl_ = 0;

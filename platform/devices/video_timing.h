@@ -17,12 +17,13 @@ struct RasterTiming {
 
     static constexpr Nanos kVerticalRetrace = 600 * kMicrosecond;
 
-    // 70 Hz on the VGA; 60 Hz on colour CGA/EGA monitors; 50 Hz on the
-    // monochrome display (MDA, Hercules, an EGA driving it).
-    static RasterTiming of(Adapter adapter, bool colorDisplay) {
+    // 70 Hz on the VGA (60 Hz for its 480-line and extended pictures); 60 Hz
+    // on colour CGA/EGA monitors; 50 Hz on the monochrome display (MDA,
+    // Hercules, an EGA driving it).
+    static RasterTiming of(Adapter adapter, bool colorDisplay, bool vga60Hz = false) {
         bool monoMonitor = adapter == Adapter::MDA || adapter == Adapter::Hercules ||
                            (adapter == Adapter::EGA && !colorDisplay);
-        if (adapter == Adapter::VGA) return make(70, 31469);
+        if (adapter == Adapter::VGA) return make(vga60Hz ? 60 : 70, 31469);
         if (monoMonitor) return make(50, 18432);
         if (adapter == Adapter::EGA) return make(60, 21850);
         return make(60, 15700);

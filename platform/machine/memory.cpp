@@ -11,7 +11,7 @@ std::string toString(FarPtr p) {
     return buf;
 }
 
-Memory::Memory() : bytes_(kSize, 0), romMap_(kSize >> 12, false) {}
+Memory::Memory() : bytes_(kSize, 0) {}
 
 void Memory::read(FarPtr p, std::span<uint8_t> out) const {
     for (size_t i = 0; i < out.size(); ++i) out[i] = rd8(p + uint16_t(i));
@@ -54,8 +54,20 @@ void Memory::writeAsciiz(FarPtr p, const std::string& s) {
 }
 
 void Memory::setReadOnly(uint32_t begin, uint32_t end, bool ro) {
-    for (uint32_t page = begin >> 12; page < ((end + 0xFFF) >> 12) && page < romMap_.size(); ++page)
-        romMap_[page] = ro;
+    for (uint32_t page = begin >> 12; page < ((end + 0xFFF) >> 12) && page < kPages; ++page)
+        if (pageKind_[page] != kDevicePage) pageKind_[page] = ro ? kRomPage : kRamPage;
+}
+
+void Memory::mapDevice(uint32_t begin, uint32_t end, MemoryMappedDevice* device) {
+    begin &= ~0xFFFu;
+    end = std::min<uint32_t>((end + 0xFFF) & ~0xFFFu, kSize);
+    for (uint32_t page = deviceBegin_ >> 12; page < (deviceBegin_ + deviceSize_) >> 12; ++page)
+        pageKind_[page] = kRamPage;
+    device_ = device;
+    deviceBegin_ = device && begin < end ? begin : 0;
+    deviceSize_ = device && begin < end ? end - begin : 0;
+    for (uint32_t page = deviceBegin_ >> 12; page < (deviceBegin_ + deviceSize_) >> 12; ++page)
+        pageKind_[page] = kDevicePage;
 }
 
 void Memory::romWrite(uint32_t linear, std::span<const uint8_t> in) {

@@ -2,6 +2,7 @@
 // the real-mode way: linear = segment * 16 + offset, wrapping at 1 MiB.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,16 +29,39 @@ struct FarPtr {
 
 std::string toString(FarPtr p);  // "SSSS:OOOO"
 
+// A device that decodes part of the address space itself, as the video
+// adapter does with its memory window at A000h-BFFFh: every byte read or
+// written there goes to the device (reads may change its state, like the
+// EGA/VGA latches), never to the plain memory behind it.
+class MemoryMappedDevice {
+public:
+    virtual uint8_t memRead(uint32_t linear) = 0;
+    virtual void memWrite(uint32_t linear, uint8_t value) = 0;
+
+protected:
+    ~MemoryMappedDevice() = default;
+};
+
 class Memory {
 public:
     static constexpr uint32_t kSize = 0x100000;  // 1 MiB address space
 
     Memory();
 
-    uint8_t rd8(uint32_t linear) const { return bytes_[linear & (kSize - 1)]; }
+    // Plain memory costs one table look-up per access; ROM and device pages
+    // take the slower way.
+    uint8_t rd8(uint32_t linear) const {
+        linear &= kSize - 1;
+        if (linear - deviceBegin_ < deviceSize_) [[unlikely]]
+            return device_->memRead(linear);
+        return bytes_[linear];
+    }
     void wr8(uint32_t linear, uint8_t v) {
         linear &= kSize - 1;
-        if (!readOnly(linear)) bytes_[linear] = v;
+        if (pageKind_[linear >> 12] == kRamPage) [[likely]]
+            bytes_[linear] = v;
+        else if (linear - deviceBegin_ < deviceSize_)
+            device_->memWrite(linear, v);
     }
     uint16_t rd16(uint32_t linear) const { return uint16_t(rd8(linear) | (rd8(linear + 1) << 8)); }
     uint32_t rd32(uint32_t linear) const { return rd16(linear) | (uint32_t(rd16(linear + 2)) << 16); }
@@ -72,16 +96,27 @@ public:
     // ROM areas ignore writes from the guest; the machine's own set-up code
     // fills them through romWrite.
     void setReadOnly(uint32_t begin, uint32_t end, bool ro);
-    bool readOnly(uint32_t linear) const { return romMap_[linear >> 12]; }
+    bool readOnly(uint32_t linear) const { return pageKind_[(linear & (kSize - 1)) >> 12] == kRomPage; }
     void romWrite(uint32_t linear, std::span<const uint8_t> in);
 
-    // Direct view for devices that scan whole regions (video refresh).
+    // Hands the addresses [begin, end) (whole 4 KiB pages) to `device`;
+    // one device window at a time, and nullptr gives it back to plain
+    // memory. The device must outlive its mapping.
+    void mapDevice(uint32_t begin, uint32_t end, MemoryMappedDevice* device);
+
+    // Direct view of plain memory (device pages are not behind it).
     const uint8_t* raw(uint32_t linear) const { return &bytes_[linear & (kSize - 1)]; }
     uint8_t* rawMutable(uint32_t linear) { return &bytes_[linear & (kSize - 1)]; }
 
 private:
+    static constexpr uint8_t kRamPage = 0, kRomPage = 1, kDevicePage = 2;
+    static constexpr size_t kPages = kSize >> 12;
+
     std::vector<uint8_t> bytes_;
-    std::vector<bool> romMap_;  // one flag per 4 KiB page
+    std::array<uint8_t, kPages> pageKind_{};  // one kind per 4 KiB page
+    // The device window: a single unsigned compare tells it apart.
+    uint32_t deviceBegin_ = 0, deviceSize_ = 0;
+    MemoryMappedDevice* device_ = nullptr;
 };
 
 // A small typed view over a record that lives in machine memory: fields are

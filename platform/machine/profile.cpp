@@ -273,6 +273,18 @@ std::string parseProfile(const std::string& text, MachineProfile& p) {
             p.colorDisplay = v != "mono";
         } else if (section == "video" && key == "vbe") {
             if (!parseBool(value, p.vbe)) return bad("vbe must be yes or no");
+        } else if (section == "video" && key == "vbe_modes") {
+            if (std::string err = parseVbeModes(value, p.vbeModes); !err.empty()) return bad(err);
+        } else if (section == "video" && key == "vbe_version") {
+            unsigned maj = 0, min = 0;
+            char tail = 0;
+            if (std::sscanf(value.c_str(), "%u.%u%c", &maj, &min, &tail) != 2 || maj < 1 || maj > 3 || min > 9)
+                return bad("vbe_version must be MAJOR.MINOR, 1.0 to 3.9");
+            p.vbeVersion = uint16_t((maj << 8) | min);
+        } else if (section == "video" && key == "vbe_windows") {
+            std::string v = lower(value);
+            if (v != "single" && v != "split") return bad("vbe_windows must be single or split");
+            p.vbeSplitWindows = v == "split";
         } else if (section == "machine" && key == "bus") {
             std::string v = lower(value);
             if (v == "isa") p.bus = Bus::ISA;
@@ -322,6 +334,32 @@ std::string parseProfile(const std::string& text, MachineProfile& p) {
             p.extra[section][key] = value;
         }
     }
+    return "";
+}
+
+std::string parseVbeModes(const std::string& text, std::vector<uint16_t>& modes) {
+    const std::string bad = "vbe_modes must be all or hexadecimal modes and ranges from 100 to 11B";
+    if (lower(trim(text)) == "all") {
+        modes = allVbeModes();
+        return "";
+    }
+    std::vector<uint16_t> out;
+    std::stringstream items(text);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        item = trim(item);
+        size_t dash = item.find('-');
+        long long first = 0, last = 0;
+        if (!parseNumber(item.substr(0, dash), first, 16)) return bad;
+        last = first;
+        if (dash != std::string::npos && !parseNumber(item.substr(dash + 1), last, 16)) return bad;
+        if (first < 0x100 || last > 0x11B || first > last) return bad;
+        for (long long m = first; m <= last; ++m)
+            if (std::find(out.begin(), out.end(), uint16_t(m)) == out.end()) out.push_back(uint16_t(m));
+    }
+    if (out.empty()) return bad;
+    std::sort(out.begin(), out.end());
+    modes = out;
     return "";
 }
 

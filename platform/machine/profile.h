@@ -44,6 +44,16 @@ ComPort standardComPort(int index);
 // options not given keep the port's values. Returns "" or an error message.
 std::string parseComPortSpec(const std::string& text, ComPort& port);
 
+// The VESA modes 100h to 11Bh.
+inline std::vector<uint16_t> allVbeModes() {
+    std::vector<uint16_t> v;
+    for (uint16_t m = 0x100; m <= 0x11B; ++m) v.push_back(m);
+    return v;
+}
+// "all" or a list of modes and ranges from 100h-11Bh in hexadecimal
+// ("101,103,110-112"). Returns "" or an error message.
+std::string parseVbeModes(const std::string& text, std::vector<uint16_t>& modes);
+
 struct MachineProfile;
 // Whether a COM port talks to a host device (real bytes in real time).
 bool hasHostSerialPort(const MachineProfile& profile);
@@ -53,6 +63,12 @@ struct MachineProfile {
     Adapter adapter = Adapter::VGA;
     bool colorDisplay = true;  // false: a monochrome monitor on an EGA/VGA
     bool vbe = true;
+    // The VBE the card offers: its modes (from 100h-11Bh; all by default),
+    // its version (major in the high byte) and its windows: one window A
+    // for reading and writing, or A for reading and B for writing.
+    std::vector<uint16_t> vbeModes = allVbeModes();
+    uint16_t vbeVersion = 0x0200;
+    bool vbeSplitWindows = false;
     // [machine]
     Bus bus = Bus::ISA;
     int cpu = 386;                    // 86, 186, 286, 386, 486
