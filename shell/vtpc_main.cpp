@@ -8,6 +8,7 @@
 #include "platform/frontends/headless/headless.h"
 #include "platform/host/sdl_audio.h"
 #include "platform/host/wav_file.h"
+#include "platform/pc/pc_settings.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "shell/script_runner.h"
@@ -45,7 +46,7 @@ std::optional<std::string> defaultDriveC(std::string& error) {
 
 bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {
     if (!o.configFile.empty()) {
-        error = vt::loadProfile(o.configFile, profile);
+        error = vt::loadProfile(o.configFile, vt::pcSettings(), profile);
         if (!error.empty()) return false;
     }
     vt::applyComPorts(o, profile);
@@ -73,6 +74,11 @@ int main(int argc, char** argv) {
     VtpcOptions o = *parsed;
     if (o.help) {
         std::cout << vt::vtpcUsage();
+        return 0;
+    }
+    if (o.helpConfig) {
+        std::cout << "The machine profile (--config FILE) holds these sections and keys; each shows its default.\n\n"
+                  << vt::pcSettings().describe();
         return 0;
     }
     if (o.version) {

@@ -69,7 +69,7 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     const std::string machine = "Machine", drives = "Drives and ports", running = "Running", scripts = "Scripts",
                       frontEnds = "Front ends", other = "Help";
 
-    value("--config", "FILE", "machine profile (INI)", machine,
+    value("--config", "FILE", "machine profile (INI; --help-config lists its keys)", machine,
           fileName("--config", o.configFile));
     flag("--fast", "virtual time as fast as possible (default with --headless)", machine,
          oneOf(o.clock, VtpcOptions::Clock::Fast, VtpcOptions::Clock::Default, "--fast and --realtime"));
@@ -130,6 +130,8 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     flag("--mute", "no sound on the host's audio device", frontEnds, [&o] { o.mute = true; });
 
     flag("-h,--help", "show this text", other, [&o] { o.help = true; });
+    flag("--help-config", "list the machine profile's sections and keys with their defaults", other,
+         [&o] { o.helpConfig = true; });
     flag("--version", "show the version", other, [&o] { o.version = true; });
     return valueOptions;
 }

@@ -25,6 +25,7 @@ struct VtpcOptions {
     double limitSeconds = 600;
     std::optional<ComPort> com[4];   // from --com1..--com4; replaces the profile's port
     bool help = false;
+    bool helpConfig = false;  // --help-config: the profile's sections and keys
     bool version = false;
 };
 

@@ -35,6 +35,7 @@ std::string summary(const VtpcOptions& o) {
             s << " com" << i + 1 << "=" << o.com[i]->attach << "," << std::hex << o.com[i]->base << std::dec << ","
               << o.com[i]->irq << "," << int(o.com[i]->uart);
     if (o.help) s << " help";
+    if (o.helpConfig) s << " help-config";
     if (o.version) s << " version";
     std::string text = s.str();
     return text.empty() ? "" : text.substr(1);
@@ -53,6 +54,7 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--help"}, "help", nullptr},
         {{"-h"}, "help", nullptr},
         {{"--version"}, "version", nullptr},
+        {{"--help-config"}, "help-config", nullptr},
         {{"--headless"}, "front-end=headless", nullptr},
         {{"--terminal"}, "front-end=terminal", nullptr},
         {{"--headless", "--headless"}, "front-end=headless", nullptr},
