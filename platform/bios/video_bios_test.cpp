@@ -6,31 +6,17 @@
 #include <memory>
 
 #include "platform/bios/fonts/rom_fonts.h"
+#include "platform/bios/video_test_support.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
 namespace {
 
-MachineProfile profileOf(Adapter a, bool color = true) {
-    MachineProfile p;
-    p.adapter = a;
-    p.colorDisplay = color;
-    return p;
-}
+MachineProfile profileOf(Adapter a, bool color = true) { return test::videoProfile(a, color); }
 
-// A machine with only the video parts installed.
-struct VideoPc {
-    explicit VideoPc(const MachineProfile& p) : profile(p), card(m, profile), vb(m, card, profile) { vb.install(); }
-
-    Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-        Regs r;
-        r.ax = ax;
-        r.bx = bx;
-        r.cx = cx;
-        r.dx = dx;
-        m.intr(0x10, r);
-        return r;
-    }
+// A machine with only the video parts installed, and the text helpers.
+struct VideoPc : test::VideoPc {
+    using test::VideoPc::VideoPc;
     uint8_t bda8(uint16_t off) { return m.mem().rd8(bda::at(off)); }
     uint16_t bda16(uint16_t off) { return m.mem().rd16(bda::at(off)); }
     uint16_t cell(int row, int col, uint16_t seg = 0xB800) {
@@ -44,11 +30,6 @@ struct VideoPc {
         for (char c : s) int10(uint16_t(0x0E00 | uint8_t(c)));
     }
     uint8_t crtc(Crtc::Reg r) const { return card.crtc().reg(r); }
-
-    Machine m;
-    MachineProfile profile;
-    VideoCard card;
-    VideoBios vb;
 };
 
 // ---- Mode set ------------------------------------------------------------------

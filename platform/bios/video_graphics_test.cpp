@@ -8,6 +8,7 @@
 
 #include "platform/bios/fonts/rom_fonts.h"
 #include "platform/bios/video_bios.h"
+#include "platform/bios/video_test_support.h"
 #include "platform/devices/vbe_modes.h"
 #include "platform/devices/video_palette.h"
 #include "platform/hw/bios_data.h"
@@ -19,44 +20,8 @@ constexpr uint32_t kBlack = VideoFrame::rgba(0, 0, 0), kWhite = VideoFrame::rgba
                    kBlue = VideoFrame::rgba(0, 0, 0xAA), kRed = VideoFrame::rgba(0xAA, 0, 0),
                    kLightCyan = VideoFrame::rgba(0x55, 0xFF, 0xFF), kYellow = VideoFrame::rgba(0xFF, 0xFF, 0x55);
 
-MachineProfile videoProfile(Adapter a, bool color = true) {
-    MachineProfile p;
-    p.adapter = a;
-    p.colorDisplay = color;
-    return p;
-}
-
-struct Screen {
-    explicit Screen(const MachineProfile& p) : profile(p), card(m, profile), vb(m, card, profile) { vb.install(); }
-
-    Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t es = 0, uint16_t di = 0) {
-        Regs r;
-        r.ax = ax;
-        r.bx = bx;
-        r.cx = cx;
-        r.dx = dx;
-        r.es = es;
-        r.di = di;
-        r.bp = di;
-        m.intr(0x10, r);
-        return r;
-    }
-    const VideoFrame& frame() {
-        card.renderFrame(f);
-        return f;
-    }
-    uint32_t pixel(int x, int y) { return frame().at(x, y); }
-    void out(uint16_t port, uint8_t index, uint8_t value) {
-        m.out8(port, index);
-        m.out8(uint16_t(port + 1), value);
-    }
-
-    Machine m;
-    MachineProfile profile;
-    VideoCard card;
-    VideoBios vb;
-    VideoFrame f;
-};
+using test::videoProfile;
+using Screen = test::VideoPc;
 
 // ---- Pixels through the BIOS, seen by the renderer ---------------------------
 
@@ -583,6 +548,41 @@ TEST(Vbe, TextModeOf132Columns) {
     EXPECT_EQ(t.cols, 132);
     EXPECT_EQ(t.rows, 43);
     EXPECT_EQ(s.frame().width, 132 * 9);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+struct VbeModesCase {
+    const char* text;
+    std::vector<uint16_t> modes;  // empty: refused
+};
+
+TEST(VbeModesSetting, ListsRangesAndAll) {
+    const VbeModesCase cases[] = {
+        {"101, 110-112", {0x101, 0x110, 0x111, 0x112}},
+        {"11B,100", {0x100, 0x11B}},
+        {"ALL", allVbeModes()},
+        {"13", {}},
+        {"100-11C", {}},
+        {"105-101", {}},
+        {"", {}},
+        {"10x", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint16_t> modes = {0x100};
+        std::string err = parseVbeModes(c.text, modes);
+        if (c.modes.empty()) {
+            EXPECT_FALSE(err.empty()) << c.text;
+            EXPECT_EQ(modes, std::vector<uint16_t>{0x100}) << c.text;
+        } else {
+            EXPECT_EQ(err, "") << c.text;
+            EXPECT_EQ(modes, c.modes) << c.text;
+        }
+    }
 }
 
 }  // namespace

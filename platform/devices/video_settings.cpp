@@ -37,6 +37,32 @@ const SettingsSection& videoSettings() {
                  p.vbe = settingIsYes(v);
                  return std::string();
              }},
+            {.name = "vbe_modes",
+             .defaultValue = "all",
+             .help = "the VESA modes offered: all, or hexadecimal modes and ranges from 100 to 11B (101,110-112)",
+             .check = [](const std::string& v) {
+                 std::vector<uint16_t> modes;
+                 return parseVbeModes(v, modes);
+             },
+             .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+                 return parseVbeModes(v, p.vbeModes);
+             }},
+            {.name = "vbe_version",
+             .defaultValue = "2.0",
+             .help = "the VBE version reported (below 1.2 the direct-colour modes are not offered)",
+             .allowed = {"1.0", "1.1", "1.2", "2.0", "3.0"},
+             .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+                 p.vbeVersion = uint16_t(((v[0] - '0') << 8) | (v[2] - '0'));
+                 return std::string();
+             }},
+            {.name = "vbe_windows",
+             .defaultValue = "single",
+             .help = "single: window A reads and writes; split: window A reads, window B writes",
+             .allowed = {"single", "split"},
+             .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+                 p.vbeSplitWindows = v == "split";
+                 return std::string();
+             }},
         }};
     return section;
 }
