@@ -1,0 +1,78 @@
+#include "platform/host/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+std::string writePng(const VideoFrame& frame, const std::string& path) {
+    if (frame.width <= 0 || frame.height <= 0) return "there is no picture to save";
+    File f(std::fopen(path.c_str(), "wb"));
+    if (!f) return std::strerror(errno);
+
+    std::vector<uint8_t> rgb(frame.pixels.size() * 3);
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        uint32_t p = frame.pixels[i];
+        rgb[i * 3] = VideoFrame::red(p);
+        rgb[i * 3 + 1] = VideoFrame::green(p);
+        rgb[i * 3 + 2] = VideoFrame::blue(p);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(frame.width);
+    image.height = png_uint_32(frame.height);
+    image.format = PNG_FORMAT_RGB;
+    bool written = png_image_write_to_stdio(&image, f.get(), 0, rgb.data(), 0, nullptr) != 0;
+    std::string why = written ? "" : image.message;
+    png_image_free(&image);
+    // Buffered bytes reach the disk only now: a full disk shows up here.
+    bool flushed = std::fflush(f.get()) == 0 && !std::ferror(f.get());
+    if (written && !flushed) why = std::strerror(errno);
+    f.reset();
+    if (!why.empty()) std::remove(path.c_str());
+    return why;
+}
+
+std::optional<VideoFrame> readPng(const std::string& path, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = image.message;
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    // Larger than any adapter's picture: not one of ours, and not worth the memory.
+    constexpr png_uint_32 kMaxSide = 8192;
+    if (image.width > kMaxSide || image.height > kMaxSide) {
+        error = "the picture is larger than " + std::to_string(kMaxSide) + " pixels a side";
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    VideoFrame frame;
+    frame.resize(int(image.width), int(image.height));
+    if (!png_image_finish_read(&image, nullptr, frame.pixels.data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    for (auto& p : frame.pixels) p |= VideoFrame::kOpaqueBlack;
+    return frame;
+}
+
+}  // namespace vt

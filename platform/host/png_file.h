@@ -1,0 +1,20 @@
+// Screenshots: the picture as a PNG file (libpng), and read back.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/devices/video_frame.h"
+
+namespace vt {
+
+// Writes `frame` at its native resolution as an 8-bit RGB PNG (the picture
+// is always opaque). Returns "" or why the file could not be written; a
+// file left half-written is removed.
+std::string writePng(const VideoFrame& frame, const std::string& path);
+
+// Reads a PNG of any colour type into an opaque RGBA frame (alpha dropped,
+// `text` false); nullopt with the reason in `error`.
+std::optional<VideoFrame> readPng(const std::string& path, std::string& error);
+
+}  // namespace vt
