@@ -182,8 +182,21 @@ void VideoCard::out16(uint16_t port, uint16_t value) {
     else IoDevice::out16(port, value);
 }
 
+// The extension registers take what the card can show: at most 1600x1200
+// (beyond the largest VESA mode) and the depths it knows, so no value a
+// program writes makes the picture larger than the card's own modes.
 void VideoCard::extWrite(uint16_t reg, uint16_t value) {
-    if (reg >= kExtRegCount || reg == kExtId) return;
+    switch (reg) {
+        case kExtId: return;
+        case kExtWidth: value = std::min<uint16_t>(value, kExtMaxWidth); break;
+        case kExtHeight: value = std::min<uint16_t>(value, kExtMaxHeight); break;
+        case kExtBpp:
+            if (value != 4 && value != 8 && value != 15 && value != 16 && value != 24) value = 8;
+            break;
+        default:
+            if (reg >= kExtRegCount) return;
+            break;
+    }
     ext_[reg] = value;
 }
 

@@ -63,6 +63,7 @@ public:
     static constexpr uint16_t kExtIdValue = 0x5654;  // "VT"
     static constexpr uint16_t kExtOn = 0x01, kExtPlanar = 0x02, kExtSplitWindows = 0x04;
     static constexpr uint32_t kExtGranule = 0x10000;
+    static constexpr uint16_t kExtMaxWidth = 1600, kExtMaxHeight = 1200;
 
     VideoCard(const DeviceContext& ctx, const MachineProfile& profile);  // claims its ports and memory window
     ~VideoCard() override;

@@ -183,3 +183,38 @@ TEST(SequencerAndGraphics, RegisterFilesReadBack) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// Whatever a program writes to the extension registers, the picture stays
+// within what the card can show, and nothing outside the card's memory is
+// read.
+TEST(VideoExtension, RegistersKeepThePictureWithinTheCardsLimits) {
+    Machine m;
+    MachineProfile p;
+    VideoCard card(m, p);
+    auto ext = [&](uint16_t reg, uint16_t v) {
+        m.out16(VideoCard::kExtIndexPort, reg);
+        m.out16(VideoCard::kExtDataPort, v);
+    };
+    ext(VideoCard::kExtWidth, 0xFFFF);
+    ext(VideoCard::kExtHeight, 0xFFFF);
+    ext(VideoCard::kExtBpp, 99);
+    ext(VideoCard::kExtPitch, 0xFFFF);
+    ext(VideoCard::kExtBankA, 0xFFFF);
+    ext(VideoCard::kExtStart, 0xFFFF);
+    ext(VideoCard::kExtEnable, VideoCard::kExtOn);
+    EXPECT_EQ(card.extReg(VideoCard::kExtBpp), 8);
+    m.mem().wr8(FarPtr(0xA000, 0), 1);  // past the memory: dropped
+    EXPECT_EQ(m.mem().rd8(FarPtr(0xA000, 0)), 0xFF);
+    VideoFrame f;
+    card.renderFrame(f);
+    EXPECT_EQ(f.width, VideoCard::kExtMaxWidth);
+    EXPECT_EQ(f.height, VideoCard::kExtMaxHeight);
+    m.out16(VideoCard::kExtIndexPort, VideoCard::kExtId);
+    EXPECT_EQ(m.in16(VideoCard::kExtDataPort), VideoCard::kExtIdValue);
+}
+
+}  // namespace
+}  // namespace vt
