@@ -2,11 +2,14 @@
 // that reads as the status register and a data port, claimed at each base
 // the card decodes (388h, and base+8 on a Sound Blaster).
 //
-// The sound comes from the Nuked OPL3 core (through libadplug), kept in its
-// OPL2-compatible mode; every register write reaches it at its virtual
-// time. The two timers live here, on the virtual clock, and are evaluated
-// lazily when the guest reads the status, so a program that detects the
-// chip by its timers sees what it would see on a real one.
+// The sound comes from the Nuked OPL3 core (the one libadplug carries),
+// kept in its OPL2-compatible mode; every register write reaches it at its
+// virtual time. The core costs the same whether it plays or not, so while
+// every operator is keyed off and fully released (the chip can only stay
+// silent until the next register write) it is not run at all. The two
+// timers live here, on the virtual clock, and are evaluated lazily when
+// the guest reads the status, so a program that detects the chip by its
+// timers sees what it would see on a real one.
 #pragma once
 
 #include <array>
@@ -17,7 +20,7 @@
 #include "platform/devices/audio_mixer.h"
 #include "platform/machine/device_context.h"
 
-class CNemuopl;
+struct _opl3_chip;
 
 namespace vt::opl {
 
@@ -61,9 +64,12 @@ private:
     void updateTimers();
     void timerControl(uint8_t value);
     void chipWrite(uint8_t reg, uint8_t value);
+    // Whether the core's output is silence until the next register write.
+    bool coreSilent() const;
 
     Scheduler& clock_;
-    std::unique_ptr<CNemuopl> chip_;
+    std::unique_ptr<_opl3_chip> chip_;
+    bool silent_ = true;  // the core is released and is not run
     std::array<uint8_t, 256> regs_{};
     uint8_t index_ = 0;
     uint8_t flags_ = 0;  // timer flags (status bits 6 and 5)

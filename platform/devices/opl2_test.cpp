@@ -1,5 +1,7 @@
 #include "platform/devices/opl2.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/devices/sound_test_bench.h"
@@ -88,6 +90,45 @@ TEST(Opl2, NoteSoundsAtItsPitch) {
     size_t from = audioFrameAt(50 * kMillisecond), to = audioFrameAt(450 * kMillisecond);
     EXPECT_GT(audiotest::rms(s.capture->left, from, to), 500);
     EXPECT_NEAR(audiotest::frequency(s.capture->left, from, to), expected, expected * 0.01);
+}
+
+// A chip whose notes have all been released is exact silence (the core is
+// not even run), and the next note after it sounds as a first one would.
+TEST(Opl2, ReleasedChipIsSilentUntilTheNextNote) {
+    SoundBench s;
+    Opl2& fm = *s.card->fm();
+    // A sine carrier with the fastest attack and release.
+    for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
+                        {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x0F}, {0x83, 0x0F}})
+        fm.write(r, v);
+    constexpr int kF = 0x2B0, kBlock = 2;
+    auto note = [&](Nanos length) {
+        fm.write(0xA0, kF & 0xFF);
+        fm.write(0xB0, uint8_t(0x20 | (kBlock << 2) | (kF >> 8)));
+        s.bench.advance(length);
+        fm.write(0xB0, uint8_t((kBlock << 2) | (kF >> 8)));
+    };
+    note(100 * kMillisecond);
+    s.bench.advance(400 * kMillisecond);
+    const Nanos second = s.bench.clock.now();
+    note(100 * kMillisecond);
+    s.bench.advance(100 * kMillisecond);
+    s.mixer.flush();
+    const auto& left = s.capture->left;
+    auto first = audiotest::sounding(left, 64);
+    ASSERT_TRUE(first);
+    EXPECT_LT(first->first, audioFrameAt(5 * kMillisecond));
+    // Released within 50 ms of the key-off, then nothing at all.
+    auto quiet = std::find_if(left.begin() + std::ptrdiff_t(audioFrameAt(150 * kMillisecond)),
+                              left.begin() + std::ptrdiff_t(audioFrameAt(second)), [](int16_t v) { return v != 0; });
+    EXPECT_EQ(quiet, left.begin() + std::ptrdiff_t(audioFrameAt(second)));
+    // The second note wakes the chip at its own virtual time.
+    auto again = audiotest::sounding(left, 64, audioFrameAt(second));
+    ASSERT_TRUE(again);
+    EXPECT_LT(again->first - audioFrameAt(second), audioFrameAt(5 * kMillisecond));
+    double pitch = kF * 49716.0 / double(1 << (20 - kBlock));
+    EXPECT_NEAR(audiotest::frequency(left, again->first + 100, audioFrameAt(second + 95 * kMillisecond)), pitch,
+                pitch * 0.01);
 }
 
 TEST(Opl2, FmVolumeRegisterScalesTheChip) {
