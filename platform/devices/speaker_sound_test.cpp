@@ -69,6 +69,55 @@ TEST(SpeakerSound, OnlyBothPortBBitsSound) {
     }
 }
 
+// The frames at which the level jumps by more than `jump` from the frame
+// before.
+std::vector<size_t> jumps(const std::vector<int16_t>& s, int jump) {
+    std::vector<size_t> at;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (std::abs(int(s[i]) - int(s[i - 1])) > jump) at.push_back(i);
+    return at;
+}
+
+// The classic direct drive: the gate closed and bit 1 toggled by hand. The
+// speaker follows channel 2's output AND bit 1, so each toggle is an edge
+// at its virtual time in every mode whose output a closed gate leaves
+// high; mode 0 holds it low until its count ends, and nothing sounds.
+TEST(SpeakerSound, BitOneToggledByHandIsHeardAtEachToggle) {
+    const int kStep = int(SpeakerSound::kLevel * 32767 * 0.9);  // from rest to a peak
+    for (int mode = 0; mode <= 5; ++mode) {
+        SpeakerBench s;
+        s.b.ports.out8(pit::kControl, uint8_t(0x80 | 0x30 | (mode << 1)));
+        s.b.ports.out8(pit::kChannel2, 0x00);
+        s.b.ports.out8(pit::kChannel2, 0xF0);  // a long count: mode 0 stays low throughout
+        s.b.ports.out8(pit::kPortB, 0);
+        std::vector<Nanos> toggles;
+        for (int i = 0; i < 8; ++i) toggles.push_back(5 * kMillisecond + Nanos(i) * 1013 * kMicrosecond + 37 * Nanos(i));
+        uint8_t bits = 0;
+        for (Nanos t : toggles) {
+            s.b.clock.advanceTo(t);
+            bits ^= pit::kPortBSpeakerData;
+            s.b.ports.out8(pit::kPortB, bits);
+        }
+        s.b.advance(100 * kMillisecond);
+        s.mixer.flush();
+        std::vector<size_t> expected;
+        // The first toggle moves the cone from rest and is not heard; every
+        // later one is heard in the frame that starts at it, and the cone
+        // is back at rest kSettle after the last.
+        if (mode != 0) {
+            for (size_t i = 1; i < toggles.size(); ++i) expected.push_back(audioFrameAt(toggles[i]));
+            expected.push_back(audioFrameAt(toggles.back() + SpeakerSound::kSettle));
+        }
+        EXPECT_EQ(jumps(s.capture->left, kStep), expected) << "mode " << mode;
+        EXPECT_FALSE(audiotest::sounding(s.capture->left, 64, audioFrameAt(toggles.back() + SpeakerSound::kSettle) + 1))
+            << "mode " << mode << ": the cone comes to rest";
+        EXPECT_FALSE(audiotest::sounding(std::vector<int16_t>(s.capture->left.begin(),
+                                                              s.capture->left.begin() +
+                                                                  std::ptrdiff_t(audioFrameAt(toggles[1])))))
+            << "mode " << mode << ": silent before the second toggle";
+    }
+}
+
 TEST(AudioMixer, NothingIsRenderedWithoutASink) {
     DeviceBench b;
     Pit8254 pit{b.clock, [](bool) {}};

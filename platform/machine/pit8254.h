@@ -29,6 +29,8 @@ public:
     bool gate(int channel) const { return ch_[channel].gate; }
     bool out(int channel) const;
     int mode(int channel) const { return ch_[channel].mode; }
+    // Whether a count has been loaded since the mode was last programmed.
+    bool counting(int channel) const { return ch_[channel].armed; }
     // Reload value in clocks (0 stands for 65536).
     uint32_t reload(int channel) const { return ch_[channel].reload ? ch_[channel].reload : 0x10000; }
     uint16_t currentCount(int channel) const;
