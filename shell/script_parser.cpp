@@ -81,7 +81,7 @@ std::string check(const ScriptStep& s) {
     }
     if (v == "wait") return first({count(1, 1), ms(0)});
     if (v == "wait-text") return first({count(1, 2), ms(1)});
-    if (v == "expect-text" || v == "expect-no-text" || v == "expect-stdout" || v == "dump-screen")
+    if (v == "expect-text" || v == "expect-no-text" || v == "expect-stdout" || v == "dump-screen" || v == "snap")
         return count(1, 1);
     if (v == "expect-cell") {
         if (auto e = first({count(3, 4), number(0, "column"), number(1, "row")}); !e.empty()) return e;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/frontends/headless/headless.h"
+#include "platform/host/png_file.h"
 #include "shell/screen_text.h"
 
 namespace vt {
@@ -105,6 +106,9 @@ public:
         else if (v == "tap") tap(a);
         else if (v == "dump-screen") {
             if (!dumpScreen(s_.screen(), a[0])) throw StepFailed{"cannot write " + a[0]};
+        }
+        else if (v == "snap") {
+            if (auto why = snapScreen(s_, a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
         }
     }
 
@@ -307,6 +311,12 @@ bool dumpScreen(const TextSnapshot& screen, const std::string& path) {
     for (auto& line : screenLines(screen)) out << line << "\n";
     out.close();
     return bool(out);
+}
+
+std::string snapScreen(const Session& session, const std::string& path) {
+    VideoFrame frame;
+    session.frame(frame);
+    return writePng(frame, path);
 }
 
 int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err) {

@@ -23,4 +23,8 @@ std::pair<double, double> glassPoint(const TextSnapshot& screen, long x, long y)
 // Writes the text screen as UTF-8 lines; false when the file cannot be written.
 bool dumpScreen(const TextSnapshot& screen, const std::string& path);
 
+// Writes the picture the session shows now as a PNG at its native
+// resolution; "" or why the file could not be written.
+std::string snapScreen(const Session& session, const std::string& path);
+
 }  // namespace vt

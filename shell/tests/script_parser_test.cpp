@@ -41,10 +41,11 @@ TEST(ScriptParser, AcceptsEveryCommandAndKeepsLineNumbers) {
         "lift\n"
         "tap 40 12\n"
         "tap 40 12 250\n"
+        "snap shot.png\n"
         "dump-screen \"out file.txt\"\n";
     auto s = parseScript(text);
     ASSERT_FALSE(s.error) << s.error->line << ": " << s.error->message;
-    ASSERT_EQ(s.steps.size(), 33u);
+    ASSERT_EQ(s.steps.size(), 34u);
     EXPECT_EQ(s.steps[0].line, 2);
     EXPECT_EQ(s.steps[0].verb, "run");
     EXPECT_EQ(s.steps[0].args, std::vector<std::string>{"MICEOFF MOUSE.COM"});
@@ -109,6 +110,7 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"lift now", "lift takes 0 arguments"},
         {"tap 1 2 soon", "not a number"},
         {"dump-screen", "dump-screen takes 1 argument"},
+        {"snap a.png b.png", "snap takes 1 argument"},
     };
     for (auto& c : cases) {
         std::string text = "# header\nexec \"ECHO ok\"\n" + std::string(c.line) + "\nexpect-exit 0\n";
