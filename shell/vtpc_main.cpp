@@ -145,6 +145,12 @@ int main(int argc, char** argv) {
         std::cerr << "vtpc: cannot write " << o.dumpScreenFile << "\n";
         if (code == 0) code = 1;
     }
+    if (!o.snapOnExitFile.empty()) {
+        if (auto why = vt::snapScreen(session, o.snapOnExitFile); !why.empty()) {
+            std::cerr << "vtpc: cannot write " << o.snapOnExitFile << ": " << why << "\n";
+            if (code == 0) code = 1;
+        }
+    }
     std::cout.flush();
     return code;
 }

@@ -119,6 +119,8 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
           [&o](const std::string& v) { o.scriptFile = v; });
     value("--dump-screen", "FILE", "write the text screen to FILE at the end of the run", scripts,
           fileName("--dump-screen", o.dumpScreenFile));
+    value("--snap-on-exit", "FILE.png", "write the picture on the screen to FILE.png at the end of the run", scripts,
+          fileName("--snap-on-exit", o.snapOnExitFile));
 
     flag("--headless", "no screen: run commands or a script, print program output", frontEnds,
          oneOf(o.frontEnd, VtpcOptions::FrontEnd::Headless, VtpcOptions::FrontEnd::Auto, "--headless and --terminal"));

@@ -20,6 +20,7 @@ struct VtpcOptions {
     std::vector<std::string> execs;
     std::optional<std::string> scriptFile;  // given, even as "" (which cannot be read)
     std::string dumpScreenFile;
+    std::string snapOnExitFile;  // --snap-on-exit: the last picture as a PNG
     std::string audioOutFile;  // --audio-out: the sound as a WAV file
     bool mute = false;         // --mute: nothing on the host's audio device
     double limitSeconds = 600;

@@ -29,6 +29,7 @@ std::string summary(const VtpcOptions& o) {
     for (auto& e : o.execs) s << " exec=[" << e << "]";
     if (o.scriptFile) s << " script=[" << *o.scriptFile << "]";
     if (!o.dumpScreenFile.empty()) s << " dump-screen=" << o.dumpScreenFile;
+    if (!o.snapOnExitFile.empty()) s << " snap-on-exit=" << o.snapOnExitFile;
     if (o.limitSeconds != d.limitSeconds) s << " limit=" << o.limitSeconds;
     for (int i = 0; i < 4; ++i)
         if (o.com[i])
@@ -75,6 +76,7 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--script", "s.vts"}, "script=[s.vts]", nullptr},
         {{"--script", ""}, "script=[]", nullptr},
         {{"--dump-screen", "scr.txt"}, "dump-screen=scr.txt", nullptr},
+        {{"--snap-on-exit", "end.png"}, "snap-on-exit=end.png", nullptr},
         {{"--limit", "2.5"}, "limit=2.5", nullptr},
         {{"--limit", "1e3"}, "limit=1000", nullptr},
         {{"--com1", "sim:615"}, "com1=sim:615,3f8,4,2", nullptr},
@@ -98,6 +100,7 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--script"}, nullptr, "--script needs a value"},
         {{"--dump-screen"}, nullptr, "--dump-screen needs a value"},
         {{"--dump-screen", ""}, nullptr, "--dump-screen needs a file name, not an empty one"},
+        {{"--snap-on-exit", ""}, nullptr, "--snap-on-exit needs a file name, not an empty one"},
         {{"--limit"}, nullptr, "--limit needs a value"},
         {{"--limit", "0"}, nullptr, "bad --limit \"0\": give a positive number of seconds"},
         {{"--limit", "-3"}, nullptr, "bad --limit \"-3\": give a positive number of seconds"},
