@@ -5,7 +5,8 @@
 #   --with NAME TEXT     NAME holds TEXT, with printf escapes (\n) expanded
 #   --filled NAME BYTES  NAME holds BYTES letters and no line end
 #   --fifo NAME          NAME is a named pipe
-# CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT
+# CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
+#        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes)
 # "@C@" in ARGS and in --with TEXT stands for the fresh drive C: directory,
 # "@W@" for the work directory; an ARG "@EMPTY@" is an empty argument (CMake
 # drops empty ones).
@@ -22,7 +23,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     --with) printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
     --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
     --fifo) mkfifo "$work/$2"; shift 2 ;;
-    --file) checks+=("$1" "$2" "$3"); shift 3 ;;
+    --file | --min-size) checks+=("$1" "$2" "$3"); shift 3 ;;
     *) checks+=("$1" "$2"); shift 2 ;;
   esac
 done
@@ -42,6 +43,9 @@ while [ $# -gt 0 ]; do
     --no-stdout) ! grep -qF -- "$2" "$work/out" || { echo "stdout has: $2"; fail=1; }; shift 2 ;;
     --stderr) grep -qF -- "$2" "$work/err" || { echo "stderr lacks: $2"; fail=1; }; shift 2 ;;
     --file) grep -qF -- "$3" "$work/c/$2" 2>/dev/null || { echo "$2 lacks: $3"; fail=1; }; shift 3 ;;
+    --min-size)
+      size=$(stat -c %s "$work/c/$2" 2>/dev/null || echo 0)
+      [ "$size" -ge "$3" ] || { echo "$2 has $size bytes, expected at least $3"; fail=1; }; shift 3 ;;
   esac
 done
 if [ $fail != 0 ]; then
