@@ -49,15 +49,17 @@ void resetDsp(vt::Machine& m) {
     m.in8(kBase + vt::sb::kReadData);
 }
 
-// One second of audio with a chord on six FM voices, a speaker tone and a
-// DSP block sounding, rendered, mixed and handed to a sink.
-void MixedAudioSecondWithFm(benchmark::State& state) {
+// One second of audio with a speaker tone and a DSP block sounding,
+// rendered, mixed and handed to a sink; with a chord on six FM voices
+// (argument 6) or with the FM part present but silent (0: how programs that
+// only beep or play samples run).
+void MixedAudioSecond(benchmark::State& state, int voices) {
     vt::Pc pc{vt::MachineProfile{}};
     vt::Machine& m = pc.machine();
     pc.audio().addSink(std::make_shared<NullSink>());
     vt::Opl2& fm = *pc.soundBlaster()->fm();
     static const uint8_t kSlot[] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A};
-    for (int v = 0; v < 6; ++v) {
+    for (int v = 0; v < voices; ++v) {
         uint8_t s = kSlot[v];
         fm.write(uint8_t(0x20 + s), 0x01);
         fm.write(uint8_t(0x23 + s), 0x01);
@@ -85,7 +87,10 @@ void MixedAudioSecondWithFm(benchmark::State& state) {
     state.counters["host_ms_per_audio_s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void MixedAudioSecondWithFm(benchmark::State& state) { MixedAudioSecond(state, 6); }
+void MixedAudioSecondFmSilent(benchmark::State& state) { MixedAudioSecond(state, 0); }
 BENCHMARK(MixedAudioSecondWithFm)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedAudioSecondFmSilent)->Unit(benchmark::kMillisecond);
 
 // A program that plays a 90 ms DSP block and waits for its interrupt, over
 // and over; nothing listens to the sound (fast mode without --audio-out).
