@@ -20,6 +20,10 @@ constexpr uint16_t kVbeOk = 0x004F, kVbeFailed = 0x014F;
 constexpr uint16_t kVbeWindowKiB = 64;
 constexpr uint16_t kWindowSegment = 0xA000;
 constexpr std::string_view kOemString = "vtkit virtual VGA";
+// VBE 2.0: vendor, product and revision strings after the OEM string.
+constexpr uint16_t kVendorOffset = 0x20, kProductOffset = 0x28, kRevisionOffset = 0x38;
+constexpr std::string_view kVendor = "vtkit", kProduct = "Virtual VGA", kRevision = "1.0";
+constexpr uint16_t kOemSoftwareRevision = 0x0100;
 constexpr uint16_t kFirstVbe12Mode = 0x10D;
 constexpr uint16_t kNoClear = 0x8000, kLinearFrameBuffer = 0x4000;
 
@@ -61,6 +65,13 @@ void VideoBios::placeVbeRom() {
     std::vector<uint8_t> bytes(kOemString.begin(), kOemString.end());
     bytes.push_back(0);
     mem.romWrite(kVbeOemString.linear(), bytes);
+    const std::pair<uint16_t, std::string_view> strings[] = {
+        {kVendorOffset, kVendor}, {kProductOffset, kProduct}, {kRevisionOffset, kRevision}};
+    for (const auto& [offset, text] : strings) {
+        bytes.assign(text.begin(), text.end());
+        bytes.push_back(0);
+        mem.romWrite((kVbeOemString + offset).linear(), bytes);
+    }
     bytes.clear();
     for (uint16_t mode : profile_.vbeModes)
         if (vbeOffers(mode)) bytes.push_back(uint8_t(mode)), bytes.push_back(uint8_t(mode >> 8));
@@ -98,6 +109,12 @@ void VideoBios::vbeControllerInfo(Regs& r) {
     info.set32(0x0A, 0);  // fixed 6-bit DAC, VGA compatible
     info.setFar(0x0E, kVbeModeList);
     info.set16(0x12, uint16_t(card_.memoryKiB() / 64));
+    if (profile_.vbeVersion >= 0x0200) {
+        info.set16(0x14, kOemSoftwareRevision);
+        info.setFar(0x16, kVbeOemString + kVendorOffset);
+        info.setFar(0x1A, kVbeOemString + kProductOffset);
+        info.setFar(0x1E, kVbeOemString + kRevisionOffset);
+    }
     r.ax = kVbeOk;
 }
 

@@ -411,6 +411,8 @@ TEST(Vbe, ControllerInformationAndOptionRom) {
     EXPECT_EQ(s.m.mem().rd16(list + 2), 0x111);
     EXPECT_EQ(s.m.mem().rd16(list + 4), 0xFFFF);
     EXPECT_EQ(info.u16(0x12) * 64u, s.card.memoryKiB());
+    EXPECT_EQ(s.m.mem().readAsciiz(info.far(0x16)), "vtkit");  // VBE 2.0 vendor
+    EXPECT_FALSE(s.m.mem().readAsciiz(info.far(0x1A)).empty());
     // The option ROM: 55h AAh, then identification lines.
     EXPECT_EQ(s.m.mem().rd16(FarPtr(0xC000, 0)), 0xAA55);
     std::string line = s.m.mem().readUntil(FarPtr(0xC000, 5), '\r', 80);
