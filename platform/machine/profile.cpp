@@ -24,25 +24,9 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// "vga   # the default" -> "vga": a comment starts at a '#' or ';' that
-// follows a blank, so values such as host paths keep their own characters.
-std::string withoutInlineComment(const std::string& value) {
-    for (size_t i = 1; i < value.size(); ++i)
-        if ((value[i] == '#' || value[i] == ';') && (value[i - 1] == ' ' || value[i - 1] == '\t'))
-            return value.substr(0, i);
-    return value;
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
-}
-
-bool parseBool(const std::string& v, bool& out) {
-    std::string l = lower(v);
-    if (l == "1" || l == "true" || l == "yes" || l == "on") return out = true, true;
-    if (l == "0" || l == "false" || l == "no" || l == "off") return out = false, true;
-    return false;
 }
 
 bool parseNumber(const std::string& v, long long& out, int base = 0) {
@@ -241,102 +225,6 @@ std::optional<DriveMount> parseDriveSpec(const std::string& text, std::string& e
     return d;
 }
 
-std::string parseProfile(const std::string& text, MachineProfile& p) {
-    std::istringstream in(text);
-    std::string line, section;
-    int lineNo = 0;
-    auto bad = [&](const std::string& what) { return "profile line " + std::to_string(lineNo) + ": " + what; };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::string t = trim(line);
-        if (t.empty() || t[0] == '#' || t[0] == ';') continue;
-        if (t.front() == '[') {
-            if (t.back() != ']') return bad("unclosed section header");
-            section = lower(trim(t.substr(1, t.size() - 2)));
-            continue;
-        }
-        size_t eq = t.find('=');
-        if (eq == std::string::npos) return bad("expected key = value");
-        std::string key = lower(trim(t.substr(0, eq)));
-        std::string value = trim(withoutInlineComment(t.substr(eq + 1)));
-        long long n = 0;
-        if (section == "video" && key == "adapter") {
-            static const std::map<std::string, Adapter> names = {{"hercules", Adapter::Hercules}, {"mda", Adapter::MDA},
-                                                                 {"cga", Adapter::CGA}, {"ega", Adapter::EGA},
-                                                                 {"vga", Adapter::VGA}};
-            auto it = names.find(lower(value));
-            if (it == names.end()) return bad("adapter must be hercules, mda, cga, ega or vga");
-            p.adapter = it->second;
-        } else if (section == "video" && key == "display") {
-            std::string v = lower(value);
-            if (v != "mono" && v != "color" && v != "colour") return bad("display must be mono or color");
-            p.colorDisplay = v != "mono";
-        } else if (section == "video" && key == "vbe") {
-            if (!parseBool(value, p.vbe)) return bad("vbe must be yes or no");
-        } else if (section == "video" && key == "vbe_modes") {
-            if (std::string err = parseVbeModes(value, p.vbeModes); !err.empty()) return bad(err);
-        } else if (section == "video" && key == "vbe_version") {
-            unsigned maj = 0, min = 0;
-            char tail = 0;
-            if (std::sscanf(value.c_str(), "%u.%u%c", &maj, &min, &tail) != 2 || maj < 1 || maj > 3 || min > 9)
-                return bad("vbe_version must be MAJOR.MINOR, 1.0 to 3.9");
-            p.vbeVersion = uint16_t((maj << 8) | min);
-        } else if (section == "video" && key == "vbe_windows") {
-            std::string v = lower(value);
-            if (v != "single" && v != "split") return bad("vbe_windows must be single or split");
-            p.vbeSplitWindows = v == "split";
-        } else if (section == "machine" && key == "bus") {
-            std::string v = lower(value);
-            if (v == "isa") p.bus = Bus::ISA;
-            else if (v == "mca" || v == "microchannel") p.bus = Bus::MicroChannel;
-            else return bad("bus must be isa or mca");
-        } else if (section == "machine" && key == "cpu") {
-            if (!parseNumber(value, n, 10) || (n != 86 && n != 88 && n != 186 && n != 286 && n != 386 && n != 486))
-                return bad("cpu must be 86, 186, 286, 386 or 486");
-            p.cpu = int(n);
-        } else if (section == "machine" && key == "memory") {
-            if (!parseNumber(value, n, 10) || n < 64 || n > 640) return bad("memory is KiB of conventional memory, 64 to 640");
-            p.conventionalKiB = uint32_t(n);
-        } else if (section == "dos" && key == "version") {
-            unsigned maj = 0, min = 0;
-            if (std::sscanf(value.c_str(), "%u.%u", &maj, &min) != 2 || maj > 9 || min > 99)
-                return bad("version must be MAJOR.MINOR");
-            p.dosMajor = uint8_t(maj);
-            p.dosMinor = uint8_t(min);
-        } else if (section == "dos" && key == "date") {
-            if (!parseStartDate(value)) return bad("date must be YYYY-MM-DD, a real date from 1980-01-01 to 2107-12-31");
-            p.startDate = value;
-        } else if (section == "dos" && key == "time") {
-            if (!parseStartTime(value)) return bad("time must be HH:MM:SS, from 00:00:00 to 23:59:59");
-            p.startTime = value;
-        } else if (section == "serial" && key.size() == 4 && key.rfind("com", 0) == 0 && key[3] >= '1' && key[3] <= '4') {
-            if (std::string err = parseComPortSpec(value, p.com[key[3] - '1']); !err.empty()) return bad(err);
-        } else if (section == "sound" && key == "blaster") {
-            if (!parseBool(value, p.soundBlaster)) return bad("blaster must be yes or no");
-        } else if (section == "sound" && key == "base") {
-            if (!parseNumber(value, n, 16)) return bad("base is a hexadecimal port");
-            p.sbBase = uint16_t(n);
-        } else if (section == "sound" && key == "irq") {
-            if (!parseNumber(value, n, 10) || n < 2 || n > 15) return bad("irq must be 2 to 15");
-            p.sbIrq = int(n);
-        } else if (section == "sound" && key == "dma") {
-            if (!parseNumber(value, n, 10) || n < 0 || n > 3) return bad("dma must be 0 to 3");
-            p.sbDma = int(n);
-        } else if (section == "drives" && key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
-            std::string err;
-            auto d = parseDriveSpec(key + "=" + value, err);
-            if (!d) return bad(err);
-            p.drives.erase(std::remove_if(p.drives.begin(), p.drives.end(),
-                                          [&](const DriveMount& x) { return x.letter == d->letter; }),
-                           p.drives.end());
-            p.drives.push_back(*d);
-        } else {
-            p.extra[section][key] = value;
-        }
-    }
-    return "";
-}
-
 std::string parseVbeModes(const std::string& text, std::vector<uint16_t>& modes) {
     const std::string bad = "vbe_modes must be all or hexadecimal modes and ranges from 100 to 11B";
     if (lower(trim(text)) == "all") {
@@ -363,10 +251,14 @@ std::string parseVbeModes(const std::string& text, std::vector<uint16_t>& modes)
     return "";
 }
 
-std::string loadProfile(const std::string& path, MachineProfile& profile) {
+std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile) {
+    return parseSettings(text, registry, profile.extra, &profile);
+}
+
+std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile) {
     std::string text;
     if (std::string why = readInputFile(path, text); !why.empty()) return "cannot read machine profile: " + why;
-    if (std::string err = parseProfile(text, profile); !err.empty()) return path + ": " + err;
+    if (std::string err = parseProfile(text, registry, profile); !err.empty()) return path + ": " + err;
     return "";
 }
 

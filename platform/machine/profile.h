@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/settings.h"
+
 namespace vt {
 
 enum class Adapter { Hercules, MDA, CGA, EGA, VGA };
@@ -90,12 +92,13 @@ struct MachineProfile {
     std::map<std::string, std::map<std::string, std::string>> extra;
 };
 
-// Parses INI text into `profile` (which holds the defaults to start from).
-// Returns an error message naming the line, or an empty string.
-std::string parseProfile(const std::string& text, MachineProfile& profile);
+// Reads INI text into `profile` (which holds the defaults to start from),
+// checking every line against the sections `registry` declares. Returns
+// "" or "profile line N: what is wrong".
+std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile);
 // Reads and parses a file (see readInputFile); an unreadable file is an
 // error, and errors name the file.
-std::string loadProfile(const std::string& path, MachineProfile& profile);
+std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile);
 
 // The start date and time of [dos]: "YYYY-MM-DD", a real date that DOS can
 // hold (1980-01-01 to 2107-12-31), and "HH:MM:SS" from 00:00:00 to 23:59:59.

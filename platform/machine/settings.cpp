@@ -2,8 +2,6 @@
 
 #include <ini.h>
 
-#include "platform/machine/profile.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -214,17 +212,6 @@ std::string parseSettings(const std::string& text, const SettingsRegistry& regis
     for (int n = 0; n < bad && std::getline(lines, line);) ++n;
     bool header = trim(line).rfind('[', 0) == 0;
     return "profile line " + std::to_string(bad) + ": " + (header ? "unclosed section header" : "expected key = value");
-}
-
-std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile) {
-    return parseSettings(text, registry, profile.extra, &profile);
-}
-
-std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile) {
-    std::string text;
-    if (std::string why = readInputFile(path, text); !why.empty()) return "cannot read machine profile: " + why;
-    if (std::string err = parseProfile(text, registry, profile); !err.empty()) return path + ": " + err;
-    return "";
 }
 
 }  // namespace vt

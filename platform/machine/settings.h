@@ -95,14 +95,6 @@ std::string checkSetting(const SettingKey& declared, const std::string& key, con
 // The value of `key` in `section`: the one given, or the declared default.
 std::string settingValue(const SettingValues& values, const SettingsSection& section, const std::string& key);
 
-// A machine profile read against `registry`: the keys that still have a
-// field of MachineProfile go there, the others into `profile.extra`. Returns
-// "" or "profile line N: what is wrong".
-std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile);
-// Reads and parses a file (see readInputFile); an unreadable file is an
-// error, and errors name the file.
-std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile);
-
 // Reads INI text, checking every line against `registry`, into `values`
 // (and into `profile` for the keys that apply there). Returns "" or
 // "profile line N: what is wrong".

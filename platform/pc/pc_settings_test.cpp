@@ -7,6 +7,64 @@
 namespace vt {
 namespace {
 
+TEST(Profile, ParsesSectionsAndReportsBadLines) {
+    MachineProfile p;
+    std::string err = parseProfile(
+        "# a monochrome PS/2\n[video]\nadapter = MDA   # no graphics at all\n[machine]\nbus=mca\nmemory=512\n"
+        "[dos]\nversion=3.30\n[serial]\ncom2 = sim:615,base=2f8,irq=3\n[drives]\nd = /tmp/x:ro:limit=1000\n",
+        pcSettings(), p);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(p.adapter, Adapter::MDA);
+    EXPECT_EQ(p.bus, Bus::MicroChannel);
+    EXPECT_EQ(p.conventionalKiB, 512u);
+    EXPECT_EQ(p.dosMajor, 3);
+    EXPECT_EQ(p.dosMinor, 30);
+    EXPECT_EQ(p.com[1].attach, "sim:615");
+    ASSERT_EQ(p.drives.size(), 1u);
+    EXPECT_EQ(p.drives[0].hostDir, "/tmp/x");
+    EXPECT_TRUE(p.drives[0].readOnly);
+    EXPECT_EQ(p.drives[0].sizeLimit, 1000u);
+
+    MachineProfile q;
+    EXPECT_EQ(parseProfile("[video]\nadapter=tandy\n", pcSettings(), q), "profile line 2: adapter must be hercules, mda, cga, ega or vga");
+    EXPECT_EQ(parseProfile("[video\n", pcSettings(), q), "profile line 1: unclosed section header");
+}
+
+TEST(Profile, SerialPortsTakeAttachmentAddressLineAndUart) {
+    struct Case {
+        const char* value;
+        const char* attach;
+        uint16_t base;
+        int irq;
+        UartModel uart;
+        const char* error;
+    } cases[] = {
+        {"sim:7210", "sim:7210", 0x2F8, 3, UartModel::Uart16550A, ""},
+        {"SIM:615,uart=8250", "sim:615", 0x2F8, 3, UartModel::Uart8250, ""},
+        {"host:/dev/ttyUSB0, base=3e8h, irq=10, uart=16450", "host:/dev/ttyUSB0", 0x3E8, 10, UartModel::Uart16450, ""},
+        {"uart,irq=5", "", 0x2F8, 5, UartModel::Uart16550A, ""},
+        {"", "", 0x2F8, 3, UartModel::Uart16550A, ""},
+        {"none", "none", 0x2F8, 3, UartModel::Uart16550A, ""},
+        {"modem", "", 0, 0, UartModel::Uart16550A, "a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"modem\""},
+        {"sim:", "", 0, 0, UartModel::Uart16550A, "\"sim:\" needs a model"},
+        {"sim:7210,uart=16550b", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'uart=16550b'"},
+        {"sim:7210,irq=16", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'irq=16'"},
+    };
+    for (auto& c : cases) {
+        MachineProfile p;
+        std::string err = parseProfile(std::string("[serial]\ncom2 = ") + c.value + "\n", pcSettings(), p);
+        if (*c.error) {
+            EXPECT_EQ(err, std::string("profile line 2: ") + c.error) << c.value;
+            continue;
+        }
+        ASSERT_EQ(err, "") << c.value;
+        EXPECT_EQ(p.com[1].attach, c.attach) << c.value;
+        EXPECT_EQ(p.com[1].base, c.base) << c.value;
+        EXPECT_EQ(p.com[1].irq, c.irq) << c.value;
+        EXPECT_EQ(p.com[1].uart, c.uart) << c.value;
+    }
+}
+
 // A profile of the PC's sections, line by line: what each good one sets,
 // and for each bad one the error naming its line.
 TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/hw/uart.h"
+#include "platform/pc/pc_settings.h"
 #include "platform/pc/session.h"
 #include "platform/pc/shell_link.h"
 #include "tests/support/booted_pc.h"
@@ -41,7 +42,7 @@ TEST(PcComPorts, DefaultProfileHasTheSimulatedControllerOnCom1AndABareUartOnCom2
 TEST(PcComPorts, ProfileChoosesWhatHangsWhereAndWhichUart) {
     MachineProfile profile;
     ASSERT_EQ(parseProfile("[serial]\ncom1 = uart,uart=8250\ncom2 = none\ncom4 = sim:615,base=2e0,irq=10,uart=16450\n",
-                           profile),
+                           pcSettings(), profile),
               "");
     Pc pc{profile};
     ASSERT_EQ(pc.error(), "");
