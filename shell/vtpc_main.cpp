@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/frontends/headless/headless.h"
 #include "platform/host/sdl_audio.h"
@@ -15,6 +16,9 @@
 #include "shell/vtpc_options.h"
 
 #include "platform/frontends/terminal/terminal.h"
+#if VT_HAVE_WINDOW
+#include "platform/frontends/window/window.h"
+#endif
 
 namespace {
 
@@ -42,6 +46,29 @@ std::optional<std::string> defaultDriveC(std::string& error) {
         return std::nullopt;
     }
     return dir.string();
+}
+
+bool windowAvailable() {
+#if VT_HAVE_WINDOW
+    return vt::windowAvailable();
+#else
+    return false;
+#endif
+}
+
+// Shows the session in a window until it is closed or the shell ends;
+// nullopt with `error` when no window opens.
+std::optional<int> runWindow(vt::Session& session, std::string& error) {
+#if VT_HAVE_WINDOW
+    vt::WindowFrontEnd window(session, {});
+    error = window.open();
+    if (!error.empty()) return std::nullopt;
+    return window.run();
+#else
+    (void)session;
+    error = "this vtpc was built without the window front end (SDL2)";
+    return std::nullopt;
+#endif
 }
 
 bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {
@@ -87,8 +114,16 @@ int main(int argc, char** argv) {
     }
 
     bool scripted = o.scriptFile || !o.execs.empty();
-    bool headless = o.frontEnd == VtpcOptions::FrontEnd::Headless ||
-                    (o.frontEnd == VtpcOptions::FrontEnd::Auto && (scripted || !isatty(STDOUT_FILENO)));
+    using FrontEnd = VtpcOptions::FrontEnd;
+    FrontEnd frontEnd = o.frontEnd;
+    if (frontEnd == FrontEnd::Auto) {
+        if (scripted) frontEnd = FrontEnd::Headless;
+        else if (windowAvailable()) frontEnd = FrontEnd::Window;
+        else frontEnd = isatty(STDOUT_FILENO) ? FrontEnd::Terminal : FrontEnd::Headless;
+    } else if (frontEnd == FrontEnd::Window && !windowAvailable()) {
+        return usageError("--window needs a display (DISPLAY or WAYLAND_DISPLAY) where SDL's video starts");
+    }
+    bool headless = frontEnd == FrontEnd::Headless;
 
     vt::ParsedScript script;
     if (o.scriptFile) {
@@ -133,7 +168,11 @@ int main(int argc, char** argv) {
     if (auto err = session.boot(); !err.empty()) return usageError(err);
 
     int code;
-    if (!headless) {
+    if (frontEnd == FrontEnd::Window) {
+        auto shown = runWindow(session, error);
+        if (!shown) return usageError(error);
+        code = *shown;
+    } else if (!headless) {
         code = vt::runTerminal(session, vt::TerminalOptions{});
     } else if (o.scriptFile) {
         for (auto& command : o.execs) session.queueCommand(command);

@@ -58,7 +58,7 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
                     std::function<void()> set) {
         return app.add_flag_callback(name, std::move(set), help)->group(group)->trigger_on_parse();
     };
-    // --headless/--terminal and --fast/--realtime: one of each pair, as often as wanted.
+    // --fast and --realtime: one of them, as often as wanted.
     auto oneOf = [](auto& field, auto choice, auto unset, const char* pairText) {
         return [&field, choice, unset, pairText] {
             if (field != unset && field != choice) throw BadValue(std::string(pairText) + " exclude each other");
@@ -122,10 +122,28 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     value("--snap-on-exit", "FILE.png", "write the picture on the screen to FILE.png at the end of the run", scripts,
           fileName("--snap-on-exit", o.snapOnExitFile));
 
+    // --headless, --terminal and --window: one of them, as often as wanted;
+    // a clash names the two options in this order.
+    using FrontEnd = VtpcOptions::FrontEnd;
+    static const std::pair<FrontEnd, const char*> kFrontEndNames[] = {
+        {FrontEnd::Headless, "--headless"}, {FrontEnd::Terminal, "--terminal"}, {FrontEnd::Window, "--window"}};
+    auto frontEnd = [&o](FrontEnd choice) {
+        return [&o, choice] {
+            if (o.frontEnd != FrontEnd::Auto && o.frontEnd != choice) {
+                std::string names;
+                for (auto& [f, name] : kFrontEndNames)
+                    if (f == o.frontEnd || f == choice) names += std::string(names.empty() ? "" : " and ") + name;
+                throw BadValue(names + " exclude each other");
+            }
+            o.frontEnd = choice;
+        };
+    };
     flag("--headless", "no screen: run commands or a script, print program output", frontEnds,
-         oneOf(o.frontEnd, VtpcOptions::FrontEnd::Headless, VtpcOptions::FrontEnd::Auto, "--headless and --terminal"));
-    flag("--terminal", "show the screen in this terminal", frontEnds,
-         oneOf(o.frontEnd, VtpcOptions::FrontEnd::Terminal, VtpcOptions::FrontEnd::Auto, "--headless and --terminal"));
+         frontEnd(FrontEnd::Headless));
+    flag("--terminal", "show the screen in this terminal", frontEnds, frontEnd(FrontEnd::Terminal));
+    flag("--window", "show the screen in a window (the default where a display is available;\n"
+                     "Alt+Enter full screen, PrintScreen saves a PNG)",
+         frontEnds, frontEnd(FrontEnd::Window));
 
     value("--audio-out", "FILE.wav", "write the machine's sound to a WAV file (any clock)", frontEnds,
           fileName("--audio-out", o.audioOutFile));

@@ -11,7 +11,7 @@
 namespace vt {
 
 struct VtpcOptions {
-    enum class FrontEnd { Auto, Headless, Terminal } frontEnd = FrontEnd::Auto;
+    enum class FrontEnd { Auto, Headless, Terminal, Window } frontEnd = FrontEnd::Auto;
     enum class Clock { Default, Fast, Realtime } clock = Clock::Default;
     std::string configFile;
     std::vector<DriveMount> drives;  // from --drive, in order

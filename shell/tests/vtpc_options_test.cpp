@@ -16,7 +16,10 @@ std::optional<VtpcOptions> parse(std::vector<std::string> args, std::string& err
 std::string summary(const VtpcOptions& o) {
     std::ostringstream s;
     const VtpcOptions d;
-    if (o.frontEnd != d.frontEnd) s << " front-end=" << (o.frontEnd == VtpcOptions::FrontEnd::Headless ? "headless" : "terminal");
+    if (o.frontEnd != d.frontEnd) {
+        static const char* const kNames[] = {"auto", "headless", "terminal", "window"};
+        s << " front-end=" << kNames[int(o.frontEnd)];
+    }
     if (o.clock != d.clock) s << " clock=" << (o.clock == VtpcOptions::Clock::Fast ? "fast" : "realtime");
     if (!o.configFile.empty()) s << " config=" << o.configFile;
     for (auto& m : o.drives) {
@@ -58,6 +61,7 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--help-config"}, "help-config", nullptr},
         {{"--headless"}, "front-end=headless", nullptr},
         {{"--terminal"}, "front-end=terminal", nullptr},
+        {{"--window", "--window"}, "front-end=window", nullptr},
         {{"--headless", "--headless"}, "front-end=headless", nullptr},
         {{"--fast"}, "clock=fast", nullptr},
         {{"--realtime"}, "clock=realtime", nullptr},
@@ -111,6 +115,8 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--limit", ""}, nullptr, "bad --limit \"\": give a positive number of seconds"},
         {{"--headless", "--terminal"}, nullptr, "--headless and --terminal exclude each other"},
         {{"--terminal", "--headless"}, nullptr, "--headless and --terminal exclude each other"},
+        {{"--window", "--terminal"}, nullptr, "--terminal and --window exclude each other"},
+        {{"--headless", "--window"}, nullptr, "--headless and --window exclude each other"},
         {{"--fast", "--realtime"}, nullptr, "--fast and --realtime exclude each other"},
         {{"--com1"}, nullptr, "--com1 needs a value"},
         {{"--com1", "mouse"}, nullptr,

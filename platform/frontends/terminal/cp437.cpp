@@ -92,4 +92,24 @@ std::string utf8Encode(char32_t cp) {
     return out;
 }
 
+std::string utf8ToCp437(std::string_view in) {
+    std::string out;
+    for (size_t i = 0; i < in.size();) {
+        auto lead = static_cast<unsigned char>(in[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > in.size()) break;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        bool broken = false;
+        for (size_t k = 1; k < length; ++k) {
+            auto c = static_cast<unsigned char>(in[i + k]);
+            broken |= (c & 0xC0) != 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        i += length;
+        if (broken) continue;
+        if (auto byte = unicodeToCp437(cp)) out += char(*byte);
+    }
+    return out;
+}
+
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vt {
 
@@ -22,5 +23,9 @@ std::optional<uint8_t> unicodeToCp437(char32_t codePoint);
 
 // UTF-8 encoding of one code point.
 std::string utf8Encode(char32_t codePoint);
+
+// Whole UTF-8 text (a window's text input) as code page 437 bytes; characters
+// the code page lacks and broken sequences are left out.
+std::string utf8ToCp437(std::string_view utf8);
 
 }  // namespace vt

@@ -58,5 +58,13 @@ TEST(Cp437, Utf8EncodesEveryLength) {
     EXPECT_EQ(utf8Encode(U'\U00010348'), "\xF0\x90\x8D\x88");
 }
 
+TEST(Cp437, Utf8TextBecomesCodePageBytes) {
+    EXPECT_EQ(utf8ToCp437("abc"), "abc");
+    EXPECT_EQ(utf8ToCp437("\u00E9t\u00E9 \u2591"), "\x82t\x82 \xB0");
+    EXPECT_EQ(utf8ToCp437("a\u20ACb"), "ab");        // no euro sign in the code page
+    EXPECT_EQ(utf8ToCp437("a\xC3(b"), "ab");          // broken sequence dropped
+    EXPECT_EQ(utf8ToCp437("a\xE2\x96"), "a");         // cut short at the end
+}
+
 }  // namespace
 }  // namespace vt

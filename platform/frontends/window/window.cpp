@@ -1,0 +1,224 @@
+#include "platform/frontends/window/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/frontends/terminal/cp437.h"
+#include "platform/frontends/window/sdl_keys.h"
+#include "platform/frontends/window/window_layout.h"
+#include "platform/host/png_file.h"
+
+namespace vt {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// "vtpc-20240131-142500.png" in `dir`, with "-2", "-3", ... when taken.
+std::filesystem::path screenshotPath(const std::filesystem::path& dir) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "vtpc-%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    auto path = dir / (std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
+        path = dir / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return std::filesystem::absolute(path, ec);
+}
+
+}  // namespace
+
+bool windowAvailable() {
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+struct WindowFrontEnd::Impl {
+    Impl(Session& s, WindowOptions o) : session(s), options(std::move(o)) {}
+    ~Impl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::string open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no window: ") + SDL_GetError();
+        videoStarted = true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        session.frame(next);
+        auto [w, h] = initialWindowSize(next.width, next.height);
+        window = SDL_CreateWindow("vtpc", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                  SDL_WINDOW_RESIZABLE);
+        if (!window) return std::string("cannot open a window: ") + SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
+        SDL_StartTextInput();
+        refresh();
+        draw();
+        return "";
+    }
+
+    bool turn(WallClock::time_point until) {
+        bool running = session.runFor(options.slice);
+        refresh();
+        draw();
+        if (!running || session.finished()) return false;
+        // Sleeping in the event queue until the turn ends keeps an idle
+        // machine (and a fast one that has nothing to do) off the host's CPU.
+        SDL_Event e;
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - WallClock::now()).count();
+        bool got = wait > 0 ? SDL_WaitEventTimeout(&e, int(wait)) : SDL_PollEvent(&e);
+        while (got) {
+            handle(e);
+            got = SDL_PollEvent(&e);
+        }
+        draw();
+        return !quit;
+    }
+
+    // Takes the adapter's picture and uploads it only when it changed.
+    void refresh() {
+        session.frame(next);
+        if (next.width <= 0 || next.height <= 0) return;
+        bool sameSize = haveShown && next.width == shown.width && next.height == shown.height;
+        if (sameSize && next.text == shown.text && next.pixels == shown.pixels) return;
+        if (!sameSize || !texture) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, next.width,
+                                        next.height);
+        }
+        if (texture) SDL_UpdateTexture(texture, nullptr, next.pixels.data(), next.width * 4);
+        std::swap(shown, next);
+        haveShown = true;
+        redraw = true;
+        if (std::string t = windowTitle(shown, session.screen()); t != title) {
+            title = t;
+            SDL_SetWindowTitle(window, title.c_str());
+        }
+    }
+
+    void draw() {
+        if (!redraw || !renderer) return;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        PictureRect r = fitPicture(ow, oh);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        if (texture) SDL_RenderCopy(renderer, texture, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+        redraw = false;
+    }
+
+    // The picture in window coordinates, where the mouse is reported.
+    std::optional<std::pair<double, double>> glassUnder(int x, int y, bool clamp) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return glassAt(fitPicture(w, h), x + 0.5, y + 0.5, clamp);
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) liftFinger();
+                redraw = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                if (auto g = glassUnder(e.button.x, e.button.y, false)) {
+                    fingerDown = true;
+                    session.fingerDown(g->first, g->second);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (fingerDown && (e.motion.state & SDL_BUTTON_LMASK))
+                    if (auto g = glassUnder(e.motion.x, e.motion.y, true)) session.fingerDown(g->first, g->second);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) liftFinger();
+                break;
+            case SDL_KEYDOWN: key(e.key.keysym); break;
+            case SDL_TEXTINPUT:
+                if (textFromKey) session.typeText(utf8ToCp437(e.text.text));
+                break;
+            default: break;
+        }
+    }
+
+    void liftFinger() {
+        if (!fingerDown) return;
+        fingerDown = false;
+        session.fingerUp();
+    }
+
+    // Keys the front end keeps for itself, then PC keys by name; a key the
+    // front end or a PC key name took types no text besides.
+    void key(const SDL_Keysym& k) {
+        textFromKey = false;
+        if (k.sym == SDLK_RETURN && (k.mod & KMOD_ALT)) {
+            bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            redraw = true;
+        } else if (k.sym == SDLK_PRINTSCREEN) {
+            screenshot();
+        } else if (auto name = pcKeyName(k.sym, k.mod)) {
+            session.pressKey(*name);
+        } else {
+            textFromKey = true;
+        }
+    }
+
+    void screenshot() {
+        auto path = screenshotPath(options.screenshotDir).string();
+        if (std::string why = writePng(shown, path); !why.empty()) {
+            std::fprintf(stderr, "vtpc: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
+            return;
+        }
+        lastShot = path;
+        std::fprintf(stderr, "vtpc: screenshot saved as %s\n", path.c_str());
+    }
+
+    Session& session;
+    WindowOptions options;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    VideoFrame shown, next;  // what the window shows, and the frame taken to compare
+    bool haveShown = false, redraw = true, quit = false;
+    bool fingerDown = false;
+    bool textFromKey = true;  // whether the last key pressed may type its text
+    std::string title, lastShot;
+};
+
+WindowFrontEnd::WindowFrontEnd(Session& session, WindowOptions options)
+    : impl_(std::make_unique<Impl>(session, std::move(options))) {}
+WindowFrontEnd::~WindowFrontEnd() = default;
+
+std::string WindowFrontEnd::open() { return impl_->open(); }
+bool WindowFrontEnd::turn(std::chrono::steady_clock::time_point until) { return impl_->turn(until); }
+const std::string& WindowFrontEnd::lastScreenshot() const { return impl_->lastShot; }
+std::string WindowFrontEnd::title() const { return impl_->title; }
+
+int WindowFrontEnd::run() {
+    while (turn(WallClock::now() + std::chrono::nanoseconds(impl_->options.slice))) {
+    }
+    return impl_->session.lastExitCode().value_or(0);
+}
+
+}  // namespace vt

@@ -1,0 +1,56 @@
+// The window front end of vtpc (SDL2): the PC's picture scaled to a 4:3
+// window, the left mouse button as a finger on the glass, the keyboard as
+// the PC's, Alt+Enter for full screen and PrintScreen for a screenshot. The
+// title names the mode. Sound goes its own way (platform/host/sdl_audio.h).
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/machine/clock.h"
+#include "platform/pc/session.h"
+
+namespace vt {
+
+struct WindowOptions {
+    // Virtual time the machine runs between two looks at picture and input;
+    // the picture is refreshed at most this often.
+    Nanos slice = 20 * kMillisecond;
+    // Where the screenshot key writes its PNG files.
+    std::filesystem::path screenshotDir = ".";
+};
+
+// Whether a window can be shown: DISPLAY or WAYLAND_DISPLAY is set and
+// SDL's video starts on it.
+bool windowAvailable();
+
+class WindowFrontEnd {
+public:
+    WindowFrontEnd(Session& session, WindowOptions options);
+    ~WindowFrontEnd();
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    // Opens the window showing the current picture; "" or why not.
+    std::string open();
+    // One turn: runs the machine for a slice, shows the picture if it
+    // changed, and takes the host's events until `until` (returning as soon
+    // as there is one to deliver). False once the user closed the window or
+    // the shell ended.
+    bool turn(std::chrono::steady_clock::time_point until);
+    // Turns until the window is closed or the shell ends; returns the last
+    // exit code the shell saw (0 if none).
+    int run();
+
+    // What the screenshot key wrote last ("" when nothing yet).
+    const std::string& lastScreenshot() const;
+    std::string title() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vt
