@@ -36,7 +36,7 @@ TEST_P(BusReadings, AFingerOnTheGlassArrivesTranslated) {
     const CardCase& c = GetParam();
     MachineProfile profile;
     profile.bus = c.microChannel ? Bus::MicroChannel : Bus::ISA;
-    profile.extra["cards"][c.key] = c.card;
+    profile.settings["cards"][c.key] = c.card;
     DriverConfig config;
     config.controller = c.controller;
     config.comPort = info::kComPortBus;
@@ -68,7 +68,7 @@ class SharedLine : public testing::DriverTest {};
 TEST_F(SharedLine, ACardOnCom1sLineSwitchesItsInterruptOutputOffWhileEnabled) {
     MachineProfile profile;
     profile.com[0].attach = "";
-    profile.extra["cards"]["card1"] = "616,base=2A0,irq=4";
+    profile.settings["cards"]["card1"] = "616,base=2A0,irq=4";
     DriverConfig config;
     config.controller = 616;
     config.comPort = info::kComPortBus;

@@ -33,8 +33,8 @@ protected:
                                         const std::string& selfTest = "") {
         MachineProfile p;
         p.com[0].attach = "sim:" + model;
-        if (!faults.empty()) p.extra["touch"]["faults"] = faults;
-        if (!selfTest.empty()) p.extra["touch"]["self-test"] = selfTest;
+        if (!faults.empty()) p.settings["touch"]["faults"] = faults;
+        if (!selfTest.empty()) p.settings["touch"]["self-test"] = selfTest;
         return p;
     }
 

@@ -49,11 +49,11 @@ TEST_P(Update, ReprogramsWithTheInstalledSettings) {
     p.com[0].attach = c.attach;
     if (std::string card = c.card; card.rfind("77", 0) == 0) {
         p.bus = Bus::MicroChannel;
-        p.extra["cards"]["slot3"] = card;
+        p.settings["cards"]["slot3"] = card;
     } else if (!card.empty()) {
-        p.extra["cards"]["card1"] = card;
+        p.settings["cards"]["card1"] = card;
     }
-    if (*c.faults) p.extra["touch"]["faults"] = c.faults;
+    if (*c.faults) p.settings["touch"]["faults"] = c.faults;
     boot(p);
     DetectionResult r = detect(c.request);
     EXPECT_EQ(r.exitCode, c.exitCode);

@@ -3,35 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/devices/sound_blaster_settings.h"
+
 namespace vt {
 
-namespace {
-
-bool parseYesNo(const std::string& v, bool& out) {
-    if (v == "yes" || v == "on" || v == "true" || v == "1") out = true;
-    else if (v == "no" || v == "off" || v == "false" || v == "0") out = false;
-    else return false;
-    return true;
-}
-
-}  // namespace
-
 std::string soundBlasterSettings(const MachineProfile& profile, SoundBlasterSettings& out) {
-    out.present = profile.soundBlaster;
-    out.base = profile.sbBase;
-    out.irq = profile.sbIrq;
-    out.dma = profile.sbDma;
-    auto section = profile.extra.find("sound");
-    if (section == profile.extra.end()) return "";
-    for (const auto& [key, value] : section->second) {
-        if (key == "dsp") {
-            if (!parseYesNo(value, out.dspAnswers)) return "[sound] dsp must be yes or no";
-        } else if (key == "fm") {
-            if (!parseYesNo(value, out.fm)) return "[sound] fm must be yes or no";
-        } else {
-            return "[sound] has no key \"" + key + "\"";
+    const SettingsSection& section = soundBlasterSettingsSection();
+    // A profile's keys were checked as it was read; values set by hand are
+    // checked here alike.
+    if (auto given = profile.settings.find(section.name); given != profile.settings.end())
+        for (const auto& [key, value] : given->second) {
+            const SettingKey* declared = section.find(key);
+            if (!declared) return "[sound] has no key \"" + key + "\"";
+            if (std::string why = checkSetting(*declared, key, value); !why.empty()) return "[sound] " + why;
         }
-    }
+    auto get = [&](const char* key) { return settingValue(profile.settings, section, key); };
+    out.present = settingIsYes(get("blaster"));
+    out.base = uint16_t(*settingNumber(get("base"), 16));
+    out.irq = int(*settingNumber(get("irq"), 10));
+    out.dma = int(*settingNumber(get("dma"), 10));
+    out.dspAnswers = settingIsYes(get("dsp"));
+    out.fm = settingIsYes(get("fm"));
     return "";
 }
 

@@ -177,17 +177,17 @@ TEST(SoundBlaster, SpeakerOffPlaysSilenceButStillInterrupts) {
 
 TEST(SoundBlaster, ProfileKeys) {
     MachineProfile p;
-    p.extra["sound"]["dsp"] = "no";
-    p.extra["sound"]["fm"] = "no";
+    p.settings["sound"]["dsp"] = "no";
+    p.settings["sound"]["fm"] = "no";
     SoundBlasterSettings s;
     EXPECT_EQ(soundBlasterSettings(p, s), "");
     EXPECT_FALSE(s.dspAnswers);
     EXPECT_FALSE(s.fm);
     EXPECT_EQ(s.base, 0x220);
-    p.extra["sound"]["fm"] = "maybe";
+    p.settings["sound"]["fm"] = "maybe";
     EXPECT_NE(soundBlasterSettings(p, s), "");
-    p.extra["sound"].erase("fm");
-    p.extra["sound"]["volume"] = "1";
+    p.settings["sound"].erase("fm");
+    p.settings["sound"]["volume"] = "1";
     EXPECT_NE(soundBlasterSettings(p, s), "");
 }
 

@@ -252,7 +252,7 @@ std::string parseVbeModes(const std::string& text, std::vector<uint16_t>& modes)
 }
 
 std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile) {
-    return parseSettings(text, registry, profile.extra, &profile);
+    return parseSettings(text, registry, profile.settings, &profile);
 }
 
 std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile) {

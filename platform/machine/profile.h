@@ -81,15 +81,11 @@ struct MachineProfile {
     std::string startTime;  // "HH:MM:SS" (see parseStartTime); empty: the host's time
     // [serial]
     ComPort com[4] = {{"sim:7210", 0x3F8, 4}, {"", 0x2F8, 3}, {"none", 0x3E8, 4}, {"none", 0x2E8, 3}};
-    // [sound]
-    bool soundBlaster = true;
-    uint16_t sbBase = 0x220;
-    int sbIrq = 5, sbDma = 1;
     // [drives]
     std::vector<DriveMount> drives;
-    // Anything the sections above do not know, kept for later devices:
-    // section -> key -> value (lower-case section and key).
-    std::map<std::string, std::map<std::string, std::string>> extra;
+    // The keys a module reads for itself (see settings.h), as the profile
+    // gave them: [sound], [touch], [cards] and what devices add.
+    SettingValues settings;
 };
 
 // Reads INI text into `profile` (which holds the defaults to start from),

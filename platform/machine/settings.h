@@ -17,7 +17,7 @@
 //       }};
 //       return s;
 //   }
-//   ... settingValue(profile.extra, soundSettings(), "irq")  // "5" unless given
+//   ... settingValue(profile.settings, soundSettings(), "irq")  // "5" unless given
 #pragma once
 
 #include <functional>

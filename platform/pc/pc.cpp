@@ -20,8 +20,8 @@ Pc::Pc(const MachineProfile& profile)
       dos_(machine_, profile_) {
     bios_.install();
     if (error_ = dos_.install(); !error_.empty()) return;
-    auto touch = profile_.extra.find("touch");
-    if (touch != profile_.extra.end()) {
+    auto touch = profile_.settings.find("touch");
+    if (touch != profile_.settings.end()) {
         if (std::string err = parseSimOptions(touch->second, simOptions_); !err.empty()) {
             error_ = "[touch]: " + err;
             return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/devices/sound_blaster.h"
 #include "platform/machine/profile.h"
 
 namespace vt {
@@ -101,11 +102,14 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
          }},
         {"[sound]\nblaster = no\nbase = 240\nirq = 7\ndma = 3\ndsp = No\n", "",
          [](const MachineProfile& p) {
-             EXPECT_FALSE(p.soundBlaster);
-             EXPECT_EQ(p.sbBase, 0x240);
-             EXPECT_EQ(p.sbIrq, 7);
-             EXPECT_EQ(p.sbDma, 3);
-             EXPECT_EQ(p.extra.at("sound").at("dsp"), "no");
+             SoundBlasterSettings s;
+             ASSERT_EQ(soundBlasterSettings(p, s), "");
+             EXPECT_FALSE(s.present);
+             EXPECT_EQ(s.base, 0x240);
+             EXPECT_EQ(s.irq, 7);
+             EXPECT_EQ(s.dma, 3);
+             EXPECT_FALSE(s.dspAnswers);
+             EXPECT_TRUE(s.fm);
          }},
         {"[drives]\nd = /tmp/x:ro:limit=1000\nE = /srv/e\nd = /tmp/y # again\n", "",
          [](const MachineProfile& p) {
@@ -116,11 +120,11 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
          }},
         {"[touch]\nfaults = silent, dsr-low\nself-test = 00,07\nsensor = 705,3641,3412,841\n", "",
          [](const MachineProfile& p) {
-             EXPECT_EQ(p.extra.at("touch").at("faults"), "silent, dsr-low");
-             EXPECT_EQ(p.extra.at("touch").at("self-test"), "00,07");
+             EXPECT_EQ(p.settings.at("touch").at("faults"), "silent, dsr-low");
+             EXPECT_EQ(p.settings.at("touch").at("self-test"), "00,07");
          }},
         {"[cards]\ncard1 = 616,base=2A0,irq=5,bits=8\nslot3 = 7702,base=3E0,irq=11\n", "",
-         [](const MachineProfile& p) { EXPECT_EQ(p.extra.at("cards").size(), 2u); }},
+         [](const MachineProfile& p) { EXPECT_EQ(p.settings.at("cards").size(), 2u); }},
         {"; comment\n# comment\n\n[video]\n  ; indented\n  adapter = cga ; after the value\n", "",
          [](const MachineProfile& p) { EXPECT_EQ(p.adapter, Adapter::CGA); }},
 

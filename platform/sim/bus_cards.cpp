@@ -36,8 +36,8 @@ std::unique_ptr<BusCard> makeCard(const CardConfig& c, const DeviceContext& ctx,
 std::vector<std::unique_ptr<BusCard>> makeBusCards(const DeviceContext& ctx, Glass& glass, const MachineProfile& profile,
                                                   const SimOptions& options, std::string& error) {
     std::vector<CardConfig> configs;
-    auto section = profile.extra.find("cards");
-    if (section != profile.extra.end()) {
+    auto section = profile.settings.find("cards");
+    if (section != profile.settings.end()) {
         error = parseCardSection(section->second, profile.bus, configs, comPortClaims(profile));
         if (!error.empty()) return {};
     }
