@@ -25,6 +25,12 @@ std::string acqBaseName(const std::string& typed) {
     return name;
 }
 
+std::optional<std::string> acqFileName(const std::string& typed) {
+    std::string name = acqBaseName(typed);
+    if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
+    return name + ".ACQ";
+}
+
 bool saveRecord(Guest& m, DosCalls& dos, FarPtr buffer, const std::string& fileName, const std::vector<uint8_t>& bytes) {
     std::string temporary = directoryOf(fileName) + kTemporaryName;
     auto handle = dos.create(temporary);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace vt::vtscope {
 // The name without its extension: the first 8 characters typed, cut before
 // their last full stop, in upper case ("data.old.x" gives "DATA").
 std::string acqBaseName(const std::string& typed);
+
+// The file a typed name is saved in: its base name and ".ACQ"; nothing when
+// the name holds a wildcard, which DOS would take as a pattern of names
+// rather than one file.
+std::optional<std::string> acqFileName(const std::string& typed);
 
 // Writes `bytes` to a temporary file beside `fileName`, then puts it in the
 // place of `fileName` (an old file of that name is replaced). `buffer` is

@@ -247,10 +247,8 @@ private:
                 at(5, 23, "    Orvata diagnostic data not saved.");
                 return;
             }
-            std::string name = acqBaseName(typed);
-            std::string fileName = name + ".ACQ";
-            bool wildcard = name.find_first_of("*?") != std::string::npos;
-            if (!wildcard && dos_->exists(fileName)) {
+            auto fileName = acqFileName(typed);
+            if (fileName && dos_->exists(*fileName)) {
                 auto answer = confirmOverwrite();
                 if (!answer) {
                     clearLine(23);
@@ -260,7 +258,7 @@ private:
                 clearLine(23);
                 if (!*answer) continue;
             }
-            if (wildcard || !saveRecord(*m_, *dos_, recordBuffer_, fileName, record.bytes())) {
+            if (!fileName || !saveRecord(*m_, *dos_, recordBuffer_, *fileName, record.bytes())) {
                 // The gathered data stay: another name (or Q) may be given.
                 beep(kBeepMs);
                 clearLine(23);
@@ -268,7 +266,7 @@ private:
                 continue;
             }
             clearLine(23);
-            at(5, 23, "Orvata diagnostic data saved to disk in " + name + ".ACQ.");
+            at(5, 23, "Orvata diagnostic data saved to disk in " + *fileName + ".");
             return;
         }
     }
