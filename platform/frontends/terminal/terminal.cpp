@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/frontends/terminal/input_decoder.h"
+#include "platform/frontends/terminal/picture_renderer.h"
 #include "platform/frontends/terminal/raw_terminal.h"
 #include "platform/frontends/terminal/screen_renderer.h"
 
@@ -72,16 +73,40 @@ public:
 private:
     void fitToTerminal() {
         auto [cols, rows] = terminal_.size();
+        termCols_ = cols;
+        termRows_ = rows;
         renderer_.setTerminalSize(cols, rows);
+        pictureRenderer_.invalidate();
     }
 
     // Draws what changed; false once the terminal is gone.
     bool show() {
         if (terminal_.takeResize()) fitToTerminal();
-        TextSnapshot screen = session_.screen();
-        decoder_.setScreenSize(screen.cols, screen.rows);
-        std::string frame = renderer_.render(screen);
-        return frame.empty() || terminal_.write(frame);
+        // Only the rendered picture says whether a graphics mode is on, and
+        // rendering costs, so a text screen is checked every few turns.
+        if (graphics_ || ++turnsSinceLook_ >= kTextLookEvery) {
+            turnsSinceLook_ = 0;
+            session_.frame(picture_);
+            bool graphics = picture_.width > 0 && !picture_.text;
+            if (graphics != graphics_) {
+                graphics_ = graphics;
+                renderer_.invalidate();
+                pictureRenderer_.invalidate();
+                if (!graphics && !terminal_.write("\x1b[0m\x1b[2J")) return false;
+            }
+        }
+        std::string out;
+        if (graphics_) {
+            // Terminal cells over the picture are the glass under the mouse.
+            auto [cols, rows] = halfBlockGrid(termCols_, termRows_);
+            decoder_.setScreenSize(cols, rows);
+            out = pictureRenderer_.render(downscaleToHalfBlocks(picture_, cols, rows));
+        } else {
+            TextSnapshot screen = session_.screen();
+            decoder_.setScreenSize(screen.cols, screen.rows);
+            out = renderer_.render(screen);
+        }
+        return out.empty() || terminal_.write(out);
     }
 
     // Reads and delivers input until `until`; false when the user asked to
@@ -107,6 +132,12 @@ private:
     TerminalOptions options_;
     RawTerminal terminal_;
     ScreenRenderer renderer_;
+    PictureRenderer pictureRenderer_;
+    VideoFrame picture_;
+    bool graphics_ = false;
+    static constexpr int kTextLookEvery = 10;
+    int turnsSinceLook_ = kTextLookEvery;
+    int termCols_ = -1, termRows_ = -1;
     InputDecoder decoder_;
     WallClock::time_point lastInput_{};
 };
