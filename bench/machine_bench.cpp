@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_drive.h"
 #include "bench/virtual_speed.h"
 #include "platform/machine/machine.h"
 #include "platform/pc/pc.h"
@@ -77,29 +78,20 @@ BENCHMARK(FastModePollingInt21KeyCheck)->Unit(benchmark::kMillisecond)->Iteratio
 // The shell at its prompt, waiting for a key, after the default AUTOEXEC.BAT
 // (the touch driver resident) has run.
 void FastModeShellPrompt(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "vtbench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
+    vt::bench::BenchDrive drive;
+    if (!drive.ok()) {
         state.SkipWithError("no temporary directory for drive C:");
         return;
     }
-    {
-        vt::SessionOptions o;
-        o.shell = vt::kitShell();
-        o.profile.drives = {vt::DriveMount{'C', tmpl, false, std::nullopt}};
-        o.timeLimit = UINT64_MAX / 2;
-        vt::Session session(o);
-        if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
-            state.SkipWithError("the shell did not reach its prompt");
-        } else {
-            const vt::Nanos span = 600 * vt::kSecond;
-            vt::bench::VirtualSpeed speed;
-            for (auto _ : state) speed.measure(span, [&] { session.runFor(span); });
-            speed.report(state);
-        }
+    vt::Session session(drive.kitSession());
+    if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
+        state.SkipWithError("the shell did not reach its prompt");
+        return;
     }
-    std::error_code ec;
-    fs::remove_all(tmpl, ec);
+    const vt::Nanos span = 600 * vt::kSecond;
+    vt::bench::VirtualSpeed speed;
+    for (auto _ : state) speed.measure(span, [&] { session.runFor(span); });
+    speed.report(state);
 }
 BENCHMARK(FastModeShellPrompt)->Unit(benchmark::kMillisecond)->Iterations(3);
 

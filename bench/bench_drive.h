@@ -1,0 +1,42 @@
+// A temporary drive C: for a benchmark's session with the kit installed,
+// removed when the benchmark is done.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/pc/session.h"
+#include "shell/kit.h"
+
+namespace vt::bench {
+
+class BenchDrive {
+public:
+    BenchDrive() : path_((std::filesystem::temp_directory_path() / "vtbench-XXXXXX").string()) {
+        ok_ = ::mkdtemp(path_.data()) != nullptr;
+    }
+    ~BenchDrive() {
+        std::error_code ec;
+        if (ok_) std::filesystem::remove_all(path_, ec);
+    }
+    BenchDrive(const BenchDrive&) = delete;
+    BenchDrive& operator=(const BenchDrive&) = delete;
+
+    bool ok() const { return ok_; }
+    // The kit's shell on this drive, without a time limit.
+    SessionOptions kitSession() const {
+        SessionOptions o;
+        o.shell = kitShell();
+        o.profile.drives = {DriveMount{'C', path_, false, std::nullopt}};
+        o.timeLimit = UINT64_MAX / 2;
+        return o;
+    }
+
+private:
+    std::string path_;
+    bool ok_ = false;
+};
+
+}  // namespace vt::bench
