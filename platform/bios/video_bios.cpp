@@ -82,7 +82,23 @@ void VideoBios::install() {
     setMode(r);
 }
 
+// In a VESA mode the services that draw or read the screen move the VBE
+// windows to the banks they need and put them back afterwards, so a program
+// that keeps track of its window position can mix its own drawing with the
+// BIOS's.
 void VideoBios::service(Regs& r) {
+    uint8_t f = r.ah();
+    bool drawing = vbeMode_ && f >= 0x06 && f <= 0x0E && f != 0x0B;
+    if (!drawing) {
+        dispatch(r);
+        return;
+    }
+    WindowPositions windows = windowPositions();
+    dispatch(r);
+    restoreWindows(windows);
+}
+
+void VideoBios::dispatch(Regs& r) {
     switch (r.ah()) {
         case 0x00: setMode(r); break;
         case 0x01: setCursorShape(r.cx); break;

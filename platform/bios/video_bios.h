@@ -50,6 +50,7 @@ public:
 
 private:
     void service(Regs& r);
+    void dispatch(Regs& r);
 
     // Modes, cursor and pages (video_bios.cpp).
     void setMode(Regs& r);
@@ -72,12 +73,24 @@ private:
 
     // Graphics modes (video_bios_graphics.cpp).
     std::optional<VideoMode> currentGraphicsMode() const;
+    struct WindowPositions {
+        uint16_t index = 0, a = 0, b = 0;  // the extension index register and both banks
+    };
+    enum class WindowUse { Read, Write, Both };
+    WindowPositions windowPositions();
+    void restoreWindows(const WindowPositions& w);
+    void setBank(uint16_t reg, uint16_t bank);
+    FarPtr graphicsByte(const VideoMode& mode, uint32_t offset, WindowUse use);
+    void copyVideo(const VideoMode& mode, uint32_t to, uint32_t from, uint32_t n);
+    void fillVideo(const VideoMode& mode, uint32_t to, uint32_t n, uint8_t value);
+    uint8_t readGraphicsChar(const VideoMode& mode, int col, int row);
     void writePixel(Regs& r);
     void readPixel(Regs& r);
     void putPixel(const VideoMode& mode, int x, int y, uint8_t colour);
     uint8_t getPixel(const VideoMode& mode, int x, int y);
     void drawGlyph(const VideoMode& mode, int col, int row, uint8_t ch, uint8_t colour, bool opaque);
     FarPtr graphicsFont() const;
+    FarPtr glyphOf(uint8_t ch, int height) const;  // the glyph drawn for `ch` in a graphics mode
     void scrollGraphics(const VideoMode& mode, int top, int left, int bottom, int right, int lines, bool up,
                         uint8_t fill);
     void copyCellRow(const VideoMode& mode, int toRow, int fromRow, int left, int right);
@@ -95,7 +108,9 @@ private:
     void vbeModeInfo(Regs& r);
     void vbeSetMode(Regs& r);
     void vbeWindow(Regs& r);
-    void vbeState(Regs& r);
+    void vbeState(Regs& r);  // video_bios_state.cpp
+    void saveState(FarPtr buffer, uint8_t parts);
+    void restoreState(FarPtr buffer, uint8_t parts);
     bool vbeOffers(uint16_t mode) const;
     void placeVbeRom();
 

@@ -1,10 +1,20 @@
 // The video BIOS in the graphics modes: pixels (0Ch/0Dh), characters drawn
-// from the ROM font (09h/0Ah/0Eh) and scrolling by character rows
-// (06h/07h). Colour bit 7 combines with the screen by exclusive or. The
-// planar modes go through the graphics controller as the IBM BIOS does
-// (write mode 2 with a bit mask, the latches for moves), the CGA modes and
-// mode 13h straight to memory. In mode 13h all eight bits are colour.
+// from the ROM font (09h/0Ah/0Eh) and read back by matching the cell's
+// pixels against it (08h), and scrolling by character rows (06h/07h).
+// Colour bit 7 combines with the screen by exclusive or. The planar modes
+// go through the graphics controller as the IBM BIOS does (write mode 2
+// with a bit mask, the latches for moves), the CGA modes and mode 13h
+// straight to memory. In mode 13h all eight bits are colour.
+// The VESA planar and packed modes work the same way at their resolution,
+// the BIOS moving the VBE windows to the bank of each byte and putting them
+// back where the program had them when the service ends. The direct-colour
+// modes have no BIOS pixel or character output (an 8-bit colour cannot
+// name their pixels).
+#include <algorithm>
+#include <vector>
+
 #include "platform/bios/video_bios.h"
+#include "platform/devices/vbe_modes.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
@@ -21,14 +31,92 @@ uint16_t cgaByte(int x, int y, int pixelsPerByte) {
     return uint16_t((y & 1) * 0x2000 + (y >> 1) * 80 + x / pixelsPerByte);
 }
 
+// Bytes left in the bank of `offset`.
+uint32_t leftInBank(uint32_t offset) { return VideoCard::kExtGranule - offset % VideoCard::kExtGranule; }
+
 }  // namespace
 
 std::optional<VideoMode> VideoBios::currentGraphicsMode() const {
-    if (vbeMode_) return std::nullopt;
+    if (vbeMode_) {
+        auto g = findVbeMode(vbeMode_);
+        if (!g || (g->model != VbeModel::Planar && g->model != VbeModel::Packed)) return std::nullopt;
+        VideoMode v;
+        v.number = mode();
+        v.kind = g->model == VbeModel::Planar ? ModeKind::Planar : ModeKind::Packed256;
+        v.width = g->width;
+        v.height = g->height;
+        v.banked = true;
+        return v;
+    }
     auto mode = findVideoMode(this->mode());
     if (!mode || mode->text()) return std::nullopt;
     return mode;
 }
+
+// ---- The VBE windows while the BIOS draws ---------------------------------
+
+VideoBios::WindowPositions VideoBios::windowPositions() {
+    auto& ports = m_.ports();
+    WindowPositions w;
+    w.index = ports.in16(VideoCard::kExtIndexPort);
+    ports.out16(VideoCard::kExtIndexPort, VideoCard::kExtBankA);
+    w.a = ports.in16(VideoCard::kExtDataPort);
+    ports.out16(VideoCard::kExtIndexPort, VideoCard::kExtBankB);
+    w.b = ports.in16(VideoCard::kExtDataPort);
+    ports.out16(VideoCard::kExtIndexPort, w.index);
+    return w;
+}
+
+void VideoBios::restoreWindows(const WindowPositions& w) {
+    setBank(VideoCard::kExtBankA, w.a);
+    setBank(VideoCard::kExtBankB, w.b);
+    m_.ports().out16(VideoCard::kExtIndexPort, w.index);
+}
+
+void VideoBios::setBank(uint16_t reg, uint16_t bank) {
+    auto& ports = m_.ports();
+    ports.out16(VideoCard::kExtIndexPort, reg);
+    if (ports.in16(VideoCard::kExtDataPort) != bank) ports.out16(VideoCard::kExtDataPort, bank);
+}
+
+// Where byte `offset` of the mode's memory (of each plane in the planar
+// modes) is seen: in a VESA mode the windows it is read or written through
+// move to its bank (window A reads; window B writes when the windows are
+// split).
+FarPtr VideoBios::graphicsByte(const VideoMode& mode, uint32_t offset, WindowUse use) {
+    if (!mode.banked) return FarPtr(mode.segment(), uint16_t(offset));
+    uint16_t bank = uint16_t(offset / VideoCard::kExtGranule);
+    bool split = profile_.vbeSplitWindows;
+    if (use != WindowUse::Write || !split) setBank(VideoCard::kExtBankA, bank);
+    if (split && use != WindowUse::Read) setBank(VideoCard::kExtBankB, bank);
+    return FarPtr(0xA000, uint16_t(offset));
+}
+
+void VideoBios::copyVideo(const VideoMode& mode, uint32_t to, uint32_t from, uint32_t n) {
+    auto& mem = m_.mem();
+    if (!mode.banked) {
+        mem.copy(FarPtr(mode.segment(), uint16_t(to)), FarPtr(mode.segment(), uint16_t(from)), n);
+        return;
+    }
+    std::vector<uint8_t> piece;
+    while (n > 0) {
+        uint32_t count = std::min({n, leftInBank(to), leftInBank(from)});
+        piece.resize(count);
+        mem.read(graphicsByte(mode, from, WindowUse::Read), piece);
+        mem.write(graphicsByte(mode, to, WindowUse::Write), piece);
+        to += count, from += count, n -= count;
+    }
+}
+
+void VideoBios::fillVideo(const VideoMode& mode, uint32_t to, uint32_t n, uint8_t value) {
+    while (n > 0) {
+        uint32_t count = mode.banked ? std::min(n, leftInBank(to)) : n;
+        m_.mem().fill(graphicsByte(mode, to, WindowUse::Write), count, value);
+        to += count, n -= count;
+    }
+}
+
+// ---- Pixels ------------------------------------------------------------------
 
 void VideoBios::writePixel(Regs& r) {
     auto mode = currentGraphicsMode();
@@ -58,12 +146,12 @@ void VideoBios::putPixel(const VideoMode& mode, int x, int y, uint8_t colour) {
             break;
         }
         case ModeKind::Packed256:  // all eight bits are colour: no exclusive or
-            mem.wr8(FarPtr(0xA000, uint16_t(y * 320 + x)), colour);
+            mem.wr8(graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x), WindowUse::Write), colour);
             break;
         case ModeKind::Planar: {
             // Write mode 2: the colour's bits go to the planes where the bit
             // mask lets them, the latches keep the rest of the byte.
-            FarPtr at(0xA000, uint16_t(y * (mode.width / 8) + x / 8));
+            FarPtr at = graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x / 8), WindowUse::Both);
             gcWrite(kGcBitMask, uint8_t(0x80 >> (x & 7)));
             gcWrite(kGcMode, 0x02);
             gcWrite(kGcRotate, xorMode ? kGcXorOp : 0);
@@ -88,9 +176,10 @@ uint8_t VideoBios::getPixel(const VideoMode& mode, int x, int y) {
             int shift = (8 / bits - 1 - x % (8 / bits)) * bits;
             return uint8_t((b >> shift) & ((1 << bits) - 1));
         }
-        case ModeKind::Packed256: return mem.rd8(FarPtr(0xA000, uint16_t(y * 320 + x)));
+        case ModeKind::Packed256:
+            return mem.rd8(graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x), WindowUse::Read));
         case ModeKind::Planar: {
-            FarPtr at(0xA000, uint16_t(y * (mode.width / 8) + x / 8));
+            FarPtr at = graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x / 8), WindowUse::Read);
             uint8_t colour = 0;
             for (uint8_t plane = 0; plane < 4; ++plane) {
                 gcWrite(kGcReadMap, plane);
@@ -108,12 +197,35 @@ uint8_t VideoBios::getPixel(const VideoMode& mode, int x, int y) {
 // the 8x8 set whose upper half INT 1Fh points at.
 FarPtr VideoBios::graphicsFont() const { return m_.vector(kGraphicsFontVector); }
 
+FarPtr VideoBios::glyphOf(uint8_t ch, int height) const {
+    if (!card_.egaClass() && ch >= 0x80) return m_.vector(kGraphicsCharsVector) + uint16_t((ch - 0x80) * 8);
+    return graphicsFont() + uint16_t(ch * height);
+}
+
+// The cell's pixels as glyph rows (a pixel of any colour but 0 is set),
+// compared with each character of the font in turn.
+uint8_t VideoBios::readGraphicsChar(const VideoMode& mode, int col, int row) {
+    int height = charHeight();
+    if (height < 1 || height > 32 || col >= mode.width / 8 || (row + 1) * height > mode.height) return 0;
+    uint8_t cell[32] = {};
+    for (int line = 0; line < height; ++line)
+        for (int b = 0; b < 8; ++b)
+            if (getPixel(mode, col * 8 + b, row * height + line) != 0) cell[line] |= uint8_t(0x80 >> b);
+    auto& mem = m_.mem();
+    for (int ch = 0; ch < 256; ++ch) {
+        FarPtr glyph = glyphOf(uint8_t(ch), height);
+        int line = 0;
+        while (line < height && mem.rd8(glyph + uint16_t(line)) == cell[line]) ++line;
+        if (line == height) return uint8_t(ch);
+    }
+    return 0;
+}
+
 // One character cell: glyph bits in `colour`, the rest in 0 when opaque
 // (XOR leaves the rest alone).
 void VideoBios::drawGlyph(const VideoMode& mode, int col, int row, uint8_t ch, uint8_t colour, bool opaque) {
     int height = charHeight();
-    FarPtr glyph = graphicsFont() + uint16_t(ch * height);
-    if (!card_.egaClass() && ch >= 0x80) glyph = m_.vector(kGraphicsCharsVector) + uint16_t((ch - 0x80) * 8);
+    FarPtr glyph = glyphOf(ch, height);
     bool xorMode = (colour & kXor) && mode.kind != ModeKind::Packed256;
     for (int line = 0; line < height; ++line) {
         uint8_t bits = m_.mem().rd8(glyph + uint16_t(line));
@@ -160,13 +272,13 @@ void VideoBios::copyCellRow(const VideoMode& mode, int toRow, int fromRow, int l
                 break;
             }
             case ModeKind::Packed256:
-                mem.copy(FarPtr(0xA000, uint16_t(yTo * 320 + left * 8)), FarPtr(0xA000, uint16_t(yFrom * 320 + left * 8)),
-                         size_t(cols * 8));
+                copyVideo(mode, uint32_t(yTo) * mode.pitch() + uint32_t(left * 8),
+                          uint32_t(yFrom) * mode.pitch() + uint32_t(left * 8), uint32_t(cols * 8));
                 break;
             case ModeKind::Planar:
                 for (int c = 0; c < cols; ++c) {
-                    (void)mem.rd8(FarPtr(0xA000, uint16_t(yFrom * (mode.width / 8) + left + c)));
-                    mem.wr8(FarPtr(0xA000, uint16_t(yTo * (mode.width / 8) + left + c)), 0);
+                    (void)mem.rd8(graphicsByte(mode, uint32_t(yFrom) * mode.pitch() + uint32_t(left + c), WindowUse::Read));
+                    mem.wr8(graphicsByte(mode, uint32_t(yTo) * mode.pitch() + uint32_t(left + c), WindowUse::Write), 0);
                 }
                 break;
             case ModeKind::Text: break;
@@ -192,8 +304,10 @@ void VideoBios::fillCellRow(const VideoMode& mode, int row, int left, int right,
             case ModeKind::Cga2:
                 mem.fill(FarPtr(0xB800, cgaByte(left * 8, y, 8)), size_t(cols), (colour & 1) ? 0xFF : 0x00);
                 break;
-            case ModeKind::Packed256: mem.fill(FarPtr(0xA000, uint16_t(y * 320 + left * 8)), size_t(cols * 8), colour); break;
-            case ModeKind::Planar: mem.fill(FarPtr(0xA000, uint16_t(y * (mode.width / 8) + left)), size_t(cols), 0xFF); break;
+            case ModeKind::Packed256:
+                fillVideo(mode, uint32_t(y) * mode.pitch() + uint32_t(left * 8), uint32_t(cols * 8), colour);
+                break;
+            case ModeKind::Planar: fillVideo(mode, uint32_t(y) * mode.pitch() + uint32_t(left), uint32_t(cols), 0xFF); break;
             case ModeKind::Text: break;
         }
     }

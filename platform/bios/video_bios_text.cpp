@@ -43,8 +43,15 @@ void VideoBios::scrollWindow(int top, int left, int bottom, int right, int lines
         for (int col = left; col <= right; ++col) mem.wr16(cellAt(page, row, col), blankCell(fill));
 }
 
+// 08h: the character and attribute at the cursor of page BH; in graphics
+// the character whose glyph matches the cell's pixels (AL = 0 when none
+// does) on page 0.
 void VideoBios::readCell(Regs& r) {
     uint16_t pos = cursorOf(r.bh());
+    if (auto mode = currentGraphicsMode()) {
+        r.ax = readGraphicsChar(*mode, pos & 0xFF, pos >> 8);
+        return;
+    }
     r.ax = m_.mem().rd16(cellAt(r.bh() & 7, pos >> 8, pos & 0xFF));
 }
 

@@ -1,10 +1,10 @@
 // The VESA BIOS Extension, 4F00h-4F05h: controller and mode information,
-// mode set and query, state size, and the window (bank) positions through
-// the function and through the far window function in the mode
-// information. The profile chooses the modes offered, the version and the
-// window arrangement: window A for reading and writing, or A for reading
-// and B for writing, both at A000h, 64K in 64K granules. Version 1.1 and
-// below offer only the modes VBE 1.1 knew (100h-10Ch).
+// mode set and query, and the window (bank) positions through the function
+// and through the far window function in the mode information; 04h, the
+// state, is in video_bios_state.cpp. The profile chooses the modes offered,
+// the version and the window arrangement: window A for reading and writing,
+// or A for reading and B for writing, both at A000h, 64K in 64K granules.
+// Version 1.1 and below offer only the modes VBE 1.1 knew (100h-10Ch).
 #include <algorithm>
 #include <string_view>
 
@@ -130,7 +130,7 @@ void VideoBios::vbeModeInfo(Regs& r) {
     mem.fill(info.base(), 256, 0);
     uint16_t attributes = kModeSupported | kModeExtendedInfo | kModeColor;
     if (!g.text()) attributes |= kModeGraphics;
-    if (g.text() || g.model == VbeModel::Planar) attributes |= kModeBiosOutput;
+    if (g.model != VbeModel::Direct) attributes |= kModeBiosOutput;  // the BIOS draws characters
     info.set16(0x00, attributes);
     bool split = profile_.vbeSplitWindows;
     info.set8(0x02, uint8_t(kWinExists | kWinReadable | (split ? 0 : kWinWritable)));
@@ -213,6 +213,7 @@ void VideoBios::vbeSetMode(Regs& r) {
     // registers, which give the geometry.
     applyMode(*findVideoMode(g.model == VbeModel::Planar ? 0x12 : 0x13), true);
     vbeMode_ = number;
+    m_.setVector(kGraphicsFontVector, g.charHeight == 8 ? kRomFont8x8 : kRomFont8x16);
     mem.wr16(bda::at(bda::kColumns), uint16_t(g.width / 8));
     mem.wr8(bda::at(bda::kRowsMinus1), uint8_t(g.height / g.charHeight - 1));
     mem.wr16(bda::at(bda::kCharHeight), g.charHeight);
@@ -237,17 +238,6 @@ void VideoBios::vbeSetMode(Regs& r) {
         extWrite(writeBank, 0);
     }
     r.ax = kVbeOk;
-}
-
-// 04h: the state buffer's size (DL = 0) in 64-byte blocks; saving and
-// restoring are not offered.
-void VideoBios::vbeState(Regs& r) {
-    if (r.dl() == 0) {
-        r.bx = 16;
-        r.ax = kVbeOk;
-    } else {
-        r.ax = kVbeFailed;
-    }
 }
 
 // 05h (and the far window function): BH = 0 sets window BL to granule DX,

@@ -27,6 +27,9 @@ struct VideoMode {
     uint16_t pageSize = 0;             // bytes a page, as the data area keeps it
     bool vgaOnly = false;              // 11h-13h
     bool egaOnly = false;              // 0Dh-10h and up: needs the EGA/VGA
+    // A VESA mode (planar or packed at any resolution): memory past the
+    // first 64K is reached through the VBE windows' banks.
+    bool banked = false;
 
     bool text() const { return kind == ModeKind::Text; }
     uint16_t segment() const {
@@ -34,6 +37,9 @@ struct VideoMode {
         return kind == ModeKind::Cga4 || kind == ModeKind::Cga2 ? 0xB800 : 0xA000;
     }
     int columns() const { return text() ? width : width / 8; }
+    // Bytes of one pixel row in the graphics modes at A000h (one plane's in
+    // the planar modes).
+    uint32_t pitch() const { return kind == ModeKind::Planar ? width / 8u : width; }
 };
 
 // The mode `number` (bit 7 already removed), if the BIOS knows it.
