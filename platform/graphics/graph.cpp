@@ -1,0 +1,595 @@
+#include "platform/graphics/graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/planar_surface.h"
+
+namespace vt::graphics {
+
+namespace {
+
+constexpr uint8_t kVideoInt = 0x10;
+constexpr uint8_t kVgaHiMode = 0x12;
+constexpr uint8_t kDccVgaMono = 0x07, kDccVgaColor = 0x08;
+
+// The EGA/VGA palette registers after a mode set.
+constexpr std::array<uint8_t, 16> kDefaultPalette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+constexpr std::array<std::array<uint8_t, 8>, 12> kFillPatterns{{
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // lines
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // light slashes
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // slashes
+    {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  // backslashes
+    {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  // light backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleave
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+}};
+
+constexpr std::array<uint16_t, 4> kLinePatterns{0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+
+constexpr unsigned kHeaderBytes = 6;
+constexpr unsigned kMaxBlock = 0xFFFF;
+
+// Coordinates are 16-bit in the library's interface; anything beyond is
+// clamped so no loop runs longer than a 16-bit line.
+int c16(int v) { return std::clamp(v, -32768, 32767); }
+
+// Finishes a drawing operation: the adapter's registers back as a program
+// writing video memory expects them.
+struct Finish {
+    Surface& s;
+    ~Finish() { s.finish(); }
+};
+
+}  // namespace
+
+Graph::Graph(Guest& guest) : g_(guest) {}
+Graph::~Graph() = default;
+
+// ---- Start and end ---------------------------------------------------------
+
+void Graph::initGraph(int driver, int mode) {
+    if (driver == kDetect) {
+        driver = kVga;
+        mode = kVgaHi;
+    }
+    if (driver != kVga) {
+        result_ = grInvalidDriver;
+        return;
+    }
+    if (mode != kVgaHi) {
+        result_ = grInvalidMode;
+        return;
+    }
+    Regs r;
+    r.ax = 0x1A00;
+    g_.intr(kVideoInt, r);
+    if (r.al() != 0x1A || (r.bl() != kDccVgaColor && r.bl() != kDccVgaMono)) {
+        result_ = grNotDetected;
+        return;
+    }
+    if (!surface_) {
+        r = {};
+        r.ax = 0x0F00;
+        g_.intr(kVideoInt, r);
+        textModeBefore_ = uint8_t(r.al() & 0x7F);
+    }
+    r = {};
+    r.ax = kVgaHiMode;
+    g_.intr(kVideoInt, r);
+    r = {};
+    r.ax = 0x0F00;
+    g_.intr(kVideoInt, r);
+    if ((r.al() & 0x7F) != kVgaHiMode) {
+        result_ = grNotDetected;
+        return;
+    }
+    surface_ = std::make_unique<PlanarSurface>(g_, 640, 480);
+    colour_ = fillColour_ = getMaxColor();
+    bkColour_ = 0;
+    writeMode_ = PutOp::Copy;
+    std::copy(kDefaultPalette.begin(), kDefaultPalette.end(), palette_.begin());
+    cpX_ = cpY_ = 0;
+    lineStyle_ = SolidLn;
+    linePattern_ = kLinePatterns[0];
+    thickness_ = kNormWidth;
+    fillStyle_ = SolidFill;
+    fillPattern_ = kFillPatterns[SolidFill];
+    font_ = DefaultFont;
+    direction_ = HorizDir;
+    charSize_ = 1;
+    hJustify_ = LeftText;
+    vJustify_ = TopText;
+    loadFont();
+    result_ = grOk;
+}
+
+void Graph::closeGraph() {
+    if (!surface_) return;
+    surface_->finish();
+    surface_.reset();
+    Regs r;
+    r.ax = textModeBefore_;
+    g_.intr(kVideoInt, r);
+}
+
+int Graph::graphResult() {
+    int r = result_;
+    result_ = grOk;
+    return r;
+}
+
+std::string Graph::graphErrorMsg(int code) {
+    switch (code) {
+        case grOk: return "No error";
+        case grNoInitGraph: return "(BGI) graphics not installed (use initgraph)";
+        case grNotDetected: return "Graphics hardware not detected";
+        case grFileNotFound: return "Device driver file not found";
+        case grInvalidDriver: return "Invalid device driver file";
+        case grNoLoadMem: return "Not enough memory to load driver";
+        case grNoScanMem: return "Out of memory in scan fill";
+        case grNoFloodMem: return "Out of memory in flood fill";
+        case grFontNotFound: return "Font file not found";
+        case grNoFontMem: return "Not enough memory to load font";
+        case grInvalidMode: return "Invalid graphics mode for selected driver";
+        case grError: return "Graphics error";
+        case grIOerror: return "Graphics I/O error";
+        case grInvalidFont: return "Invalid font file";
+        case grInvalidFontNum: return "Invalid font number";
+        case grInvalidVersion: return "Invalid version number";
+        default: return "Graphics error (" + std::to_string(code) + ")";
+    }
+}
+
+bool Graph::ready() {
+    if (surface_) return true;
+    result_ = grNoInitGraph;
+    return false;
+}
+
+int Graph::getMaxX() const { return surface_ ? surface_->width() - 1 : 0; }
+int Graph::getMaxY() const { return surface_ ? surface_->height() - 1 : 0; }
+int Graph::getMaxColor() const { return surface_ ? surface_->maxColor() : 15; }
+
+// ---- Colours and palette ---------------------------------------------------
+
+void Graph::setColor(int colour) { colour_ = colour & getMaxColor(); }
+
+void Graph::setBkColor(int colour) {
+    if (!ready()) return;
+    if (colour < 0 || colour > getMaxColor()) {
+        result_ = grError;
+        return;
+    }
+    bkColour_ = colour;
+    setPalette(0, palette_[size_t(colour)]);
+}
+
+void Graph::setPalette(int entry, int colour) {
+    if (!ready()) return;
+    if (entry < 0 || entry > 15 || colour < 0 || colour > 63) {
+        result_ = grError;
+        return;
+    }
+    palette_[size_t(entry)] = uint8_t(colour);
+    Regs r;
+    r.ax = 0x1000;
+    r.bx = uint16_t((colour << 8) | entry);
+    g_.intr(kVideoInt, r);
+}
+
+void Graph::setRgbPalette(int entry, int red, int green, int blue) {
+    if (!ready()) return;
+    if (entry < 0 || entry > 255) {
+        result_ = grError;
+        return;
+    }
+    Regs r;
+    r.ax = 0x1010;
+    r.bx = uint16_t(entry);
+    r.setDh(uint8_t(red & 0x3F));
+    r.setCh(uint8_t(green & 0x3F));
+    r.setCl(uint8_t(blue & 0x3F));
+    g_.intr(kVideoInt, r);
+}
+
+void Graph::setWriteMode(int mode) {
+    if (mode == CopyPut) writeMode_ = PutOp::Copy;
+    else if (mode == XorPut) writeMode_ = PutOp::Xor;
+}
+
+// ---- Pixels and lines ------------------------------------------------------
+
+void Graph::plot(int x, int y, uint8_t colour, PutOp op) {
+    if (x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
+    surface_->putPixel(x, y, colour, op);
+}
+
+void Graph::putPixel(int x, int y, int colour) {
+    if (!ready()) return;
+    Finish f{*surface_};
+    plot(x, y, uint8_t(colour & getMaxColor()), PutOp::Copy);
+}
+
+int Graph::getPixel(int x, int y) {
+    if (!ready()) return 0;
+    if (x < 0 || y < 0 || x > getMaxX() || y > getMaxY()) return 0;
+    Finish f{*surface_};
+    return surface_->getPixel(x, y);
+}
+
+void Graph::moveTo(int x, int y) {
+    cpX_ = c16(x);
+    cpY_ = c16(y);
+}
+
+void Graph::moveRel(int dx, int dy) { moveTo(cpX_ + c16(dx), cpY_ + c16(dy)); }
+
+void Graph::setLineStyle(int style, uint16_t pattern, int thickness) {
+    if (style < SolidLn || style > UserBitLn || (thickness != kNormWidth && thickness != kThickWidth)) {
+        result_ = grError;
+        return;
+    }
+    lineStyle_ = style;
+    linePattern_ = style == UserBitLn ? pattern : kLinePatterns[size_t(style)];
+    thickness_ = thickness;
+}
+
+// Bresenham from the first point to the second; the style pattern runs from
+// bit 15 at the first point. A thick line is three lines side by side,
+// stacked across the line's major axis.
+void Graph::styledLine(int x1, int y1, int x2, int y2) {
+    x1 = c16(x1), y1 = c16(y1), x2 = c16(x2), y2 = c16(y2);
+    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const uint8_t colour = uint8_t(colour_);
+    int err = major / 2;
+    int x = x1, y = y1;
+    for (int i = 0; i <= major; ++i) {
+        if (linePattern_ & (0x8000 >> (i & 15))) {
+            if (thickness_ == kThickWidth) {
+                for (int o = -1; o <= 1; ++o) plot(xMajor ? x : x + o, xMajor ? y + o : y, colour, writeMode_);
+            } else {
+                plot(x, y, colour, writeMode_);
+            }
+        }
+        err -= minor;
+        if (err < 0) {
+            err += major;
+            if (xMajor) y += sy;
+            else x += sx;
+        }
+        if (xMajor) x += sx;
+        else y += sy;
+    }
+}
+
+void Graph::line(int x1, int y1, int x2, int y2) {
+    if (!ready()) return;
+    Finish f{*surface_};
+    styledLine(x1, y1, x2, y2);
+}
+
+void Graph::lineTo(int x, int y) {
+    if (!ready()) return;
+    Finish f{*surface_};
+    styledLine(cpX_, cpY_, x, y);
+    moveTo(x, y);
+}
+
+void Graph::lineRel(int dx, int dy) { lineTo(cpX_ + c16(dx), cpY_ + c16(dy)); }
+
+void Graph::rectangle(int left, int top, int right, int bottom) {
+    if (!ready()) return;
+    Finish f{*surface_};
+    styledLine(left, top, right, top);
+    styledLine(right, top, right, bottom);
+    styledLine(right, bottom, left, bottom);
+    styledLine(left, bottom, left, top);
+}
+
+// ---- Fills -----------------------------------------------------------------
+
+void Graph::setFillStyle(int pattern, int colour) {
+    if (pattern < EmptyFill || pattern > UserFill) {
+        result_ = grError;
+        return;
+    }
+    fillStyle_ = pattern;
+    fillPattern_ = pattern == UserFill ? userPattern_ : kFillPatterns[size_t(pattern)];
+    fillColour_ = colour & getMaxColor();
+}
+
+void Graph::setFillPattern(const std::array<uint8_t, 8>& pattern, int colour) {
+    userPattern_ = pattern;
+    setFillStyle(UserFill, colour);
+}
+
+// The pattern is anchored to the screen: row y uses byte y mod 8 and
+// column x bit 7 - x mod 8; its 0 bits take colour 0, the background.
+void Graph::fillRows(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+    x2 = std::min(x2, getMaxX()), y2 = std::min(y2, getMaxY());
+    if (x1 > x2 || y1 > y2) return;
+    for (int y = y1; y <= y2; ++y) surface_->fillSpan(y, x1, x2, fillPattern_[size_t(y & 7)], uint8_t(fillColour_), 0);
+}
+
+void Graph::fillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
+    x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+    x2 = std::min(x2, getMaxX()), y2 = std::min(y2, getMaxY());
+    for (int y = y1; y <= y2 && x1 <= x2; ++y) surface_->fillSpan(y, x1, x2, 0xFF, colour, 0);
+}
+
+void Graph::bar(int left, int top, int right, int bottom) {
+    if (!ready()) return;
+    Finish f{*surface_};
+    fillRows(left, top, right, bottom);
+}
+
+// Even-odd scan-line fill: on each row, the edges crossing the row's pixel
+// centres (an edge covers its upper end point and not its lower one) pair
+// up into spans that are filled end points included. The outline is drawn
+// afterwards in the current colour and line style, so it always shows.
+void Graph::fillPoly(std::span<const Point> points) {
+    if (!ready()) return;
+    if (points.size() < 2) return;
+    Finish f{*surface_};
+    const size_t n = points.size();
+    int yMin = 32767, yMax = -32768;
+    for (const Point& p : points) {
+        yMin = std::min(yMin, c16(p.y));
+        yMax = std::max(yMax, c16(p.y));
+    }
+    yMin = std::max(yMin, 0);
+    yMax = std::min(yMax, getMaxY());
+    std::vector<int> xs;
+    for (int y = yMin; y <= yMax; ++y) {
+        xs.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const Point& a = points[i];
+            const Point& b = points[(i + 1) % n];
+            const int ya = c16(a.y), yb = c16(b.y), xa = c16(a.x), xb = c16(b.x);
+            if (ya == yb || y < std::min(ya, yb) || y >= std::max(ya, yb)) continue;
+            const double x = xa + double(y - ya) * double(xb - xa) / double(yb - ya);
+            xs.push_back(int(std::lround(x)));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+            const int l = std::max(xs[k], 0), r = std::min(xs[k + 1], getMaxX());
+            if (l <= r) surface_->fillSpan(y, l, r, fillPattern_[size_t(y & 7)], uint8_t(fillColour_), 0);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) styledLine(points[i].x, points[i].y, points[(i + 1) % n].x, points[(i + 1) % n].y);
+}
+
+// Fills the 4-connected region around the seed whose pixels are not the
+// border colour, with the fill pattern. The screen is read once; spans are
+// found on that copy and then drawn.
+void Graph::floodFill(int x, int y, int border) {
+    if (!ready()) return;
+    const int w = surface_->width(), h = surface_->height();
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    Finish f{*surface_};
+    const uint8_t stopColour = uint8_t(border & getMaxColor());
+    std::vector<uint8_t> pix(size_t(w) * size_t(h));
+    for (int row = 0; row < h; ++row) surface_->readRow(row, 0, std::span(pix).subspan(size_t(row) * size_t(w), size_t(w)));
+    std::vector<uint8_t> seen(pix.size(), 0);
+    auto stops = [&](int px, int py) {
+        size_t i = size_t(py) * size_t(w) + size_t(px);
+        return pix[i] == stopColour || seen[i];
+    };
+    struct Span {
+        int y, l, r;
+    };
+    std::vector<Span> spans;
+    std::vector<Point> stack{{x, y}};
+    while (!stack.empty()) {
+        Point s = stack.back();
+        stack.pop_back();
+        if (stops(s.x, s.y)) continue;
+        int l = s.x, r = s.x;
+        while (l > 0 && !stops(l - 1, s.y)) --l;
+        while (r < w - 1 && !stops(r + 1, s.y)) ++r;
+        std::fill(seen.begin() + ptrdiff_t(size_t(s.y) * size_t(w) + size_t(l)),
+                  seen.begin() + ptrdiff_t(size_t(s.y) * size_t(w) + size_t(r) + 1), 1);
+        spans.push_back({s.y, l, r});
+        for (int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            for (int px = l; px <= r; ++px)
+                if (!stops(px, ny) && (px == l || stops(px - 1, ny))) stack.push_back({px, ny});
+        }
+    }
+    for (const Span& s : spans) surface_->fillSpan(s.y, s.l, s.r, fillPattern_[size_t(s.y & 7)], uint8_t(fillColour_), 0);
+}
+
+// ---- Image blocks ----------------------------------------------------------
+//
+// A block is a 6-byte header (width - 1, height - 1, a word kept 0) and the
+// rows from the top, each in the driver's row layout.
+
+unsigned Graph::imageSize(int x1, int y1, int x2, int y2) {
+    if (!ready()) return 0;
+    const uint64_t w = uint64_t(std::abs(int64_t(c16(x2)) - c16(x1))) + 1;
+    const uint64_t h = uint64_t(std::abs(int64_t(c16(y2)) - c16(y1))) + 1;
+    const uint64_t size = kHeaderBytes + h * surface_->imageRowBytes(int(w));
+    if (size > kMaxBlock) {
+        result_ = grError;
+        return kMaxBlock;
+    }
+    return unsigned(size);
+}
+
+void Graph::getImage(int x1, int y1, int x2, int y2, FarPtr block) {
+    if (!ready()) return;
+    x1 = c16(x1), y1 = c16(y1), x2 = c16(x2), y2 = c16(y2);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    const unsigned rowBytes = surface_->imageRowBytes(w);
+    if (kHeaderBytes + uint64_t(h) * rowBytes > kMaxBlock) {
+        result_ = grError;
+        return;
+    }
+    Finish f{*surface_};
+    auto& mem = g_.mem();
+    mem.wr16(block, uint16_t(w - 1));
+    mem.wr16(block + 2, uint16_t(h - 1));
+    mem.wr16(block + 4, 0);
+    std::vector<uint8_t> colours(static_cast<size_t>(w)), row(rowBytes);
+    const int l = std::max(x1, 0), r = std::min(x2, getMaxX());
+    for (int i = 0; i < h; ++i) {
+        const int y = y1 + i;
+        std::fill(colours.begin(), colours.end(), 0);
+        if (y >= 0 && y <= getMaxY() && l <= r)
+            surface_->readRow(y, l, std::span(colours).subspan(size_t(l - x1), size_t(r - l + 1)));
+        surface_->packRow(colours, row);
+        const uint16_t at = uint16_t(kHeaderBytes + unsigned(i) * rowBytes);
+        for (unsigned k = 0; k < rowBytes; ++k) mem.wr8(block + uint16_t(at + k), row[k]);
+    }
+}
+
+void Graph::putImage(int x, int y, FarPtr block, int op) {
+    if (!ready()) return;
+    if (op < CopyPut || op > NotPut) {
+        result_ = grError;
+        return;
+    }
+    auto& mem = g_.mem();
+    const int w = mem.rd16(block) + 1, h = mem.rd16(block + 2) + 1;
+    const unsigned rowBytes = surface_->imageRowBytes(w);
+    if (kHeaderBytes + uint64_t(h) * rowBytes > kMaxBlock) {
+        result_ = grError;
+        return;
+    }
+    Finish f{*surface_};
+    x = c16(x), y = c16(y);
+    const int l = std::max(x, 0), r = std::min(x + w - 1, getMaxX());
+    if (l > r) return;
+    std::vector<uint8_t> colours(static_cast<size_t>(w)), row(rowBytes);
+    for (int i = 0; i < h; ++i) {
+        const int sy = y + i;
+        if (sy < 0) continue;
+        if (sy > getMaxY()) break;
+        const uint16_t at = uint16_t(kHeaderBytes + unsigned(i) * rowBytes);
+        for (unsigned k = 0; k < rowBytes; ++k) row[k] = mem.rd8(block + uint16_t(at + k));
+        surface_->unpackRow(row, colours);
+        surface_->writeRow(sy, l, std::span<const uint8_t>(colours).subspan(size_t(l - x), size_t(r - l + 1)), PutOp(op));
+    }
+}
+
+// ---- Text ------------------------------------------------------------------
+
+// The 8x8 font comes from the video BIOS (INT 10h 1130h: the table of
+// characters 0-127, then that of 128-255).
+void Graph::loadFont() {
+    auto& mem = g_.mem();
+    for (int half = 0; half < 2; ++half) {
+        Regs r;
+        r.ax = 0x1130;
+        r.bx = uint16_t((3 + half) << 8);
+        g_.intr(kVideoInt, r);
+        const FarPtr table(r.es, r.bp);
+        for (uint16_t i = 0; i < 128 * 8; ++i) font8x8_[size_t(half * 128 * 8 + i)] = mem.rd8(table + i);
+    }
+}
+
+void Graph::setTextStyle(int font, int direction, int size) {
+    if (direction != HorizDir && direction != VertDir) {
+        result_ = grError;
+        return;
+    }
+    if (font < DefaultFont || font > GothicFont) {
+        result_ = grInvalidFontNum;
+        return;
+    }
+    // Only the 8x8 bitmap font is carried so far: the stroked fonts report
+    // that they are missing and the bitmap font stays in use.
+    if (font != DefaultFont) result_ = grFontNotFound;
+    font_ = DefaultFont;
+    direction_ = direction;
+    charSize_ = std::clamp(size, 1, 10);
+}
+
+void Graph::setTextJustify(int horizontal, int vertical) {
+    if (horizontal < LeftText || horizontal > RightText || vertical < BottomText || vertical > TopText) {
+        result_ = grError;
+        return;
+    }
+    hJustify_ = horizontal;
+    vJustify_ = vertical;
+}
+
+int Graph::textWidth(std::string_view text) const { return int(text.size()) * 8 * charSize_; }
+int Graph::textHeight(std::string_view) const { return 8 * charSize_; }
+
+// Horizontal text: the box (width x height) is placed at the point by the
+// justification (left/centre/right of x, top/centre/bottom of y; right and
+// bottom end just before the point). Vertical text reads upward, letters
+// turned a quarter anticlockwise; its box is height wide and width tall.
+void Graph::drawText(int x, int y, std::string_view text) {
+    const int s = charSize_, cell = 8 * s;
+    const int along = textWidth(text), across = textHeight(text);
+    const uint8_t colour = uint8_t(colour_);
+    // How far the box starts before the point: along x by the horizontal
+    // justification (left 0), along y by the vertical one (top 0).
+    auto xOffset = [](int justify, int extent) { return justify == LeftText ? 0 : justify == CenterText ? extent / 2 : extent; };
+    auto yOffset = [](int justify, int extent) { return justify == TopText ? 0 : justify == CenterText ? extent / 2 : extent; };
+    if (direction_ == HorizDir) {
+        const int x0 = x - xOffset(hJustify_, along), y0 = y - yOffset(vJustify_, across);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const int cx = x0 + int(i) * cell;
+            if (cx > getMaxX() || cx + cell <= 0) continue;
+            for (int row = 0; row < 8; ++row) {
+                const uint8_t bits = font8x8_[size_t(uint8_t(text[i])) * 8 + size_t(row)];
+                for (int col = 0; col < 8;) {
+                    if (!(bits & (0x80 >> col))) {
+                        ++col;
+                        continue;
+                    }
+                    int end = col;
+                    while (end + 1 < 8 && (bits & (0x80 >> (end + 1)))) ++end;
+                    fillRect(cx + col * s, y0 + row * s, cx + (end + 1) * s - 1, y0 + (row + 1) * s - 1, colour);
+                    col = end + 1;
+                }
+            }
+        }
+        return;
+    }
+    const int x0 = x - xOffset(hJustify_, across), yTop = y - yOffset(vJustify_, along);
+    const int yBottom = yTop + along - 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int charBottom = yBottom - int(i) * cell;
+        if (charBottom < 0 || charBottom - cell >= getMaxY()) continue;
+        for (int row = 0; row < 8; ++row) {
+            const uint8_t bits = font8x8_[size_t(uint8_t(text[i])) * 8 + size_t(row)];
+            for (int col = 0; col < 8; ++col)
+                if (bits & (0x80 >> col))
+                    fillRect(x0 + row * s, charBottom - (col + 1) * s + 1, x0 + (row + 1) * s - 1, charBottom - col * s, colour);
+        }
+    }
+}
+
+void Graph::outTextXY(int x, int y, std::string_view text) {
+    if (!ready()) return;
+    Finish f{*surface_};
+    drawText(c16(x), c16(y), text.substr(0, std::min<size_t>(text.size(), 255)));
+}
+
+void Graph::outText(std::string_view text) {
+    if (!ready()) return;
+    outTextXY(cpX_, cpY_, text);
+    if (direction_ == HorizDir && hJustify_ == LeftText) moveTo(cpX_ + textWidth(text.substr(0, std::min<size_t>(text.size(), 255))), cpY_);
+}
+
+}  // namespace vt::graphics
