@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/graphics/packed_surface.h"
 #include "platform/graphics/planar_surface.h"
 
 namespace vt::graphics {
@@ -50,48 +51,140 @@ struct Finish {
 
 }  // namespace
 
-Graph::Graph(Guest& guest) : g_(guest) {}
+std::array<uint8_t, kDriverFileBytes> vga256DriverFile() {
+    std::array<uint8_t, kDriverFileBytes> f{};
+    const char magic[] = "VTBGIDRV";
+    std::copy(magic, magic + 8, f.begin());
+    auto word = [&](size_t at, uint16_t v) {
+        f[at] = uint8_t(v);
+        f[at + 1] = uint8_t(v >> 8);
+    };
+    word(8, 1);
+    word(10, 320);
+    word(12, 200);
+    word(14, 256);
+    f[16] = 0x13;
+    f[17] = 1;
+    return f;
+}
+
+Graph::Graph(Guest& guest, FarPtr scratch) : g_(guest), scratch_(scratch) {}
 Graph::~Graph() = default;
 
 // ---- Start and end ---------------------------------------------------------
+
+int Graph::installUserDriver(std::string_view name) {
+    if (userDrivers_.size() >= size_t(kMaxUserDrivers)) {
+        result_ = grError;
+        return grError;
+    }
+    userDrivers_.emplace_back(name);
+    return kFirstUserDriver + int(userDrivers_.size()) - 1;
+}
+
+namespace {
+
+// Whether the adapter is a VGA (INT 10h 1A00h answers with a VGA display).
+bool vgaPresent(Guest& g) {
+    Regs r;
+    r.ax = 0x1A00;
+    g.intr(kVideoInt, r);
+    return r.al() == 0x1A && (r.bl() == kDccVgaColor || r.bl() == kDccVgaMono);
+}
+
+// Sets the BIOS mode and reads it back.
+bool setMode(Guest& g, uint8_t mode) {
+    Regs r;
+    r.ax = mode;
+    g.intr(kVideoInt, r);
+    r = {};
+    r.ax = 0x0F00;
+    g.intr(kVideoInt, r);
+    return (r.al() & 0x7F) == mode;
+}
+
+uint8_t currentMode(Guest& g) {
+    Regs r;
+    r.ax = 0x0F00;
+    g.intr(kVideoInt, r);
+    return uint8_t(r.al() & 0x7F);
+}
+
+}  // namespace
+
+// Reads the driver file's descriptor through DOS and checks that it is a
+// driver this library can draw for; returns grOk or the error.
+int Graph::openUserDriver(const std::string& file, int mode) {
+    if (mode != 0) return grInvalidMode;
+    if (scratch_.isNull() || file.empty() || file.size() > 79) return grNoLoadMem;
+    auto& mem = g_.mem();
+    mem.writeAsciiz(scratch_, file);
+    const FarPtr header = scratch_ + 80;
+    Regs r;
+    r.ax = 0x3D00;
+    r.ds = scratch_.seg;
+    r.dx = scratch_.off;
+    g_.intr(0x21, r);
+    if (r.flags & Regs::CF) return grFileNotFound;
+    const uint16_t handle = r.ax;
+    r = {};
+    r.ax = 0x3F00;
+    r.bx = handle;
+    r.cx = uint16_t(kDriverFileBytes);
+    r.ds = header.seg;
+    r.dx = header.off;
+    g_.intr(0x21, r);
+    const bool readOk = !(r.flags & Regs::CF) && r.ax == kDriverFileBytes;
+    r = {};
+    r.ax = 0x3E00;
+    r.bx = handle;
+    g_.intr(0x21, r);
+    if (!readOk) return grInvalidDriver;
+    const std::vector<uint8_t> got = mem.read(header, kDriverFileBytes);
+    const auto expected = vga256DriverFile();
+    if (!std::equal(got.begin(), got.end(), expected.begin())) return grInvalidDriver;
+    return grOk;
+}
 
 void Graph::initGraph(int driver, int mode) {
     if (driver == kDetect) {
         driver = kVga;
         mode = kVgaHi;
     }
-    if (driver != kVga) {
+    const int user = driver - kFirstUserDriver;
+    const bool isUser = user >= 0 && user < int(userDrivers_.size());
+    if (driver != kVga && !isUser) {
         result_ = grInvalidDriver;
         return;
     }
-    if (mode != kVgaHi) {
+    if (!isUser && mode != kVgaHi) {
         result_ = grInvalidMode;
         return;
     }
-    Regs r;
-    r.ax = 0x1A00;
-    g_.intr(kVideoInt, r);
-    if (r.al() != 0x1A || (r.bl() != kDccVgaColor && r.bl() != kDccVgaMono)) {
+    if (isUser) {
+        if (int r = openUserDriver(userDrivers_[size_t(user)], mode); r != grOk) {
+            result_ = r;
+            return;
+        }
+    }
+    if (!vgaPresent(g_)) {
         result_ = grNotDetected;
         return;
     }
-    if (!surface_) {
-        r = {};
-        r.ax = 0x0F00;
-        g_.intr(kVideoInt, r);
-        textModeBefore_ = uint8_t(r.al() & 0x7F);
-    }
-    r = {};
-    r.ax = kVgaHiMode;
-    g_.intr(kVideoInt, r);
-    r = {};
-    r.ax = 0x0F00;
-    g_.intr(kVideoInt, r);
-    if ((r.al() & 0x7F) != kVgaHiMode) {
+    if (!surface_) textModeBefore_ = currentMode(g_);
+    const uint8_t biosMode = isUser ? 0x13 : kVgaHiMode;
+    if (!setMode(g_, biosMode)) {
         result_ = grNotDetected;
         return;
     }
-    surface_ = std::make_unique<PlanarSurface>(g_, 640, 480);
+    if (isUser) surface_ = std::make_unique<PackedSurface>(g_, 320, 200);
+    else surface_ = std::make_unique<PlanarSurface>(g_, 640, 480);
+    resetState();
+    loadFont();
+    result_ = grOk;
+}
+
+void Graph::resetState() {
     colour_ = fillColour_ = getMaxColor();
     bkColour_ = 0;
     writeMode_ = PutOp::Copy;
@@ -107,8 +200,6 @@ void Graph::initGraph(int driver, int mode) {
     charSize_ = 1;
     hJustify_ = LeftText;
     vJustify_ = TopText;
-    loadFont();
-    result_ = grOk;
 }
 
 void Graph::closeGraph() {
@@ -169,7 +260,7 @@ void Graph::setBkColor(int colour) {
         return;
     }
     bkColour_ = colour;
-    setPalette(0, palette_[size_t(colour)]);
+    if (getMaxColor() == 15) setPalette(0, palette_[size_t(colour)]);
 }
 
 void Graph::setPalette(int entry, int colour) {
@@ -415,8 +506,9 @@ void Graph::floodFill(int x, int y, int border) {
 
 // ---- Image blocks ----------------------------------------------------------
 //
-// A block is a 6-byte header (width - 1, height - 1, a word kept 0) and the
-// rows from the top, each in the driver's row layout.
+// A block is a 6-byte header (width and height as the driver keeps them,
+// then a word kept 0) and the rows from the top, each in the driver's row
+// layout.
 
 unsigned Graph::imageSize(int x1, int y1, int x2, int y2) {
     if (!ready()) return 0;
@@ -443,8 +535,9 @@ void Graph::getImage(int x1, int y1, int x2, int y2, FarPtr block) {
     }
     Finish f{*surface_};
     auto& mem = g_.mem();
-    mem.wr16(block, uint16_t(w - 1));
-    mem.wr16(block + 2, uint16_t(h - 1));
+    const int bias = surface_->imageHeaderBias();
+    mem.wr16(block, uint16_t(w - bias));
+    mem.wr16(block + 2, uint16_t(h - bias));
     mem.wr16(block + 4, 0);
     std::vector<uint8_t> colours(static_cast<size_t>(w)), row(rowBytes);
     const int l = std::max(x1, 0), r = std::min(x2, getMaxX());
@@ -466,7 +559,9 @@ void Graph::putImage(int x, int y, FarPtr block, int op) {
         return;
     }
     auto& mem = g_.mem();
-    const int w = mem.rd16(block) + 1, h = mem.rd16(block + 2) + 1;
+    const int bias = surface_->imageHeaderBias();
+    const int w = mem.rd16(block) + bias, h = mem.rd16(block + 2) + bias;
+    if (w <= 0 || h <= 0) return;
     const unsigned rowBytes = surface_->imageRowBytes(w);
     if (kHeaderBytes + uint64_t(h) * rowBytes > kMaxBlock) {
         result_ = grError;

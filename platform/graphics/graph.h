@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics/surface.h"
 #include "platform/machine/guest.h"
@@ -20,9 +21,21 @@
 namespace vt::graphics {
 
 // Drivers and modes (the built-in EGA/VGA driver and its VGA high-resolution
-// mode, 640x480 in 16 colours).
+// mode, 640x480 in 16 colours). User-installed drivers are numbered from
+// kFirstUserDriver on, in the order they were installed.
 constexpr int kDetect = 0, kVga = 9;
 constexpr int kVgaLo = 0, kVgaMed = 1, kVgaHi = 2;
+constexpr int kFirstUserDriver = 11, kMaxUserDrivers = 10;
+
+// The driver file of a user-installed driver: a 32-byte descriptor,
+// "VTBGIDRV", format version 1 (word at 8), width, height and colours (words
+// at 10, 12, 14), the BIOS mode (byte 16) and the pixel layout (byte 17: 1 =
+// packed, one byte a pixel); the rest is zero. The library carries the
+// drawing code for the layouts it knows; the file says which one a driver
+// is and in what mode.
+constexpr size_t kDriverFileBytes = 32;
+// The "VGA256" driver's file: 320x200 in 256 colours, mode 13h.
+std::array<uint8_t, kDriverFileBytes> vga256DriverFile();
 
 // Result codes.
 enum GraphResult : int {
@@ -64,14 +77,24 @@ struct Point {
 
 class Graph {
 public:
-    explicit Graph(Guest& guest);
+    // Bytes of program memory the library needs to open a driver file.
+    static constexpr uint16_t kScratchBytes = 128;
+
+    // `scratch` (kScratchBytes of the program's memory) stages driver file
+    // names and headers for DOS; without it, user drivers cannot be loaded.
+    explicit Graph(Guest& guest, FarPtr scratch = {});
     ~Graph();
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
 
     // ---- Start and end ---------------------------------------------------
+    // Registers a driver read from the file `name` in the current directory
+    // when initGraph opens it; returns its driver number, or grError when
+    // kMaxUserDrivers are installed.
+    int installUserDriver(std::string_view name);
     // Enters graphics with `driver` and `mode` (kDetect picks the VGA's
-    // 640x480x16); the outcome is left for graphResult.
+    // 640x480x16; a user driver has mode 0); the outcome is left for
+    // graphResult.
     void initGraph(int driver, int mode);
     // Back to the text mode that was current before initGraph.
     void closeGraph();
@@ -134,6 +157,8 @@ public:
 
 private:
     bool ready();
+    int openUserDriver(const std::string& file, int mode);
+    void resetState();
     void plot(int x, int y, uint8_t colour, PutOp op);
     void fillRect(int x1, int y1, int x2, int y2, uint8_t colour);
     void fillRows(int x1, int y1, int x2, int y2);
@@ -142,6 +167,8 @@ private:
     void drawText(int x, int y, std::string_view text);
 
     Guest& g_;
+    FarPtr scratch_;
+    std::vector<std::string> userDrivers_;
     std::unique_ptr<Surface> surface_;
     int result_ = grOk;
     uint8_t textModeBefore_ = 3;

@@ -28,8 +28,9 @@ public:
     void writeRow(int y, int x, std::span<const uint8_t> colours, PutOp op) override;
     void finish() override;
 
-    // Each row holds plane 0, 1, 2 and 3 in turn, ceil(w / 8) bytes each,
+    // The header holds width - 1 and height - 1; each row holds plane 0, 1, 2 and 3 in turn, ceil(w / 8) bytes each,
     // the first pixel in bit 7.
+    int imageHeaderBias() const override { return 1; }
     unsigned imageRowBytes(int w) const override { return 4u * unsigned((w + 7) / 8); }
     void packRow(std::span<const uint8_t> colours, std::span<uint8_t> row) const override;
     void unpackRow(std::span<const uint8_t> row, std::span<uint8_t> colours) const override;

@@ -34,8 +34,11 @@ public:
     // directly expects them (called after each library operation).
     virtual void finish() = 0;
 
-    // The image-block layout: bytes a row of `w` pixels takes, and packing
+    // The image-block layout: what the header's width and height words hold
+    // less than the real extent (1: width - 1 and height - 1; 0: the width
+    // and height themselves), bytes a row of `w` pixels takes, and packing
     // colour numbers into / out of that row.
+    virtual int imageHeaderBias() const = 0;
     virtual unsigned imageRowBytes(int w) const = 0;
     virtual void packRow(std::span<const uint8_t> colours, std::span<uint8_t> row) const = 0;
     virtual void unpackRow(std::span<const uint8_t> row, std::span<uint8_t> colours) const = 0;
