@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/graphics/graph_support.h"
 #include "platform/graphics/packed_surface.h"
 #include "platform/graphics/planar_surface.h"
 
@@ -11,7 +12,6 @@ namespace vt::graphics {
 
 namespace {
 
-constexpr uint8_t kVideoInt = 0x10;
 constexpr uint8_t kVgaHiMode = 0x12;
 constexpr uint8_t kDccVgaMono = 0x07, kDccVgaColor = 0x08;
 
@@ -38,16 +38,6 @@ constexpr std::array<uint16_t, 4> kLinePatterns{0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 constexpr unsigned kHeaderBytes = 6;
 constexpr unsigned kMaxBlock = 0xFFFF;
 
-// Coordinates are 16-bit in the library's interface; anything beyond is
-// clamped so no loop runs longer than a 16-bit line.
-int c16(int v) { return std::clamp(v, -32768, 32767); }
-
-// Finishes a drawing operation: the adapter's registers back as a program
-// writing video memory expects them.
-struct Finish {
-    Surface& s;
-    ~Finish() { s.finish(); }
-};
 
 }  // namespace
 
@@ -581,110 +571,6 @@ void Graph::putImage(int x, int y, FarPtr block, int op) {
         surface_->unpackRow(row, colours);
         surface_->writeRow(sy, l, std::span<const uint8_t>(colours).subspan(size_t(l - x), size_t(r - l + 1)), PutOp(op));
     }
-}
-
-// ---- Text ------------------------------------------------------------------
-
-// The 8x8 font comes from the video BIOS (INT 10h 1130h: the table of
-// characters 0-127, then that of 128-255).
-void Graph::loadFont() {
-    auto& mem = g_.mem();
-    for (int half = 0; half < 2; ++half) {
-        Regs r;
-        r.ax = 0x1130;
-        r.bx = uint16_t((3 + half) << 8);
-        g_.intr(kVideoInt, r);
-        const FarPtr table(r.es, r.bp);
-        for (uint16_t i = 0; i < 128 * 8; ++i) font8x8_[size_t(half * 128 * 8 + i)] = mem.rd8(table + i);
-    }
-}
-
-void Graph::setTextStyle(int font, int direction, int size) {
-    if (direction != HorizDir && direction != VertDir) {
-        result_ = grError;
-        return;
-    }
-    if (font < DefaultFont || font > GothicFont) {
-        result_ = grInvalidFontNum;
-        return;
-    }
-    // Only the 8x8 bitmap font is carried so far: the stroked fonts report
-    // that they are missing and the bitmap font stays in use.
-    if (font != DefaultFont) result_ = grFontNotFound;
-    font_ = DefaultFont;
-    direction_ = direction;
-    charSize_ = std::clamp(size, 1, 10);
-}
-
-void Graph::setTextJustify(int horizontal, int vertical) {
-    if (horizontal < LeftText || horizontal > RightText || vertical < BottomText || vertical > TopText) {
-        result_ = grError;
-        return;
-    }
-    hJustify_ = horizontal;
-    vJustify_ = vertical;
-}
-
-int Graph::textWidth(std::string_view text) const { return int(text.size()) * 8 * charSize_; }
-int Graph::textHeight(std::string_view) const { return 8 * charSize_; }
-
-// Horizontal text: the box (width x height) is placed at the point by the
-// justification (left/centre/right of x, top/centre/bottom of y; right and
-// bottom end just before the point). Vertical text reads upward, letters
-// turned a quarter anticlockwise; its box is height wide and width tall.
-void Graph::drawText(int x, int y, std::string_view text) {
-    const int s = charSize_, cell = 8 * s;
-    const int along = textWidth(text), across = textHeight(text);
-    const uint8_t colour = uint8_t(colour_);
-    // How far the box starts before the point: along x by the horizontal
-    // justification (left 0), along y by the vertical one (top 0).
-    auto xOffset = [](int justify, int extent) { return justify == LeftText ? 0 : justify == CenterText ? extent / 2 : extent; };
-    auto yOffset = [](int justify, int extent) { return justify == TopText ? 0 : justify == CenterText ? extent / 2 : extent; };
-    if (direction_ == HorizDir) {
-        const int x0 = x - xOffset(hJustify_, along), y0 = y - yOffset(vJustify_, across);
-        for (size_t i = 0; i < text.size(); ++i) {
-            const int cx = x0 + int(i) * cell;
-            if (cx > getMaxX() || cx + cell <= 0) continue;
-            for (int row = 0; row < 8; ++row) {
-                const uint8_t bits = font8x8_[size_t(uint8_t(text[i])) * 8 + size_t(row)];
-                for (int col = 0; col < 8;) {
-                    if (!(bits & (0x80 >> col))) {
-                        ++col;
-                        continue;
-                    }
-                    int end = col;
-                    while (end + 1 < 8 && (bits & (0x80 >> (end + 1)))) ++end;
-                    fillRect(cx + col * s, y0 + row * s, cx + (end + 1) * s - 1, y0 + (row + 1) * s - 1, colour);
-                    col = end + 1;
-                }
-            }
-        }
-        return;
-    }
-    const int x0 = x - xOffset(hJustify_, across), yTop = y - yOffset(vJustify_, along);
-    const int yBottom = yTop + along - 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int charBottom = yBottom - int(i) * cell;
-        if (charBottom < 0 || charBottom - cell >= getMaxY()) continue;
-        for (int row = 0; row < 8; ++row) {
-            const uint8_t bits = font8x8_[size_t(uint8_t(text[i])) * 8 + size_t(row)];
-            for (int col = 0; col < 8; ++col)
-                if (bits & (0x80 >> col))
-                    fillRect(x0 + row * s, charBottom - (col + 1) * s + 1, x0 + (row + 1) * s - 1, charBottom - col * s, colour);
-        }
-    }
-}
-
-void Graph::outTextXY(int x, int y, std::string_view text) {
-    if (!ready()) return;
-    Finish f{*surface_};
-    drawText(c16(x), c16(y), text.substr(0, std::min<size_t>(text.size(), 255)));
-}
-
-void Graph::outText(std::string_view text) {
-    if (!ready()) return;
-    outTextXY(cpX_, cpY_, text);
-    if (direction_ == HorizDir && hJustify_ == LeftText) moveTo(cpX_ + textWidth(text.substr(0, std::min<size_t>(text.size(), 255))), cpY_);
 }
 
 }  // namespace vt::graphics

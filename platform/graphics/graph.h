@@ -71,6 +71,8 @@ enum Font : int { DefaultFont, TriplexFont, SmallFont, SansSerifFont, GothicFont
 enum Direction : int { HorizDir, VertDir };
 enum Justify : int { LeftText = 0, CenterText = 1, RightText = 2, BottomText = 0, TopText = 2 };
 
+struct StrokeFont;
+
 struct Point {
     int x = 0, y = 0;
 };
@@ -148,6 +150,9 @@ public:
     // ---- Text --------------------------------------------------------------
     void setTextStyle(int font, int direction, int size);
     void setTextJustify(int horizontal, int vertical);
+    // Scales the stroked fonts by multX/divX across and multY/divY up and
+    // down while their size is 0 (the user size).
+    void setUserCharSize(int multX, int divX, int multY, int divY);
     void outTextXY(int x, int y, std::string_view text);
     // At the current position, which moves past the text when it is
     // horizontal and left-justified.
@@ -165,6 +170,12 @@ private:
     void styledLine(int x1, int y1, int x2, int y2);
     void loadFont();
     void drawText(int x, int y, std::string_view text);
+    void drawStroked(int x, int y, std::string_view text);
+    // The stroked font in use (null for the bitmap font) and its scale in
+    // pixels per font unit.
+    const StrokeFont* strokeFont() const;
+    double strokeScaleX() const;
+    double strokeScaleY() const;
 
     Guest& g_;
     FarPtr scratch_;
@@ -184,6 +195,7 @@ private:
     std::array<uint8_t, 8> userPattern_{};
     int font_ = DefaultFont, direction_ = HorizDir, charSize_ = 1;
     int hJustify_ = LeftText, vJustify_ = TopText;
+    int userMultX_ = 1, userDivX_ = 1, userMultY_ = 1, userDivY_ = 1;
     std::array<uint8_t, 256 * 8> font8x8_{};
 };
 

@@ -403,7 +403,7 @@ TEST_F(GraphTest, OutTextMovesThePositionPastHorizontalLeftText) {
         g.setTextJustify(CenterText, TopText);
         g.outText("AB");
         afterCentred = g.getX();
-        g.setTextStyle(GothicFont, HorizDir, 1);
+        g.setTextStyle(TriplexFont, HorizDir, 1);
         fontResult = g.graphResult();
         g.setTextStyle(11, HorizDir, 1);
         badFont = g.graphResult();

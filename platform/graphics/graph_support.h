@@ -1,0 +1,23 @@
+// Helpers the library's sources share.
+#pragma once
+
+#include <algorithm>
+
+#include "platform/graphics/surface.h"
+
+namespace vt::graphics {
+
+constexpr uint8_t kVideoInt = 0x10;
+
+// Coordinates are 16-bit in the library's interface; anything beyond is
+// clamped so no loop runs longer than a 16-bit line.
+inline int c16(int v) { return std::clamp(v, -32768, 32767); }
+
+// Finishes a drawing operation: the adapter's registers back as a program
+// writing video memory expects them.
+struct Finish {
+    Surface& s;
+    ~Finish() { s.finish(); }
+};
+
+}  // namespace vt::graphics
