@@ -14,6 +14,7 @@
 #include "diag/vtscope/vtscope.h"
 #include "driver/vtdrvr_program.h"
 #include "mousepatch/miceoff.h"
+#include "platform/graphics/graph.h"
 
 namespace vt {
 
@@ -127,6 +128,13 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
         if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", kit.file, programBytes(kit.program));
             !err.empty())
             return kitError(err);
+    // The graphics library's 256-colour driver, which the demonstration
+    // installs as a user driver and reads from its directory.
+    const auto driver = graphics::vga256DriverFile();
+    if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", "VGA256",
+                                  std::string(driver.begin(), driver.end()));
+        !err.empty())
+        return kitError(err);
     if (auto err = writeIfMissing(dos, *root, kRoot, "AUTOEXEC.BAT", kDefaultAutoexec); !err.empty())
         return kitError(err);
     return "";

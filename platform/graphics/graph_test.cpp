@@ -330,6 +330,8 @@ TEST_F(GraphTest, LeavesTheAdapterReadyForDirectWrites) {
         g.bar(0, 0, 5, 5);
         g.setWriteMode(XorPut);
         g.line(0, 0, 5, 5);
+        g.getImage(0, 0, 7, 7, FarPtr(0x5000, 0));
+        g.putImage(100, 100, FarPtr(0x5000, 0), AndPut);  // one plane at a time, with a function
         // A program writing A000h itself: all planes, replace, bit mask FFh.
         m.mem().wr8(FarPtr(0xA000, 80 * 20 + 2), 0xFF);
     });

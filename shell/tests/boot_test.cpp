@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/graphics/graph.h"
 #include "shell/tests/session_fixture.h"
 
 namespace vt::testing {
@@ -20,6 +21,15 @@ TEST_F(SessionTest, BootsOnDriveCWhateverTheMappingOrder) {
     boot(o);
     EXPECT_TRUE(screenHas("C:\\TOUCH>"));
     EXPECT_EQ(run("CD"), Lines{"C:\\TOUCH"});
+}
+
+TEST_F(SessionTest, TheKitShipsTheVga256DriverFile) {
+    boot();
+    std::ifstream in(drive / "TOUCH" / "VGA256", std::ios::binary);
+    ASSERT_TRUE(in) << "C:\\TOUCH\\VGA256 is missing";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto expected = graphics::vga256DriverFile();
+    EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
 }
 
 // What C:\COMMAND.COM may be that DOS cannot load: the machine does not come up.
