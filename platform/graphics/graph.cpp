@@ -235,6 +235,13 @@ bool Graph::ready() {
     return false;
 }
 
+void Graph::clearDevice() {
+    if (!ready()) return;
+    Finish f{*surface_};
+    for (int y = 0; y <= getMaxY(); ++y) surface_->fillSpan(y, 0, getMaxX(), 0x00, 0, 0);
+    moveTo(0, 0);
+}
+
 int Graph::getMaxX() const { return surface_ ? surface_->width() - 1 : 0; }
 int Graph::getMaxY() const { return surface_ ? surface_->height() - 1 : 0; }
 int Graph::getMaxColor() const { return surface_ ? surface_->maxColor() : 15; }

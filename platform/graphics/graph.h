@@ -105,6 +105,9 @@ public:
     int graphResult();
     static std::string graphErrorMsg(int code);
 
+    // Clears the screen to the background (colour 0) and moves to (0, 0).
+    void clearDevice();
+
     int getMaxX() const;
     int getMaxY() const;
     int getMaxColor() const;

@@ -157,6 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DrawCase{"PutPixel", [](Graph& g) { g.putPixel(5, 7, 9); },
                  [](int x, int y) { return x == 5 && y == 7 ? 9 : 0; }},
+        DrawCase{"ClearDevice",
+                 [](Graph& g) {
+                     g.setFillPattern(kUser, 13);
+                     g.bar(0, 0, 639, 479);
+                     g.moveTo(100, 100);
+                     g.clearDevice();
+                     g.setColor(2);
+                     g.lineTo(3, 0);  // from (0, 0)
+                 },
+                 [](int x, int y) { return y == 0 && x <= 3 ? 2 : 0; }},
         DrawCase{"PutPixelOffScreenIsIgnored", [](Graph& g) { g.putPixel(-1, 3, 9); g.putPixel(640, 3, 9); g.putPixel(3, 480, 9); },
                  [](int, int) { return 0; }},
         DrawCase{"HorizontalLineBothEnds", [](Graph& g) { g.setColor(14); g.line(40, 3, 2, 3); },
