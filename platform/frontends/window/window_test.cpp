@@ -10,10 +10,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/host/png_file.h"
 #include "platform/pc/shell_link.h"
 #include "tests/support/booted_pc.h"
+#include "tests/support/leak_check_pause.h"
 #include "tests/support/xvfb_server.h"
 
 namespace vt {
@@ -60,6 +62,7 @@ protected:
         setenv("DISPLAY", xvfb_->display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        sdlAllocationsUnchecked_.emplace();
         // The stand-in never reaches a prompt: booted is running.
         session = std::make_unique<Session>(options(false, false));
         ASSERT_EQ(session->boot(), "");
@@ -73,6 +76,7 @@ protected:
         window_.reset();
         BootedSessionTest::TearDown();
         xvfb_.reset();
+        sdlAllocationsUnchecked_.reset();
     }
 
     void turns(int n) {
@@ -110,6 +114,7 @@ protected:
         return e;
     }
 
+    std::optional<testing::LeakCheckPause> sdlAllocationsUnchecked_;
     std::unique_ptr<testing::XvfbServer> xvfb_;
     std::unique_ptr<WindowFrontEnd> window_;
 };
