@@ -110,7 +110,7 @@ private:
 }  // namespace
 
 void registerPortspy(ProgramRegistry& registry) {
-    registry.add(ProgramSpec{"PORTSPY", kDataParas, [] { return std::make_unique<Portspy>(); }});
+    registry.add(ProgramEntry{"PORTSPY", kDataParas, [] { return std::make_unique<Portspy>(); }});
 }
 
 }  // namespace vt

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -56,7 +55,7 @@ public:
         boot();
         m().setTimeLimit(m().now() + 60 * kSecond);
         vt::testing::installProgram(pc->dos(), drive, "VTDRVR.EXE",
-                                    ProgramSpec{"VTDRVR", Installer::kDataParas,
+                                    ProgramEntry{"VTDRVR", Installer::kDataParas,
                                                 [this] { return std::make_unique<Vtdrvr>(standIn); }});
         pc->dos().setStdoutSink([this](const std::string& line) { out.push_back(line); });
     }

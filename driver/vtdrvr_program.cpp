@@ -24,7 +24,7 @@ private:
 }  // namespace
 
 void registerVtdrvr(ProgramRegistry& registry) {
-    registry.add(ProgramSpec{"VTDRVR", Installer::kDataParas, [] { return std::make_unique<Vtdrvr>(); }});
+    registry.add(ProgramEntry{"VTDRVR", Installer::kDataParas, [] { return std::make_unique<Vtdrvr>(); }});
 }
 
 }  // namespace vt

@@ -47,7 +47,7 @@ private:
 }  // namespace
 
 void registerMiceoff(ProgramRegistry& registry) {
-    registry.add(ProgramSpec{"MICEOFF", kDataParas, [] { return std::make_unique<Miceoff>(); }});
+    registry.add(ProgramEntry{"MICEOFF", kDataParas, [] { return std::make_unique<Miceoff>(); }});
 }
 
 }  // namespace vt

@@ -314,7 +314,7 @@ private:
 }  // namespace
 
 void registerVtscope(ProgramRegistry& registry) {
-    registry.add(ProgramSpec{"VTSCOPE", kDataParas, [] { return std::make_unique<Vtscope>(); }});
+    registry.add(ProgramEntry{"VTSCOPE", kDataParas, [] { return std::make_unique<Vtscope>(); }});
 }
 
 }  // namespace vt

@@ -126,7 +126,7 @@ TEST_F(Processes, AResidentProgramKeepsServingUntilItsBlockIsFreed) {
     Counted::alive = 0;
     uint16_t tsrPsp = 0;
     int answers = 0;
-    dos->programs().add(ProgramSpec{"TSR", 4, [&] {
+    dos->programs().add(ProgramEntry{"TSR", 4, [&] {
         return std::make_unique<Counted>([&](Machine& mm, Process& p) {
             tsrPsp = p.psp;
             mm.registerRoutine(FarPtr(p.psp, 0x100), [&answers](Regs& r) {

@@ -105,7 +105,7 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     in.read(reinterpret_cast<char*>(image.data()), std::streamsize(image.size()));
     image.resize(size_t(in.gcount()));
     auto name = ProgramRegistry::programInImage(image);
-    const ProgramSpec* entry = name ? registry.find(*name) : nullptr;
+    const ProgramEntry* entry = name ? registry.find(*name) : nullptr;
     if (!entry || !entry->create) return {std::nullopt, doserr::kInvalidFormat};
 
     // The environment: a copy of the parent's (or the one given), then the

@@ -62,7 +62,7 @@ public:
     virtual int main(Guest& g, Process& p) = 0;
 };
 
-struct ProgramSpec {
+struct ProgramEntry {
     std::string name;         // "MICEOFF": the name in the program file
     uint16_t dataParas = 16;  // size of the data area the program needs
     std::function<std::unique_ptr<Program>()> create;
@@ -70,14 +70,14 @@ struct ProgramSpec {
 
 class ProgramRegistry {
 public:
-    void add(ProgramSpec entry) { specs_[entry.name] = std::move(entry); }
-    const ProgramSpec* find(const std::string& name) const {
-        auto it = specs_.find(name);
-        return it == specs_.end() ? nullptr : &it->second;
+    void add(ProgramEntry entry) { entries_[entry.name] = std::move(entry); }
+    const ProgramEntry* find(const std::string& name) const {
+        auto it = entries_.find(name);
+        return it == entries_.end() ? nullptr : &it->second;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> v;
-        for (auto& [n, s] : specs_) v.push_back(n);
+        for (auto& [n, s] : entries_) v.push_back(n);
         return v;
     }
 
@@ -87,7 +87,7 @@ public:
     static std::optional<std::string> programInImage(const std::vector<uint8_t>& bytes);
 
 private:
-    std::map<std::string, ProgramSpec> specs_;
+    std::map<std::string, ProgramEntry> entries_;
 };
 
 // How a program ends other than by returning from main (thrown by the DOS

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/hw/uart.h"
 #include "platform/pc/pc_settings.h"

@@ -1,7 +1,6 @@
 // Booting a session: the drive it starts on, a command interpreter that
 // cannot be loaded, and a kit installation that stays inside drive C:.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 

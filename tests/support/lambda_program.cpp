@@ -6,15 +6,15 @@
 
 namespace vt::testing {
 
-void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, ProgramSpec spec) {
-    writeHostFile(hostDir / file, ProgramRegistry::fileImage(spec.name));
-    dos.programs().add(std::move(spec));
+void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, ProgramEntry entry) {
+    writeHostFile(hostDir / file, ProgramRegistry::fileImage(entry.name));
+    dos.programs().add(std::move(entry));
 }
 
 void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, const std::string& name,
                     ProgramBody body, uint16_t dataParas) {
     installProgram(dos, hostDir, file,
-                   ProgramSpec{name, dataParas, [body] { return std::make_unique<LambdaProgram>(body); }});
+                   ProgramEntry{name, dataParas, [body] { return std::make_unique<LambdaProgram>(body); }});
 }
 
 std::optional<int> runToEnd(Machine& m, Dos& dos, const std::string& path, const std::string& tail, Nanos limit,

@@ -25,9 +25,9 @@ private:
     ProgramBody body_;
 };
 
-// Registers `spec` with DOS and writes its program file as `file` (a path
+// Registers `entry` with DOS and writes its program file as `file` (a path
 // below `hostDir`, "TEST.EXE").
-void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, ProgramSpec spec);
+void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, ProgramEntry entry);
 // The same for a lambda, registered as the program NAME.
 void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, const std::string& name,
                     ProgramBody body, uint16_t dataParas = 64);
