@@ -1,0 +1,86 @@
+// The calibration file (VTPOINTS.CAL): one line per calibrated video mode of
+// seven decimal integers, the mode and its six calibration range values,
+// read back as a stream of integers. VTALIGN merges a run's ranges into it
+// and programs the driver from it (LoadFromFile); VTSHOW reads it at start.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "calib/file_access.h"
+#include "lib/driverclient/driver_client.h"
+
+namespace vt::vtalign {
+
+using driverclient::Range;
+
+inline constexpr const char kDefaultCalibrationFile[] = "VTPOINTS.CAL";
+
+// Reads the file's decimal integers: characters of code 20h or below
+// separate tokens, Ctrl-Z ends the file, a token is taken as a signed 32-bit
+// number of which the low 16 bits count, and the end of the file reads as 0.
+class IntegerReader {
+public:
+    explicit IntegerReader(std::string text);
+    // The next integer; a token that is not a decimal integer sets error()
+    // to 106 and reads as 0.
+    int16_t next();
+    // Nothing left, or a Ctrl-Z next.
+    bool strictEnd() const;
+    // Only characters of code 20h or below before the end.
+    bool blankEnd() const;
+    // Past the end of the current line.
+    void skipLine();
+    int error() const { return error_; }
+
+private:
+    bool atEnd(size_t pos) const;
+    std::string text_;
+    size_t pos_ = 0;
+    int error_ = 0;
+};
+
+// One record in the writing format: the mode in 3 characters, each value in
+// 5, CR LF. A value wider than its field gets one blank before it, so the
+// line always reads back as seven integers.
+std::string formatRecord(int16_t mode, const Range& range);
+
+// A catalogue entry (1 to 39, in catalogue order) with its range of this run;
+// it was calibrated in this run when its ZLow is above 0.
+struct CatalogueRange {
+    uint16_t mode = 0;
+    Range range;
+};
+
+// The file's new text: the old records of modes not calibrated in this run,
+// in their order and reformatted, then one record for each calibrated entry
+// in catalogue order. `error` is the run-time error of reading `oldText`.
+std::string mergeCalibration(const std::string& oldText, std::span<const CatalogueRange> entries, int& error);
+
+// The temporary name: the name up to and including its first full stop, then
+// "TMP" (VTPOINTS.CAL gives VTPOINTS.TMP).
+std::string calibrationTempName(const std::string& fileName);
+
+// The save step once the name is known (empty: VTPOINTS.CAL): writes
+// "Updating calibration file NAME" or, creating it empty first, "Creating
+// calibration file NAME", then merges `entries` into it. Returns the run-time
+// error (0 when saved).
+int saveCalibrationFile(FileAccess& files, const std::string& fileName, std::span<const CatalogueRange> entries,
+                        const Output& out);
+
+// What LoadFromFile ended with: the exit code, or a run-time error for
+// ErrorReport (runError non-zero; the exit code is then ErrorReport's).
+struct LoadOutcome {
+    int exitCode = 0;
+    int runError = 0;
+};
+
+// Programs the driver's calibration range (only it) from the first record of
+// `mode` in `fileName`: "Specified video mode not in calibration file." when
+// there is none, "<file> not correct format." (exit code 1) when the file
+// ends inside a record.
+LoadOutcome LoadFromFile(FileAccess& files, driverclient::DriverClient& driver, uint16_t mode,
+                         const std::string& fileName, const Output& out);
+
+}  // namespace vt::vtalign
