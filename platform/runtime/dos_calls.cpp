@@ -26,6 +26,11 @@ Regs DosCalls::regsAt(FarPtr p) const {
     return r;
 }
 
+bool DosCalls::failed(const Regs& r) {
+    if (r.cf()) lastError_ = r.ax;
+    return r.cf();
+}
+
 FarPtr DosCalls::putPath(const std::string& path, uint16_t slot) {
     FarPtr p = at(uint16_t(kPath + slot * kPathBytes));
     m_.mem().writeAsciiz(p, path.substr(0, kPathBytes - 1));
@@ -51,7 +56,7 @@ std::optional<uint16_t> DosCalls::openCall(uint16_t ax, const std::string& name)
     r.ax = ax;
     r.cx = 0;  // normal attributes for a created file
     m_.intr(0x21, r);
-    if (r.cf()) return std::nullopt;
+    if (failed(r)) return std::nullopt;
     return r.ax;
 }
 
@@ -66,7 +71,7 @@ std::optional<uint32_t> DosCalls::seek(uint16_t handle, uint8_t origin, uint32_t
     r.cx = uint16_t(position >> 16);
     r.dx = uint16_t(position);
     m_.intr(0x21, r);
-    if (r.cf()) return std::nullopt;
+    if (failed(r)) return std::nullopt;
     return (uint32_t(r.dx) << 16) | r.ax;
 }
 
@@ -85,7 +90,7 @@ std::optional<uint32_t> DosCalls::transfer(uint8_t function, uint16_t handle, Fa
         r.bx = handle;
         r.cx = piece;
         m_.intr(0x21, r);
-        if (r.cf()) return std::nullopt;
+        if (failed(r)) return std::nullopt;
         done += r.ax;
         if (r.ax < piece) break;  // end of file, or the disk is full
     }
@@ -111,7 +116,7 @@ bool DosCalls::remove(const std::string& name, uint16_t* error) {
     Regs r = regsAt(putPath(name));
     r.ax = 0x4100;
     m_.intr(0x21, r);
-    if (r.cf() && error) *error = r.ax;
+    if (failed(r) && error) *error = r.ax;
     return !r.cf();
 }
 
@@ -122,7 +127,7 @@ bool DosCalls::rename(const std::string& from, const std::string& to) {
     r.es = target.seg;
     r.di = target.off;
     m_.intr(0x21, r);
-    return !r.cf();
+    return !failed(r);
 }
 
 std::optional<std::string> DosCalls::readFile(const std::string& path) {

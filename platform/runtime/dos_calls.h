@@ -37,6 +37,8 @@ public:
     void print(const std::string& text);
 
     // Handles: nullopt (or false) when DOS refuses; `error` gets DOS's code.
+    // The DOS error code of the last call that failed (0 before any).
+    uint16_t lastError() const { return lastError_; }
     std::optional<uint16_t> openForReading(const std::string& name);
     std::optional<uint16_t> create(const std::string& name);  // normal attributes; truncates
     // The file's length; the file position is back at its start afterwards.
@@ -74,8 +76,12 @@ private:
     std::optional<uint32_t> transfer(uint8_t function, uint16_t handle, FarPtr buffer, uint32_t count);
     std::optional<uint32_t> seek(uint16_t handle, uint8_t origin, uint32_t position);
 
+    // Records a failed call's code (AX with CF set); true when it failed.
+    bool failed(const Regs& r);
+
     Guest& m_;
     FarPtr scratch_;
+    uint16_t lastError_ = 0;
 };
 
 }  // namespace vt
