@@ -28,6 +28,9 @@ struct FileAccess {
 // Every function below answers with a run-time error code as ErrorReport
 // reports it (error_report.h); 0 when the step went through.
 
+// True when a directory search finds the file `name` (read-only, hidden and
+// system files included).
+bool fileExists(FileAccess& files, const std::string& name);
 // The whole of file `name` into `text`.
 int readWholeFile(FileAccess& files, const std::string& name, std::string& text);
 // Creates `name` (truncating it) and writes `text` into it.
