@@ -10,6 +10,7 @@
 
 #include "shell/command.h"
 
+#include "calib/vtalign.h"
 #include "diag/portspy.h"
 #include "diag/vtscope/vtscope.h"
 #include "driver/vtdrvr_program.h"
@@ -32,6 +33,7 @@ const std::vector<KitEntry>& kitEntries() {
     static const std::vector<KitEntry> entries = {
         {{"MICEOFF", "MICEOFF.EXE"}, registerMiceoff},
         {{"PORTSPY", "PORTSPY.EXE"}, registerPortspy},
+        {{"VTALIGN", "VTALIGN.EXE"}, registerVtalign},
         {{"VTDRVR", "VTDRVR.EXE"}, registerVtdrvr},
         {{"VTSCOPE", "VTSCOPE.EXE"}, registerVtscope},
     };
