@@ -20,8 +20,10 @@ private:
 
 }  // namespace
 
-void registerTapster(ProgramRegistry& registry) {
-    registry.add(ProgramEntry{"TAPSTER", tapster::Installer::kDataParas, [] { return std::make_unique<Tapster>(); }});
+ProgramEntry tapsterEntry() {
+    return ProgramEntry{"TAPSTER", tapster::Installer::kDataParas, [] { return std::make_unique<Tapster>(); }};
 }
+
+void registerTapster(ProgramRegistry& registry) { registry.add(tapsterEntry()); }
 
 }  // namespace vt
