@@ -61,21 +61,6 @@ std::string hexBytes(const std::string& bytes) {
     return out;
 }
 
-bool isTextMode(int mode) { return mode <= 3 || mode == 7; }
-
-std::pair<int, int> graphicsSize(int mode) {
-    switch (mode) {
-    case 0x04: case 0x05: case 0x0D: case 0x13: return {320, 200};
-    case 0x06: case 0x0E: return {640, 200};
-    case 0x0F: case 0x10: return {640, 350};
-    case 0x100: return {640, 400};
-    case 0x102: case 0x103: return {800, 600};
-    case 0x104: case 0x105: return {1024, 768};
-    case 0x106: case 0x107: return {1280, 1024};
-    default: return {640, 480};  // 11h, 12h, 101h
-    }
-}
-
 class Runner {
 public:
     Runner(Session& s, std::ostream& out) : s_(s), out_(out) {}
@@ -282,12 +267,12 @@ private:
     }
 
     void touch(const std::vector<std::string>& a) {
-        auto [gx, gy] = glassPoint(s_.screen(), *parseDecimal(a[0]), *parseDecimal(a[1]));
+        auto [gx, gy] = glassPoint(s_, *parseDecimal(a[0]), *parseDecimal(a[1]));
         s_.fingerDown(gx, gy, a.size() > 2 ? int(*parseDecimal(a[2])) : -1);
     }
 
     void tap(const std::vector<std::string>& a) {
-        auto [gx, gy] = glassPoint(s_.screen(), *parseDecimal(a[0]), *parseDecimal(a[1]));
+        auto [gx, gy] = glassPoint(s_, *parseDecimal(a[0]), *parseDecimal(a[1]));
         s_.fingerDown(gx, gy);
         s_.runFor(Nanos(a.size() > 2 ? *parseDecimal(a[2]) : kDefaultTapMs) * kMillisecond);
         s_.fingerUp();
@@ -300,10 +285,16 @@ private:
 
 }  // namespace
 
-std::pair<double, double> glassPoint(const TextSnapshot& screen, long x, long y) {
-    if (isTextMode(screen.mode)) return {(double(x) - 0.5) / screen.cols, (double(y) - 0.5) / screen.rows};
-    auto [w, h] = graphicsSize(screen.mode);
-    return {(double(x) + 0.5) / w, (double(y) + 0.5) / h};
+std::pair<double, double> glassPoint(const Session& session, long x, long y) {
+    // The picture the adapter shows says whether cells or pixels are meant,
+    // and its native size gives the pixels of any graphics mode.
+    VideoFrame frame;
+    session.frame(frame);
+    if (frame.text || frame.width <= 0 || frame.height <= 0) {
+        TextSnapshot screen = session.screen();
+        return {(double(x) - 0.5) / screen.cols, (double(y) - 0.5) / screen.rows};
+    }
+    return {(double(x) + 0.5) / frame.width, (double(y) + 0.5) / frame.height};
 }
 
 bool dumpScreen(const TextSnapshot& screen, const std::string& path) {

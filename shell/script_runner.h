@@ -16,9 +16,10 @@ namespace vt {
 // `out` receives what `int` and `peek` print.
 int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err);
 
-// The glass position (0..1) of the centre of pixel (x, y) of the current
-// graphics mode, or of the 1-based cell (x, y) of a text mode.
-std::pair<double, double> glassPoint(const TextSnapshot& screen, long x, long y);
+// The glass position (0..1) of the centre of pixel (x, y) of the graphics
+// mode the session shows (BIOS or VESA, at its native resolution), or of
+// the 1-based cell (x, y) of a text mode.
+std::pair<double, double> glassPoint(const Session& session, long x, long y);
 
 // Writes the text screen as UTF-8 lines; false when the file cannot be written.
 bool dumpScreen(const TextSnapshot& screen, const std::string& path);
