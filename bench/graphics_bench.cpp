@@ -1,12 +1,16 @@
 // Host cost of the graphics library's drawing, so the demonstration's
 // animation budget is known (goal: each well under one 70 Hz frame, 14 ms):
 // a full-screen bar, a text line of about 100 pixels in each font and a
-// 64x64 put-image, in 640x480x16 and in 320x200x256.
+// 64x64 put-image, in 640x480x16 and in 320x200x256; and the CGA unit's
+// full-window fill, a line across the screen and the timeout prompt's block
+// saved and put back, in mode 4.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 #include "platform/bios/video_bios.h"
+#include "platform/console/console.h"
+#include "platform/graphics/cga_graphics.h"
 #include "platform/graphics/graph.h"
 #include "platform/machine/machine.h"
 
@@ -89,5 +93,53 @@ void GraphPutImage64(benchmark::State& state) {
     for (auto _ : state) rig.g.putImage(101, 37, kBlock, CopyPut);
 }
 BENCHMARK(GraphPutImage64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A VGA with its BIOS in mode 4, set up by the CGA unit.
+struct CgaRig {
+    CgaRig() : card(m, profile), vb(m, card, profile), console(m), cga(m, console) {
+        vb.install();
+        cga.CgaInit();
+    }
+    vt::Machine m;
+    vt::MachineProfile profile;
+    vt::VideoCard card;
+    vt::VideoBios vb;
+    vt::Console console;
+    Cga cga;
+};
+
+void CgaFullWindowFill(benchmark::State& state) {
+    CgaRig rig;
+    int16_t colour = 1;
+    for (auto _ : state) {
+        rig.cga.CgaFillWindow(colour);
+        colour = int16_t(colour % 3 + 1);
+    }
+}
+BENCHMARK(CgaFullWindowFill)->Unit(benchmark::kMicrosecond);
+
+// Corner to corner: 320 points.
+void CgaLineAcrossTheScreen(benchmark::State& state) {
+    CgaRig rig;
+    int16_t colour = 1;
+    for (auto _ : state) {
+        rig.cga.CgaLine(0, 0, 319, 199, colour);
+        colour = int16_t(colour % 3 + 1);
+    }
+}
+BENCHMARK(CgaLineAcrossTheScreen)->Unit(benchmark::kMicrosecond);
+
+// The 113x33 block under the timeout prompt, taken and put back; Arg: its
+// left edge (112 starts a byte, 113 does not).
+void CgaBlockSaveRestore(benchmark::State& state) {
+    CgaRig rig;
+    for (int i = 0; i < 200; ++i) rig.cga.CgaLine(0, int16_t(i), 319, int16_t(199 - i), int16_t(i % 3 + 1));
+    const auto x = int16_t(state.range(0));
+    for (auto _ : state) {
+        rig.cga.CgaGetBlock(kBlock, x, 96, int16_t(x + 112), 128);
+        rig.cga.CgaPutBlock(kBlock, x, 128);
+    }
+}
+BENCHMARK(CgaBlockSaveRestore)->Arg(112)->Arg(113)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
