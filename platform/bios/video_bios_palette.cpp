@@ -45,7 +45,9 @@ void VideoBios::setCgaPalette(Regs& r) {
         m_.ports().out8(uint16_t(card_.portBase() + VideoCard::kColorSelect), select);
         return;
     }
-    uint8_t background = egaColorOfCga(uint8_t((select & 0x07) | ((select & 0x10) >> 1)));
+    // Bits 0-3 are the background (or border) colour with its own intensity;
+    // bit 4 brightens only the foreground colours of mode 4 and 5.
+    uint8_t background = egaColorOfCga(uint8_t(select & 0x0F));
     auto graphics = currentGraphicsMode();
     if (!graphics) {
         attributeWrite(kAttrOverscan, background);
