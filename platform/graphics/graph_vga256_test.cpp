@@ -166,5 +166,45 @@ TEST_F(Vga256Test, ImageBlocksFollowTheOneOneRule) {
         for (int x = 200; x < 217; ++x) EXPECT_EQ(at(x, y), 0) << x << ", " << y;
 }
 
+struct Vga256PutCase {
+    const char* name;
+    int op;
+    int (*combine)(int screen, int image);
+};
+
+class Vga256PutTest : public Vga256Test, public ::testing::WithParamInterface<Vga256PutCase> {};
+
+// The image holds 16 colours spread over all eight bits along x, the screen
+// under it 16 others along y, so every bit meets both values of the other.
+TEST_P(Vga256PutTest, CombinesEachPairOfColours) {
+    const Vga256PutCase& c = GetParam();
+    auto imageColour = [](int i) { return (i * 0x35 + 0x0C) & 0xFF; };
+    auto screenColour = [](int i) { return (i * 0x5B + 0xA1) & 0xFF; };
+    draw([&](Graph& g, Machine&) {
+        for (int i = 0; i < 16; ++i) g.putPixel(i, 40, imageColour(i));
+        g.getImage(0, 40, 15, 40, kBlock);
+        for (int i = 0; i < 16; ++i) g.putPixel(i, 40, 0);
+        for (int y = 0; y < 16; ++y) {
+            g.setFillStyle(SolidFill, screenColour(y));
+            g.bar(3, y, 18, y);
+            g.putImage(3, y, kBlock, c.op);
+        }
+    });
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool put = y < 16 && x >= 3 && x <= 18;
+            EXPECT_EQ(at(x, y), put ? c.combine(screenColour(y), imageColour(x - 3)) : 0) << x << ", " << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, Vga256PutTest,
+    ::testing::Values(Vga256PutCase{"Copy", CopyPut, [](int, int i) { return i; }},
+                      Vga256PutCase{"Xor", XorPut, [](int s, int i) { return s ^ i; }},
+                      Vga256PutCase{"Or", OrPut, [](int s, int i) { return s | i; }},
+                      Vga256PutCase{"And", AndPut, [](int s, int i) { return s & i; }},
+                      Vga256PutCase{"Not", NotPut, [](int, int i) { return i ^ 0xFF; }}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace vt::graphics
