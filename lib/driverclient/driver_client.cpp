@@ -19,17 +19,6 @@ constexpr uint8_t kFirstScanned = 0x60, kLastScanned = 0x66;
 
 }  // namespace
 
-void writeRange(Memory& mem, FarPtr at, const Range& r) {
-    const int16_t words[6] = {r.XLow, r.XHigh, r.YLow, r.YHigh, r.ZLow, r.ZHigh};
-    for (int i = 0; i < 6; ++i) mem.wr16(at + uint16_t(2 * i), uint16_t(words[i]));
-}
-
-Range readRange(const Memory& mem, FarPtr at) {
-    auto word = [&](uint16_t off) { return int16_t(mem.rd16(at + off)); };
-    using namespace vtdrvr::range;
-    return Range{word(kXLow), word(kXHigh), word(kYLow), word(kYHigh), word(kZLow), word(kZHigh)};
-}
-
 void exitWithMessage(Guest& g, FarPtr buffer, const char* line, uint8_t exitCode) {
     size_t n = std::min<size_t>(std::strlen(line), kMessageBytes - 2);
     for (size_t i = 0; i < n; ++i) g.mem().wr8(buffer + uint16_t(i), uint8_t(line[i]));
@@ -90,7 +79,7 @@ uint16_t DriverClient::infoWord(uint16_t offset) const { return g_.mem().rd16(dr
 uint16_t DriverClient::versionMajor() const { return infoWord(vtdrvr::info::kVersionMajor); }
 uint16_t DriverClient::versionMinor() const { return infoWord(vtdrvr::info::kVersionMinor); }
 Range DriverClient::calibrationRange() const {
-    return readRange(g_.mem(), driverInfo() + vtdrvr::info::kCalibrationRange);
+    return Range::read(g_.mem(), driverInfo() + vtdrvr::info::kCalibrationRange);
 }
 
 void DriverClient::CheckDriver() {
@@ -128,7 +117,7 @@ void DriverClient::SetRange(uint16_t code, FarPtr record) {
 
 void DriverClient::SetRangeValues(uint16_t code, int16_t xLow, int16_t xHigh, int16_t yLow, int16_t yHigh,
                                   int16_t zLow, int16_t zHigh) {
-    writeRange(g_.mem(), rangeRecord(), Range{xLow, xHigh, yLow, yHigh, zLow, zHigh});
+    Range{xLow, xHigh, yLow, yHigh, zLow, zHigh}.write(g_.mem(), rangeRecord());
     SetRange(code, rangeRecord());
 }
 

@@ -12,19 +12,14 @@
 #include <array>
 #include <cstdint>
 
+#include "driver/translation.h"
 #include "platform/machine/guest.h"
 
 namespace vt::driverclient {
 
-// A CalibrationRange or TranslationRange: six signed words in this order.
-struct Range {
-    int16_t XLow = 0, XHigh = 0, YLow = 0, YHigh = 0, ZLow = 0, ZHigh = 0;
-    bool operator==(const Range&) const = default;
-};
-
-// Writes `range` as a 12-byte record at `at`, and reads one back.
-void writeRange(Memory& mem, FarPtr at, const Range& range);
-Range readRange(const Memory& mem, FarPtr at);
+// A CalibrationRange or TranslationRange: six signed words, in machine
+// memory as the driver's records hold them.
+using Range = vtdrvr::RangeWords;
 
 // Codes `SetRange` takes.
 constexpr uint16_t kCalibrationRangeCode = 14;
