@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
+#include "driver/window_records.h"
 #include "platform/dos/dos.h"
 #include "tests/support/lambda_program.h"
 
@@ -258,6 +259,43 @@ TEST_F(DriverClientPoints, PointsOfATouchAndItsEnd) {
     EXPECT_FALSE(client.PointReady());
     client.StopTouch();
     client.DisableDriver();
+}
+
+TEST_F(DriverClientPoints, ZonesReportTheirWindowAndLastWindowKeepsIt) {
+    DriverClient client(m(), clientAt(0));
+    ASSERT_TRUE(client.DetectDriver());
+    client.SetRangeValues(kCalibrationRangeCode, 0, 639, 0, 479, 0, 15);
+    client.SetMode(vtdrvr::MODE_BUFFERED | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_ZONES);
+    // One window over the screen with a zone in its top left corner.
+    FarPtr w = clientAt(0x400);
+    mem().fill(w, vtdrvr::kWindowHeaderSize + vtdrvr::kZoneRecordSize, 0);
+    Range{0, 639, 0, 479, 0, 15}.write(mem(), w + vtdrvr::kWindowRange);
+    vtdrvr::WindowRecordView(mem(), w).setZoneCount(1);
+    vtdrvr::WindowRecordView(mem(), w).zone(0).setRect({0, 99, 0, 99});
+    client.SetWindowList(w);
+    client.EnableDriver();
+    client.StartTouch();
+
+    send(50, 60);
+    int16_t x = -1, y = -1;
+    bool untouch = true;
+    ASSERT_TRUE(client.GetPoint(x, y, untouch));
+    EXPECT_EQ(x, 0) << "window index";
+    EXPECT_EQ(y, 0) << "zone index";
+    EXPECT_FALSE(untouch);
+    EXPECT_EQ(client.LastWindow, w);
+    EXPECT_EQ(vtdrvr::WindowRecordView(mem(), w).point().x, 50);
+
+    // A point in no zone comes without a window: LastWindow stays.
+    send(300, 300);
+    ASSERT_TRUE(client.GetPoint(x, y, untouch));
+    EXPECT_EQ(client.LastWindow, w);
+
+    uint16_t z = 0xFFFF;
+    EXPECT_FALSE(client.GetPressure(z)) << "the 615 measures no pressure";
+
+    client.SetWindowList(FarPtr());
+    EXPECT_EQ(mem().rd32(driver->driverInfo() + vtdrvr::info::kWindowList), 0u);
 }
 
 }  // namespace
