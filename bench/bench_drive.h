@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos/drive_settings.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 
@@ -29,7 +30,7 @@ public:
     SessionOptions kitSession() const {
         SessionOptions o;
         o.shell = kitShell();
-        o.profile.drives = {DriveMount{'C', path_, false, std::nullopt}};
+        o.profile.module<DriveSettings>().mounts = {DriveMount{'C', path_, false, std::nullopt}};
         o.timeLimit = UINT64_MAX / 2;
         return o;
     }

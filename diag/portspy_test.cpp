@@ -15,6 +15,7 @@
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "tests/support/booted_pc.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt {
 namespace {
@@ -42,7 +43,7 @@ public:
     // Boots with a fourth port whose far side the test scripts.
     void boot() {
         SessionOptions o = options();
-        o.profile.com[3] = ComPort{"", 0x2E8, 10};
+        o.profile.module<SerialSettings>().com[3] = ComPort{"", 0x2E8, 10};
         o.timeLimit = 600 * kSecond;
         BootedSessionTest::boot(o);
     }

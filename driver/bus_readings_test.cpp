@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/driver_test_support.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt::vtdrvr {
 namespace {
@@ -67,7 +68,7 @@ class SharedLine : public testing::DriverTest {};
 
 TEST_F(SharedLine, ACardOnCom1sLineSwitchesItsInterruptOutputOffWhileEnabled) {
     MachineProfile profile;
-    profile.com[0].attach = "";
+    profile.module<SerialSettings>().com[0].attach = "";
     profile.settings["cards"]["card1"] = "616,base=2A0,irq=4";
     DriverConfig config;
     config.controller = 616;

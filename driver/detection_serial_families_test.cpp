@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/detection_test_support.h"
+#include "platform/devices/uart_settings.h"
 #include "platform/sim/controller_630.h"
 
 namespace vt::vtdrvr {
@@ -62,7 +63,7 @@ class SerialFamilies : public DetectionTest {
 protected:
     void bootWith(ScriptedController::Reply reply) {
         MachineProfile p;
-        p.com[0].attach = "";
+        p.module<SerialSettings>().com[0].attach = "";
         boot(p);
         pc->com(0)->attach(std::make_unique<ScriptedController>(std::move(reply)));
     }
@@ -85,7 +86,7 @@ class RateCode630 : public DetectionTest, public ::testing::WithParamInterface<R
 
 TEST_P(RateCode630, ProgramsTheRateAndReportsTheRevision) {
     MachineProfile p;
-    p.com[0].attach = "";
+    p.module<SerialSettings>().com[0].attach = "";
     boot(p);
     // A PC slow enough that 30000 polls outlast an acknowledgement at 300 baud.
     m().setYieldCost(3 * kMicrosecond);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/detection_test_support.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt::vtdrvr {
 namespace {
@@ -20,8 +21,8 @@ TEST_F(DetectionTest, PortMissingFromTheBiosTableEndsTheInstallation) {
 
 TEST_F(DetectionTest, BaseFromTheBiosTableAndLineFromItsHighByte) {
     MachineProfile p;
-    p.com[1].attach = "sim:615";
-    p.com[1].base = 0x2E8;
+    p.module<SerialSettings>().com[1].attach = "sim:615";
+    p.module<SerialSettings>().com[1].base = 0x2E8;
     boot(p);
     DetectionRequest request = serialRequest(615);
     request.comPort = 2;
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Models, QuietCheck, ::testing::ValuesIn(kQuiet),
 
 TEST_F(DetectionTest, NoHandshakeLinesOnAnEmptyPort) {
     MachineProfile p;
-    p.com[0].attach = "";
+    p.module<SerialSettings>().com[0].attach = "";
     boot(p);
     DetectionRequest request = serialRequest(615);
     EXPECT_EQ(detect(request).exitCode, 0);
@@ -120,8 +121,8 @@ class FifoReport : public DetectionTest, public ::testing::WithParamInterface<Fi
 TEST_P(FifoReport, OnlyAFifoThatWorksAtSpeedIsReported) {
     const FifoCase& c = GetParam();
     MachineProfile p;
-    p.com[0].attach = "sim:7200";
-    p.com[0].uart = c.uart;
+    p.module<SerialSettings>().com[0].attach = "sim:7200";
+    p.module<SerialSettings>().com[0].uart = c.uart;
     boot(p);
     DetectionRequest request = serialRequest(7200, c.baud);
     request.programSetup = false;

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "driver/detection.h"
+#include "platform/devices/uart_settings.h"
 #include "platform/pc/pc.h"
-#include "tests/support/booted_pc.h"
 #include "platform/sim/serial_controllers.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt::vtdrvr::testing {
 
@@ -32,7 +33,7 @@ protected:
     static MachineProfile serialProfile(const std::string& model, const std::string& faults = "",
                                         const std::string& selfTest = "") {
         MachineProfile p;
-        p.com[0].attach = "sim:" + model;
+        p.module<SerialSettings>().com[0].attach = "sim:" + model;
         if (!faults.empty()) p.settings["touch"]["faults"] = faults;
         if (!selfTest.empty()) p.settings["touch"]["self-test"] = selfTest;
         return p;

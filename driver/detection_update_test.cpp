@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/detection_test_support.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt::vtdrvr {
 namespace {
@@ -46,7 +47,7 @@ class Update : public DetectionTest, public ::testing::WithParamInterface<Update
 TEST_P(Update, ReprogramsWithTheInstalledSettings) {
     const UpdateCase& c = GetParam();
     MachineProfile p;
-    p.com[0].attach = c.attach;
+    p.module<SerialSettings>().com[0].attach = c.attach;
     if (std::string card = c.card; card.rfind("77", 0) == 0) {
         p.bus = Bus::MicroChannel;
         p.settings["cards"]["slot3"] = card;

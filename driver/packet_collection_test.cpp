@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt::vtdrvr {
 namespace {
@@ -32,8 +33,8 @@ protected:
         config.mode = MODE_BUFFERED | MODE_STREAM;  // every point, no untouch reports
         config.waitTime = 0;
         config.comPort = com;
-        config.basePort = profile.com[com - 1].base;
-        config.irq = uint8_t(profile.com[com - 1].irq);
+        config.basePort = profile.module<SerialSettings>().com[com - 1].base;
+        config.irq = uint8_t(profile.module<SerialSettings>().com[com - 1].irq);
         install(config, profile);
         ByteSender& line = senderOn(com);
         call(EnableDriver);
@@ -188,8 +189,8 @@ TEST_F(PacketCollection, EndOfInterruptGoesToTheControllersTheLineNeeds) {
     } cases[] = {{1, 4}, {2, 11}};
     for (auto& c : cases) {
         MachineProfile profile;
-        profile.com[c.com - 1].attach = "";
-        profile.com[c.com - 1].irq = c.irq;
+        profile.module<SerialSettings>().com[c.com - 1].attach = "";
+        profile.module<SerialSettings>().com[c.com - 1].irq = c.irq;
         ByteSender& line = start(615, 5, profile, c.com);
         line.send({0xC0, 0x80, 0x41, 0x02});
         wait(20 * kMillisecond);

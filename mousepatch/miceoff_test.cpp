@@ -18,6 +18,8 @@
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "tests/support/booted_pc.h"
+#include "platform/devices/video_settings.h"
+#include "platform/dos/drive_settings.h"
 
 namespace vt {
 namespace {
@@ -61,9 +63,9 @@ public:
     // Files for D: go in before boot when the drive is to be read-only.
     void boot(DriveSetup setup = {}) {
         SessionOptions o = options(false);
-        o.profile.adapter = setup.adapter;
-        o.profile.colorDisplay = setup.colorDisplay;
-        o.profile.drives.push_back(DriveMount{'D', workDir.string(), setup.readOnly, setup.sizeLimit});
+        o.profile.module<VideoSettings>().adapter = setup.adapter;
+        o.profile.module<VideoSettings>().colorDisplay = setup.colorDisplay;
+        o.profile.module<DriveSettings>().mounts.push_back(DriveMount{'D', workDir.string(), setup.readOnly, setup.sizeLimit});
         o.timeLimit = 600 * kSecond;
         BootedSessionTest::boot(o);
         ASSERT_FALSE(HasFatalFailure());

@@ -77,18 +77,16 @@ bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string
         if (!error.empty()) return false;
     }
     vt::applyComPorts(o, profile);
-    for (auto& d : o.drives) {
-        std::erase_if(profile.drives, [&](const vt::DriveMount& m) { return m.letter == d.letter; });
-        profile.drives.push_back(d);
-    }
-    for (auto& d : profile.drives)
+    auto& drives = profile.module<vt::DriveSettings>();
+    for (auto& d : o.drives) drives.put(d);
+    for (auto& d : drives.mounts)
         if (d.letter == 'C') return true;
     auto dir = defaultDriveC(error);
     if (!dir) return false;
     vt::DriveMount c;
     c.letter = 'C';
     c.hostDir = *dir;
-    profile.drives.push_back(c);
+    drives.mounts.push_back(c);
     return true;
 }
 

@@ -209,12 +209,12 @@ std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, s
 
 void applyComPorts(const VtpcOptions& options, MachineProfile& profile) {
     for (int i = 0; i < 4; ++i)
-        if (options.com[i]) profile.com[i] = *options.com[i];
+        if (options.com[i]) profile.module<SerialSettings>().com[i] = *options.com[i];
 }
 
 std::optional<ClockMode> chooseClockMode(const VtpcOptions& o, bool headless, const MachineProfile& profile,
                                          std::string& error) {
-    if (hasHostSerialPort(profile)) {
+    if (profile.module<SerialSettings>().hasHostPort()) {
         if (o.clock == VtpcOptions::Clock::Fast) {
             error = "--fast cannot drive a host serial device, whose bytes arrive in real time; use --realtime";
             return std::nullopt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/uart_settings.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 

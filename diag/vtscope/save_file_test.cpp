@@ -14,6 +14,7 @@
 
 #include "diag/vtscope/acq_record.h"
 #include "tests/support/booted_pc.h"
+#include "platform/dos/drive_settings.h"
 
 namespace vt::vtscope {
 namespace {
@@ -65,7 +66,7 @@ protected:
     static constexpr uint64_t kSmallDrive = 1000;
 
     void SetUp() override {
-        profile_.drives = {tempDrive.mount('C'), DriveMount{'D', readOnly.path().string(), true, std::nullopt},
+        profile_.module<DriveSettings>().mounts = {tempDrive.mount('C'), DriveMount{'D', readOnly.path().string(), true, std::nullopt},
                            DriveMount{'E', small.path().string(), false, kSmallDrive},
                            DriveMount{'F', nested().string(), false, std::nullopt}};
         fs::create_directories(nested() / "TOUCH");

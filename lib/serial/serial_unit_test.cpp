@@ -15,6 +15,7 @@
 #include "tests/support/booted_pc.h"
 #include "platform/devices/uart.h"
 #include "platform/hw/bios_data.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt::serial {
 namespace {
@@ -117,7 +118,7 @@ protected:
     // stands in at the address the BIOS table is given.
     void bootBare() {
         MachineProfile profile;
-        for (auto& c : profile.com) c.attach = "none";
+        for (auto& c : profile.module<SerialSettings>().com) c.attach = "none";
         boot(profile);
     }
 
@@ -347,7 +348,7 @@ public:
 // arrive while nobody reads; the first 4095 are kept in order.
 TEST_F(SerialUnitTest, RealUartFillsTheRingUntilOverflow) {
     MachineProfile profile;
-    profile.com[0] = ComPort{"", 0x3F8, 4};
+    profile.module<SerialSettings>().com[0] = ComPort{"", 0x3F8, 4};
     boot(profile);
     auto sender = std::make_unique<Sender>();
     Sender* far = sender.get();

@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "tests/support/booted_pc.h"
 #include "platform/hw/bios_data.h"
+#include "platform/devices/video_settings.h"
 
 namespace vt {
 namespace {
@@ -35,8 +36,8 @@ class DetectTextDisplayTest : public PcTest, public ::testing::WithParamInterfac
 TEST_P(DetectTextDisplayTest, FindsModeBufferAdapterAndDisplay) {
     const AdapterCase& c = GetParam();
     MachineProfile profile;
-    profile.adapter = c.adapter;
-    profile.colorDisplay = c.colorDisplay;
+    profile.module<VideoSettings>().adapter = c.adapter;
+    profile.module<VideoSettings>().colorDisplay = c.colorDisplay;
     boot(profile);
     int mode = -1, adapterClass = -1, displayType = -1;
     FarPtr textVideo;
@@ -94,8 +95,8 @@ TEST_F(TextDisplayTest, FortyColumnStartSwitchesToModeThreeAndRestoresIt) {
 // in mode 7 would never end.
 TEST_F(TextDisplayTest, MonochromeCursorHidesWithoutRetraceWaitAndShowsAsFullBlock) {
     MachineProfile profile;
-    profile.adapter = Adapter::MDA;
-    profile.colorDisplay = false;
+    profile.module<VideoSettings>().adapter = Adapter::MDA;
+    profile.module<VideoSettings>().colorDisplay = false;
     boot(profile);
     uint16_t hidden = 0, shown = 0;
     runProgram(

@@ -10,8 +10,8 @@
 namespace vt {
 
 struct Bios::Impl {
-    Impl(Machine& m, const MachineProfile& p, Keyboard& k, VideoCard& v)
-        : keyboard(k), video(v), system(m, p), keyboardBios(m, keyboard), videoBios(m, video, p) {}
+    Impl(Machine& m, const MachineProfile& p, Keyboard& k, VideoCard& v, const std::string& startTime)
+        : keyboard(k), video(v), system(m, p, startTime), keyboardBios(m, keyboard), videoBios(m, video, p) {}
     Keyboard& keyboard;
     VideoCard& video;
     SystemBios system;
@@ -19,8 +19,9 @@ struct Bios::Impl {
     VideoBios videoBios;
 };
 
-Bios::Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video)
-    : impl_(std::make_unique<Impl>(m, profile, keyboard, video)) {}
+Bios::Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video,
+           const std::string& startTime)
+    : impl_(std::make_unique<Impl>(m, profile, keyboard, video, startTime)) {}
 Bios::~Bios() = default;
 
 void Bios::install() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
@@ -17,7 +18,10 @@ class VideoCard;  // platform/devices/video.h
 
 class Bios {
 public:
-    Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video);
+    // `startTime`: the time of day at power-on, "HH:MM:SS", or "" for the
+    // host's.
+    Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video,
+         const std::string& startTime);
     ~Bios();
 
     // Power-on: data area, vectors, ROM tables and fonts, timer and

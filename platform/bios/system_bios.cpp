@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/devices/uart_settings.h"
+#include "platform/devices/video_settings.h"
 #include "platform/hw/bios_data.h"
 #include "platform/hw/pic.h"
 #include "platform/hw/pit.h"
@@ -14,14 +16,14 @@ namespace {
 uint16_t equipmentWord(const MachineProfile& p) {
     uint16_t w = 0x0001;                 // one diskette drive
     if (p.cpu >= 486) w |= 0x0002;       // maths coprocessor on board
-    switch (p.adapter) {
+    switch (p.module<VideoSettings>().adapter) {
     case Adapter::MDA:
     case Adapter::Hercules: w |= 0x0030; break;  // 80x25 monochrome
     case Adapter::CGA: w |= 0x0020; break;       // 80x25 colour
     default: break;                              // EGA/VGA carry their own BIOS
     }
     int serial = 0;
-    for (const ComPort& c : p.com)
+    for (const ComPort& c : p.module<SerialSettings>().com)
         if (c.attach != "none") ++serial;
     w |= uint16_t(serial << 9);
     w |= uint16_t(1 << 14);  // one parallel port
@@ -80,13 +82,13 @@ void SystemBios::install() {
 void SystemBios::fillDataArea() {
     Memory& mem = m_.mem();
     for (int i = 0; i < 4; ++i) {
-        const ComPort& c = profile_.com[i];
+        const ComPort& c = profile_.module<SerialSettings>().com[i];
         mem.wr16(bda::at(uint16_t(bda::kComPorts + 2 * i)), c.attach == "none" ? 0 : c.base);
     }
     mem.wr16(bda::at(bda::kLptPorts), 0x378);
     mem.wr16(bda::at(bda::kEquipment), equipmentWord(profile_));
     mem.wr16(bda::at(bda::kMemoryKiB), uint16_t(profile_.conventionalKiB));
-    mem.wr32(bda::at(bda::kTicks), ticksAtBoot(profile_.startTime));
+    mem.wr32(bda::at(bda::kTicks), ticksAtBoot(startTime_));
     mem.wr8(bda::at(bda::kMidnight), 0);
 }
 

@@ -3,6 +3,9 @@
 // system services (15h) and the time of day (1Ah).
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 
@@ -10,7 +13,10 @@ namespace vt {
 
 class SystemBios {
 public:
-    SystemBios(Machine& m, const MachineProfile& profile) : m_(m), profile_(profile) {}
+    // `startTime`: the time of day at power-on, "HH:MM:SS", or "" for the
+    // host's (the DOS start time of the profile).
+    SystemBios(Machine& m, const MachineProfile& profile, std::string startTime)
+        : m_(m), profile_(profile), startTime_(std::move(startTime)) {}
     void install();
 
     // ROM addresses of the routines and tables this part owns.
@@ -37,6 +43,7 @@ private:
 
     Machine& m_;
     const MachineProfile& profile_;
+    std::string startTime_;
 };
 
 }  // namespace vt

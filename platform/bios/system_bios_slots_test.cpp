@@ -23,7 +23,7 @@ struct SlotServicesTest : ::testing::Test {
 
     void boot(Bus bus) {
         profile.bus = bus;
-        bios = std::make_unique<SystemBios>(m, profile);
+        bios = std::make_unique<SystemBios>(m, profile, "");
         bios->install();
         m.ports().claim(SystemBios::kAdapterSetupPort, 1, &probe);
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/bios/system_bios.h"
+#include "platform/devices/uart_settings.h"
+#include "platform/devices/video_settings.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
@@ -8,10 +10,11 @@ namespace {
 
 struct SystemBiosTest : ::testing::Test {
     MachineProfile profile;
+    std::string startTime;  // the host's unless a test sets one
     Machine m;
     std::unique_ptr<SystemBios> bios;
     void boot() {
-        bios = std::make_unique<SystemBios>(m, profile);
+        bios = std::make_unique<SystemBios>(m, profile, startTime);
         bios->install();
     }
     Regs call(uint8_t n, uint16_t ax) {
@@ -23,7 +26,7 @@ struct SystemBiosTest : ::testing::Test {
 };
 
 TEST_F(SystemBiosTest, TimerCounts1092TicksAMinuteAndRollsOverAtMidnight) {
-    profile.startTime = "00:00:00";
+    startTime = "00:00:00";
     boot();
     m.delay(60 * kSecond);
     EXPECT_EQ(m.mem().rd32(bda::at(bda::kTicks)), 1092u);
@@ -46,10 +49,10 @@ TEST_F(SystemBiosTest, UserTimerHookRunsOnEveryTick) {
 }
 
 TEST_F(SystemBiosTest, DataAreaFollowsTheProfile) {
-    profile.com[1].attach = "none";
-    profile.com[2] = {"", 0x3E8, 4};
+    profile.module<SerialSettings>().com[1].attach = "none";
+    profile.module<SerialSettings>().com[2] = {"", 0x3E8, 4};
     profile.conventionalKiB = 512;
-    profile.adapter = Adapter::MDA;
+    profile.module<VideoSettings>().adapter = Adapter::MDA;
     boot();
     Memory& mem = m.mem();
     EXPECT_EQ(mem.rd16(bda::at(0)), 0x3F8);
@@ -67,7 +70,7 @@ TEST_F(SystemBiosTest, ConfigurationTableReportsTheMicroChannelBit) {
         Machine machine;
         MachineProfile p;
         p.bus = bus;
-        SystemBios b(machine, p);
+        SystemBios b(machine, p, "");
         b.install();
         Regs r;
         r.ax = 0xC000;

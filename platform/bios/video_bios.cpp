@@ -62,7 +62,7 @@ uint16_t emulatedCursor(uint16_t shape, uint8_t height) {
 }  // namespace
 
 VideoBios::VideoBios(Machine& m, VideoCard& card, const MachineProfile& profile)
-    : m_(m), card_(card), profile_(profile) {}
+    : m_(m), card_(card), video_(profile.module<VideoSettings>()) {}
 
 void VideoBios::install() {
     auto& mem = m_.mem();

@@ -159,7 +159,7 @@ private:
 
     Machine& m_;
     VideoCard& card_;
-    const MachineProfile& profile_;
+    const VideoSettings video_;
     uint16_t vbeMode_ = 0;  // the VESA mode set last, 0 in a BIOS mode
 };
 

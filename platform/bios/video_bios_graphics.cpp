@@ -86,7 +86,7 @@ void VideoBios::setBank(uint16_t reg, uint16_t bank) {
 FarPtr VideoBios::graphicsByte(const VideoMode& mode, uint32_t offset, WindowUse use) {
     if (!mode.banked) return FarPtr(mode.segment(), uint16_t(offset));
     uint16_t bank = uint16_t(offset / VideoCard::kExtGranule);
-    bool split = profile_.vbeSplitWindows;
+    bool split = video_.vbeSplitWindows;
     if (use != WindowUse::Write || !split) setBank(VideoCard::kExtBankA, bank);
     if (split && use != WindowUse::Read) setBank(VideoCard::kExtBankB, bank);
     return FarPtr(0xA000, uint16_t(offset));

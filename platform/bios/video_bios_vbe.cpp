@@ -52,8 +52,8 @@ DirectMasks masksOf(uint8_t bpp) {
 
 bool VideoBios::vbeOffers(uint16_t mode) const {
     if (!card_.hasVbe()) return false;
-    if (profile_.vbeVersion < 0x0102 && mode >= kFirstVbe12Mode) return false;
-    const auto& modes = profile_.vbeModes;
+    if (video_.vbeVersion < 0x0102 && mode >= kFirstVbe12Mode) return false;
+    const auto& modes = video_.vbeModes;
     return std::find(modes.begin(), modes.end(), mode) != modes.end() && findVbeMode(mode).has_value() &&
            findVbeMode(mode)->memoryBytes() <= card_.memoryKiB() * 1024;
 }
@@ -73,7 +73,7 @@ void VideoBios::placeVbeRom() {
         mem.romWrite((kVbeOemString + offset).linear(), bytes);
     }
     bytes.clear();
-    for (uint16_t mode : profile_.vbeModes)
+    for (uint16_t mode : video_.vbeModes)
         if (vbeOffers(mode)) bytes.push_back(uint8_t(mode)), bytes.push_back(uint8_t(mode >> 8));
     bytes.push_back(0xFF);
     bytes.push_back(0xFF);
@@ -104,12 +104,12 @@ void VideoBios::vbeControllerInfo(Regs& r) {
     RecordView info(mem, FarPtr(r.es, r.di));
     mem.fill(info.base(), 256, 0);
     mem.write(info.base(), std::span(reinterpret_cast<const uint8_t*>("VESA"), 4));
-    info.set16(0x04, profile_.vbeVersion);
+    info.set16(0x04, video_.vbeVersion);
     info.setFar(0x06, kVbeOemString);
     info.set32(0x0A, 0);  // fixed 6-bit DAC, VGA compatible
     info.setFar(0x0E, kVbeModeList);
     info.set16(0x12, uint16_t(card_.memoryKiB() / 64));
-    if (profile_.vbeVersion >= 0x0200) {
+    if (video_.vbeVersion >= 0x0200) {
         info.set16(0x14, kOemSoftwareRevision);
         info.setFar(0x16, kVbeOemString + kVendorOffset);
         info.setFar(0x1A, kVbeOemString + kProductOffset);
@@ -132,7 +132,7 @@ void VideoBios::vbeModeInfo(Regs& r) {
     if (!g.text()) attributes |= kModeGraphics;
     if (g.model != VbeModel::Direct) attributes |= kModeBiosOutput;  // the BIOS draws characters
     info.set16(0x00, attributes);
-    bool split = profile_.vbeSplitWindows;
+    bool split = video_.vbeSplitWindows;
     info.set8(0x02, uint8_t(kWinExists | kWinReadable | (split ? 0 : kWinWritable)));
     info.set8(0x03, split ? uint8_t(kWinExists | kWinWritable) : 0);
     info.set16(0x04, kVbeWindowKiB);  // granularity
@@ -154,7 +154,7 @@ void VideoBios::vbeModeInfo(Regs& r) {
     uint32_t pages = (card_.memoryKiB() * 1024) / std::max<uint32_t>(g.memoryBytes(), 1);
     info.set8(0x1D, uint8_t(std::min<uint32_t>(pages, 256) - 1));
     info.set8(0x1E, 1);
-    if (g.model == VbeModel::Direct && profile_.vbeVersion >= 0x0102) {
+    if (g.model == VbeModel::Direct && video_.vbeVersion >= 0x0102) {
         DirectMasks m = masksOf(g.bitsPerPixel);
         const Mask all[4] = {m.red, m.green, m.blue, m.reserved};
         for (int i = 0; i < 4; ++i) {
@@ -226,11 +226,11 @@ void VideoBios::vbeSetMode(Regs& r) {
     extWrite(VideoCard::kExtStart, 0);
     extWrite(VideoCard::kExtEnable,
              uint16_t(VideoCard::kExtOn | (g.model == VbeModel::Planar ? VideoCard::kExtPlanar : 0) |
-                      (profile_.vbeSplitWindows ? VideoCard::kExtSplitWindows : 0)));
+                      (video_.vbeSplitWindows ? VideoCard::kExtSplitWindows : 0)));
     if (!keep) {
         // Bank by bank through the write window (all planes at once).
         uint32_t bytes = g.model == VbeModel::Planar ? g.memoryBytes() / 4 : g.memoryBytes();
-        uint16_t writeBank = profile_.vbeSplitWindows ? VideoCard::kExtBankB : VideoCard::kExtBankA;
+        uint16_t writeBank = video_.vbeSplitWindows ? VideoCard::kExtBankB : VideoCard::kExtBankA;
         for (uint32_t bank = 0; bank * VideoCard::kExtGranule < bytes; ++bank) {
             extWrite(writeBank, uint16_t(bank));
             mem.fill(FarPtr(kWindowSegment, 0), std::min<uint32_t>(bytes - bank * VideoCard::kExtGranule, 0x10000), 0);
@@ -245,7 +245,7 @@ void VideoBios::vbeSetMode(Regs& r) {
 // memory, fails and changes nothing.
 void VideoBios::vbeWindow(Regs& r) {
     bool windowB = r.bl() == 1;
-    if (!vbeMode_ || r.bl() > 1 || (windowB && !profile_.vbeSplitWindows) || r.bh() > 1) {
+    if (!vbeMode_ || r.bl() > 1 || (windowB && !video_.vbeSplitWindows) || r.bh() > 1) {
         r.ax = kVbeFailed;
         return;
     }

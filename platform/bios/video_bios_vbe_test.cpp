@@ -11,6 +11,7 @@
 #include "platform/bios/video_test_support.h"
 #include "platform/devices/vbe_modes.h"
 #include "platform/devices/video_palette.h"
+#include "platform/devices/video_settings.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
@@ -170,7 +171,7 @@ class VbeBiosPixels : public ::testing::TestWithParam<VbePixelCase> {};
 TEST_P(VbeBiosPixels, LandInTheirBankAndLeaveTheWindowsAlone) {
     const auto& c = GetParam();
     MachineProfile p = videoProfile(Adapter::VGA);
-    p.vbeSplitWindows = c.split;
+    p.module<VideoSettings>().vbeSplitWindows = c.split;
     Screen s(p);
     ASSERT_EQ(s.int10(0x4F02, c.mode).ax, kVbeOk);
     ASSERT_EQ(s.int10(0x4F05, 0, 0, 3).ax, kVbeOk);

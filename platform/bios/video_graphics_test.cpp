@@ -11,6 +11,7 @@
 #include "platform/bios/video_test_support.h"
 #include "platform/devices/vbe_modes.h"
 #include "platform/devices/video_palette.h"
+#include "platform/devices/video_settings.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
@@ -398,7 +399,7 @@ TEST(GraphicsText, ScrollMovesPlanarRowsAndFillsWithBh) {
 
 TEST(Vbe, ControllerInformationAndOptionRom) {
     MachineProfile p = videoProfile(Adapter::VGA);
-    p.vbeModes = {0x101, 0x111};
+    p.module<VideoSettings>().vbeModes = {0x101, 0x111};
     Screen s(p);
     Regs r = s.int10(0x4F00, 0, 0, 0, 0x2000, 0);
     EXPECT_EQ(r.ax, 0x004F);
@@ -421,7 +422,7 @@ TEST(Vbe, ControllerInformationAndOptionRom) {
 
 TEST(Vbe, ModeInformationFields) {
     MachineProfile p = videoProfile(Adapter::VGA);
-    p.vbeSplitWindows = true;
+    p.module<VideoSettings>().vbeSplitWindows = true;
     Screen s(p);
     ASSERT_EQ(s.int10(0x4F01, 0, 0x111, 0, 0x2000, 0).ax, 0x004F);
     RecordView mi(s.m.mem(), FarPtr(0x2000, 0));
@@ -454,8 +455,8 @@ TEST(Vbe, ModeInformationFields) {
 
 TEST(Vbe, RefusesWhatTheProfileDoesNotOfferAndOldVersionsLackDirectColour) {
     MachineProfile p = videoProfile(Adapter::VGA);
-    p.vbeModes = {0x101, 0x110};
-    p.vbeVersion = 0x0101;
+    p.module<VideoSettings>().vbeModes = {0x101, 0x110};
+    p.module<VideoSettings>().vbeVersion = 0x0101;
     Screen s(p);
     s.m.mem().wr16(FarPtr(0xB800, 0), 0x0741);
     EXPECT_EQ(s.int10(0x4F02, 0x103).ax, 0x014F);
@@ -480,7 +481,7 @@ class VbeBanks : public ::testing::TestWithParam<BankCase> {};
 // 640x480x256: pixel (256, 102) is byte 65536, the first of bank 1.
 TEST_P(VbeBanks, SwitchingAcrossA64KBoundary) {
     MachineProfile p = videoProfile(Adapter::VGA);
-    p.vbeSplitWindows = GetParam().split;
+    p.module<VideoSettings>().vbeSplitWindows = GetParam().split;
     Screen s(p);
     ASSERT_EQ(s.int10(0x4F02, 0x101).ax, 0x004F);
     uint8_t writeWindow = GetParam().split ? 1 : 0;

@@ -6,14 +6,15 @@
 #include <cstdint>
 
 #include "platform/bios/video_bios.h"
+#include "platform/devices/video_settings.h"
 #include "platform/machine/machine.h"
 
 namespace vt::test {
 
 inline MachineProfile videoProfile(Adapter a, bool color = true) {
     MachineProfile p;
-    p.adapter = a;
-    p.colorDisplay = color;
+    p.module<VideoSettings>().adapter = a;
+    p.module<VideoSettings>().colorDisplay = color;
     return p;
 }
 

@@ -32,7 +32,7 @@
 #include "platform/devices/serial_line.h"
 #include "platform/hw/uart.h"
 #include "platform/machine/device_context.h"
-#include "platform/machine/profile.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt {
 

@@ -1,5 +1,8 @@
 #include "platform/devices/uart_settings.h"
 
+#include <sstream>
+#include <vector>
+
 #include "platform/machine/profile.h"
 
 namespace vt {
@@ -14,12 +17,62 @@ SettingKey comPortKey(int index, const char* defaultValue) {
                 ComPort port = standardComPort(index);
                 return parseComPortSpec(v, port);
             },
-            .apply = [index](const std::string&, const std::string& v, MachineProfile& p) { return parseComPortSpec(v, p.com[index]); }};
+            .apply = [index](const std::string&, const std::string& v, MachineProfile& p) {
+                return parseComPortSpec(v, p.module<SerialSettings>().com[index]);
+            }};
 }
 
 }  // namespace
 
-const SettingsSection& serialSettings() {
+ComPort standardComPort(int index) {
+    static const ComPort ports[4] = {{"none", 0x3F8, 4}, {"none", 0x2F8, 3}, {"none", 0x3E8, 4}, {"none", 0x2E8, 3}};
+    return ports[index & 3];
+}
+
+std::string parseComPortSpec(const std::string& text, ComPort& c) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) parts.push_back(settingTrim(part));
+    std::string head = parts.empty() ? "" : parts[0];
+    size_t colon = head.find(':');
+    std::string kind = settingLower(colon == std::string::npos ? head : head.substr(0, colon + 1));
+    if (kind == "sim:" || kind == "host:") {
+        if (head.size() == kind.size()) return "\"" + head + "\" needs a " + (kind == "sim:" ? "model" : "device");
+        c.attach = kind + head.substr(kind.size());
+    } else if (kind == "none") {
+        c.attach = "none";
+    } else if (kind == "uart" || kind.empty()) {
+        c.attach = "";
+    } else {
+        return "a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"" + head + "\"";
+    }
+    for (size_t i = 1; i < parts.size(); ++i) {
+        std::string opt = settingLower(parts[i]);
+        std::string hex = opt.size() > 5 && opt.back() == 'h' ? opt.substr(0, opt.size() - 1) : opt;
+        std::optional<long long> n;
+        if (opt.rfind("base=", 0) == 0 && (n = settingNumber(hex.substr(5), 16)) && *n > 0 && *n <= 0xFFF8)
+            c.base = uint16_t(*n);
+        else if (opt.rfind("irq=", 0) == 0 && (n = settingNumber(opt.substr(4), 10)) && *n >= 0 && *n < 16)
+            c.irq = int(*n);
+        else if (opt == "uart=8250")
+            c.uart = UartModel::Uart8250;
+        else if (opt == "uart=16450")
+            c.uart = UartModel::Uart16450;
+        else if (opt == "uart=16550a" || opt == "uart=16550")
+            c.uart = UartModel::Uart16550A;
+        else
+            return "unknown serial option '" + parts[i] + "'";
+    }
+    return "";
+}
+
+bool SerialSettings::hasHostPort() const {
+    for (const ComPort& port : com)
+        if (settingLower(port.attach).rfind("host:", 0) == 0) return true;
+    return false;
+}
+
+const SettingsSection& serialSettingsSection() {
     static const SettingsSection section{"serial",
                                          "the COM ports: what hangs on each, its address, line and UART",
                                          {comPortKey(0, "sim:7210,base=3F8,irq=4"), comPortKey(1, "uart,base=2F8,irq=3"),

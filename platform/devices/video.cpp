@@ -30,17 +30,20 @@ constexpr uint8_t kMdaStatusFloating = 0xF0;
 }  // namespace
 
 VideoCard::VideoCard(const DeviceContext& ctx, const MachineProfile& profile)
+    : VideoCard(ctx, profile.module<VideoSettings>()) {}
+
+VideoCard::VideoCard(const DeviceContext& ctx, const VideoSettings& video)
     : ctx_(ctx),
-      adapter_(profile.adapter),
-      monoDisplay_(profile.adapter == Adapter::MDA || profile.adapter == Adapter::Hercules ||
-                   ((profile.adapter == Adapter::EGA || profile.adapter == Adapter::VGA) && !profile.colorDisplay)),
-      vbe_(profile.adapter == Adapter::VGA && profile.vbe) {
+      adapter_(video.adapter),
+      monoDisplay_(video.adapter == Adapter::MDA || video.adapter == Adapter::Hercules ||
+                   ((video.adapter == Adapter::EGA || video.adapter == Adapter::VGA) && !video.colorDisplay)),
+      vbe_(video.adapter == Adapter::VGA && video.vbe) {
     switch (adapter_) {
         case Adapter::MDA: vram_.resize(0x1000); break;
         case Adapter::CGA: vram_.resize(0x4000); break;
         case Adapter::Hercules: vram_.resize(0x10000); break;
         case Adapter::EGA: vram_.resize(0x40000); break;
-        case Adapter::VGA: vram_.resize(vbe_ ? vbeMemoryBytes(profile.vbeModes) : 0x40000); break;
+        case Adapter::VGA: vram_.resize(vbe_ ? vbeMemoryBytes(video.vbeModes) : 0x40000); break;
     }
     vramMask_ = uint32_t(vram_.size() - 1);
     ext_[kExtId] = kExtIdValue;

@@ -17,6 +17,7 @@
 #include "platform/devices/text_snapshot.h"
 #include "platform/devices/video_frame.h"
 #include "platform/devices/video_registers.h"
+#include "platform/devices/video_settings.h"
 #include "platform/devices/video_timing.h"
 #include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
@@ -65,7 +66,9 @@ public:
     static constexpr uint32_t kExtGranule = 0x10000;
     static constexpr uint16_t kExtMaxWidth = 1600, kExtMaxHeight = 1200;
 
-    VideoCard(const DeviceContext& ctx, const MachineProfile& profile);  // claims its ports and memory window
+    // Claims its ports and memory window.
+    VideoCard(const DeviceContext& ctx, const VideoSettings& video);
+    VideoCard(const DeviceContext& ctx, const MachineProfile& profile);
     ~VideoCard() override;
     VideoCard(const VideoCard&) = delete;
     VideoCard& operator=(const VideoCard&) = delete;

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "platform/machine/machine.h"
+#include "platform/devices/video_settings.h"
 
 namespace vt {
 namespace {
 
 MachineProfile profileOf(Adapter a, bool color = true) {
     MachineProfile p;
-    p.adapter = a;
-    p.colorDisplay = color;
+    p.module<VideoSettings>().adapter = a;
+    p.module<VideoSettings>().colorDisplay = color;
     return p;
 }
 

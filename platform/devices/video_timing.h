@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/machine/clock.h"
-#include "platform/machine/profile.h"
+#include "platform/devices/video_settings.h"
 
 namespace vt {
 

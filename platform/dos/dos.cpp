@@ -2,6 +2,7 @@
 #include "platform/dos/dos.h"
 
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/dos/kernel.h"
 
 namespace vt {
@@ -9,6 +10,7 @@ namespace vt {
 Dos::Impl::Impl(Machine& machine, const MachineProfile& prof)
     : m(machine),
       profile(prof),
+      settings(prof.module<DosSettings>()),
       memory(machine.mem(), [&machine](uint32_t b, uint32_t e) { machine.dropRoutines(b, e); }),
       console(machine) {}
 
@@ -51,7 +53,7 @@ void Dos::Impl::install() {
     sft.add(OpenFile{OpenFile::Kind::Null, -1, "AUX", nullptr, 2});
     sft.add(OpenFile{OpenFile::Kind::Null, -1, "PRN", nullptr, 2});
 
-    clock.boot(profile.startDate, profile.startTime, m.now());
+    clock.boot(settings.startDate, settings.startTime, m.now());
     console.setBreakHandler([this] { ctrlBreak(); });
 }
 
@@ -79,7 +81,7 @@ Dos::~Dos() = default;
 
 std::string Dos::install() {
     impl_->install();
-    for (const auto& d : impl_->profile.drives)
+    for (const auto& d : impl_->profile.module<DriveSettings>().mounts)
         if (std::string err = mount(d); !err.empty()) return err;
     return "";
 }

@@ -9,6 +9,7 @@
 
 #include "platform/dos/program.h"
 #include "platform/machine/machine.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/machine/profile.h"
 
 namespace vt {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/machine/profile.h"
+#include "platform/dos/dos_settings.h"
 
 namespace vt {
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_settings.h"
+#include "platform/dos/drive_settings.h"
 #include "tests/support/lambda_program.h"
 #include "tests/support/temp_drive.h"
 
@@ -25,9 +27,9 @@ public:
     void SetUp() override {
         cDir = base / "c";
         fs::create_directories(cDir);
-        profile.startDate = "1994-03-01";
-        profile.startTime = "12:00:00";
-        profile.drives = {DriveMount{'C', cDir.string(), false, std::nullopt}};
+        profile.module<DosSettings>().startDate = "1994-03-01";
+        profile.module<DosSettings>().startTime = "12:00:00";
+        profile.module<DriveSettings>().mounts = {DriveMount{'C', cDir.string(), false, std::nullopt}};
         dos = std::make_unique<Dos>(m, profile);
         dos->install();
         dos->setStdoutSink([this](const std::string& line) { out.push_back(line); });

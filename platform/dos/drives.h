@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos/attributes.h"
-#include "platform/machine/profile.h"
+#include "platform/dos/drive_settings.h"
 
 namespace vt {
 

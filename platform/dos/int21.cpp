@@ -61,8 +61,8 @@ bool Dos::Impl::systemFunction(Regs& r) {
             r.setAl(verifyFlag);
             return true;
         case 0x30:
-            r.setAl(profile.dosMajor);
-            r.setAh(profile.dosMinor);
+            r.setAl(settings.versionMajor);
+            r.setAh(settings.versionMinor);
             r.bx = 0xFF00;  // OEM: Microsoft; serial number 0
             r.cx = 0;
             return true;
@@ -72,7 +72,7 @@ bool Dos::Impl::systemFunction(Regs& r) {
                 case 0x01: breakChecking = r.dl() != 0; break;
                 case 0x05: r.setDl(uint8_t(drives.currentIndex() + 1)); break;  // boot drive
                 case 0x06:
-                    r.bx = uint16_t((profile.dosMinor << 8) | profile.dosMajor);
+                    r.bx = uint16_t((settings.versionMinor << 8) | settings.versionMajor);
                     r.dx = 0;
                     break;
                 default: r.setAl(0xFF); break;

@@ -11,6 +11,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_clock.h"
+#include "platform/dos/dos_settings.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/file_table.h"
 #include "platform/dos/find_files.h"
@@ -41,6 +42,7 @@ struct Dos::Impl {
 
     Machine& m;
     MachineProfile profile;
+    DosSettings settings;  // the profile's [dos]
     ProgramRegistry registry;
     DriveTable drives;
     SystemFileTable sft;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/graph_test_support.h"
+#include "platform/devices/video_settings.h"
 
 namespace vt::graphics {
 namespace {
@@ -25,7 +26,7 @@ class OpenTest : public vt::testing::PcTest, public ::testing::WithParamInterfac
 TEST_P(OpenTest, ReportsTheResultAndSetsTheMode) {
     const OpenCase& c = GetParam();
     MachineProfile profile;
-    profile.adapter = c.adapter;
+    profile.module<VideoSettings>().adapter = c.adapter;
     boot(profile);
     int result = 99, again = 99, biosMode = -1;
     runProgram([&](Machine& m, Process&) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/devices/uart_settings.h"
 #include "platform/host/serial_bridge_test_support.h"
 #include "platform/hw/uart.h"
 #include "platform/pc/pc.h"
@@ -74,8 +75,8 @@ struct PcWithHostCom2 : ::testing::Test {
         ASSERT_TRUE(pty.ok());
         ASSERT_EQ(tcgetattr(pty.slave(), &original), 0);
         MachineProfile profile;
-        profile.com[0].attach = "";
-        profile.com[1].attach = "host:" + pty.slavePath();
+        profile.module<SerialSettings>().com[0].attach = "";
+        profile.module<SerialSettings>().com[1].attach = "host:" + pty.slavePath();
         pc = std::make_unique<Pc>(profile);
         ASSERT_EQ(pc->error(), "");
         pc->machine().setClockMode(ClockMode::Realtime);

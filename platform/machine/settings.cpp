@@ -15,17 +15,6 @@ const std::vector<std::string> kYesNo = {"yes", "no", "on", "off", "true", "fals
 
 namespace {
 
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 // "vga   # the default" -> "vga": a comment starts at a '#' or ';' that
 // follows a blank, so values such as host paths keep their own characters.
 std::string withoutInlineComment(const std::string& value) {
@@ -83,7 +72,7 @@ struct Reading {
     void noticeSection(const std::string& text) {
         size_t close = text.find(']');
         if (text.empty() || text[0] != '[' || close == std::string::npos) return;
-        std::string name = lower(trim(text.substr(1, close - 1)));
+        std::string name = settingLower(settingTrim(text.substr(1, close - 1)));
         if (!registry.find(name)) fail("unknown section [" + name + "]");
     }
 
@@ -94,7 +83,7 @@ struct Reading {
 
     bool take(const std::string& sectionName, const std::string& keyName) {
         if (errorLine) return false;
-        std::string sectionKey = lower(trim(sectionName)), key = lower(trim(keyName));
+        std::string sectionKey = settingLower(settingTrim(sectionName)), key = settingLower(settingTrim(keyName));
         if (sectionKey.empty()) return fail("\"" + key + "\" comes before any [section]");
         const SettingsSection* section = registry.find(sectionKey);
         if (!section) return false;  // named at its header
@@ -102,9 +91,9 @@ struct Reading {
         if (!declared) return fail("[" + sectionKey + "] has no key \"" + key + "\"");
         // The value is taken from the whole line: inih may have cut it.
         size_t sep = line.find_first_of("=:");
-        std::string value = trim(withoutInlineComment(sep == std::string::npos ? "" : line.substr(sep + 1)));
+        std::string value = settingTrim(withoutInlineComment(sep == std::string::npos ? "" : line.substr(sep + 1)));
         if (std::string why = checkSetting(*declared, key, value); !why.empty()) return fail(why);
-        if (!declared->allowed.empty()) value = lower(value);  // one spelling for the modules to compare
+        if (!declared->allowed.empty()) value = settingLower(value);  // one spelling for the modules to compare
         if (!declared->apply) {
             values[sectionKey][key] = value;
         } else if (profile) {
@@ -154,8 +143,19 @@ std::string SettingsRegistry::describe() const {
     return out.str();
 }
 
+std::string settingLower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+std::string settingTrim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
 bool settingIsYes(const std::string& value) {
-    std::string v = lower(value);
+    std::string v = settingLower(value);
     return v == "yes" || v == "on" || v == "true" || v == "1";
 }
 
@@ -178,7 +178,7 @@ std::function<std::string(const std::string&)> numberBetween(int base, long long
 
 std::string checkSetting(const SettingKey& declared, const std::string& key, const std::string& value) {
     if (!declared.allowed.empty()) {
-        std::string v = lower(value);
+        std::string v = settingLower(value);
         if (std::find(declared.allowed.begin(), declared.allowed.end(), v) == declared.allowed.end())
             return key + " must be " + (declared.allowed == kYesNo ? "yes or no" : listed(declared.allowed));
     }
@@ -210,7 +210,7 @@ std::string parseSettings(const std::string& text, const SettingsRegistry& regis
     std::istringstream lines(text);
     std::string line;
     for (int n = 0; n < bad && std::getline(lines, line);) ++n;
-    bool header = trim(line).rfind('[', 0) == 0;
+    bool header = settingTrim(line).rfind('[', 0) == 0;
     return "profile line " + std::to_string(bad) + ": " + (header ? "unclosed section header" : "expected key = value");
 }
 

@@ -47,7 +47,8 @@ struct SettingKey {
     // and a check that is told which of them it checks.
     std::function<bool(const std::string& key)> matches = {};
     std::function<std::string(const std::string& key, const std::string& value)> checkEntry = {};
-    // For a key that still lives in a field of MachineProfile: puts the
+    // For a key its module keeps typed (in a field of MachineProfile or in
+    // the module's own struct, MachineProfile::module<T>()): puts the
     // (checked) value there instead of into SettingValues; "" or why it
     // cannot.
     std::function<std::string(const std::string& key, const std::string& value, MachineProfile& profile)> apply = {};
@@ -82,6 +83,10 @@ private:
 bool settingIsYes(const std::string& value);
 // A whole number in `base` (10 or 16), nothing else; nullopt otherwise.
 std::optional<long long> settingNumber(const std::string& value, int base);
+// For the modules' own value parsers: the text in lower case, and without
+// surrounding blanks.
+std::string settingLower(std::string text);
+std::string settingTrim(const std::string& text);
 
 // A check for a whole number in `base` from `low` to `high`; `message` when
 // the value is anything else.

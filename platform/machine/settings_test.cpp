@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine/profile.h"
+
 namespace vt {
 namespace {
 
@@ -77,6 +79,49 @@ TEST(Settings, DefaultsComeFromTheDeclarationAndTheHelpListsEveryKey) {
                              "whether the BIOS offers VBE (yes or no)",
                              "[drives]  host directories", "  a-z = (none)"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
+}
+
+// A module's own typed settings, as a device would declare them.
+struct PanelSettings {
+    int brightness = 7;
+    std::vector<std::string> names = {"left"};
+};
+
+TEST(Settings, ModuleStructsAreKeptByTypeWithTheirDefaultsAndCopiedWithTheProfile) {
+    MachineProfile profile;
+    const MachineProfile& unset = profile;
+    EXPECT_EQ(unset.module<PanelSettings>().brightness, 7) << "a struct never set reads as its defaults";
+
+    profile.module<PanelSettings>().brightness = 3;
+    profile.module<PanelSettings>().names.push_back("right");
+    EXPECT_EQ(unset.module<PanelSettings>().brightness, 3);
+    EXPECT_EQ(profile.module<PanelSettings>().names.size(), 2u);
+
+    MachineProfile copy = profile;
+    copy.module<PanelSettings>().brightness = 9;
+    EXPECT_EQ(profile.module<PanelSettings>().brightness, 3) << "a copied profile holds its own settings";
+    EXPECT_EQ(copy.module<PanelSettings>().names, profile.module<PanelSettings>().names);
+    EXPECT_EQ(MachineProfile{}.module<PanelSettings>().brightness, 7);
+}
+
+TEST(Settings, AKeyWithApplyFillsItsModulesStructInsteadOfTheValues) {
+    SettingsRegistry registry;
+    registry.add({.name = "panel",
+                  .help = "a panel",
+                  .keys = {{.name = "brightness",
+                            .defaultValue = "7",
+                            .help = "0 to 9",
+                            .check = numberBetween(10, 0, 9, "brightness is 0 to 9"),
+                            .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+                                p.module<PanelSettings>().brightness = int(*settingNumber(v, 10));
+                                return std::string();
+                            }}}});
+    MachineProfile profile;
+    EXPECT_EQ(parseProfile("[panel]\nbrightness = 4\n", registry, profile), "");
+    EXPECT_EQ(profile.module<PanelSettings>().brightness, 4);
+    EXPECT_TRUE(profile.settings.empty());
+    EXPECT_EQ(parseProfile("[panel]\nbrightness = 12\n", registry, profile), "profile line 2: brightness is 0 to 9");
+    EXPECT_EQ(profile.module<PanelSettings>().brightness, 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/devices/uart_settings.h"
 #include "platform/devices/video_settings.h"
 #include "platform/dos/dos_settings.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/machine/machine_settings.h"
 #include "platform/sim/sim_settings.h"
 
@@ -12,9 +13,9 @@ namespace vt {
 const SettingsRegistry& pcSettings() {
     static const SettingsRegistry registry = [] {
         SettingsRegistry r;
-        for (const SettingsSection* s : {&videoSettings(), &machineSettings(), &dosSettings(), &serialSettings(),
-                                         &soundBlasterSettingsSection(), &driveSettings(), &touchSettings(),
-                                         &cardSettings()})
+        for (const SettingsSection* s :
+             {&videoSettingsSection(), &machineSettings(), &dosSettingsSection(), &serialSettingsSection(),
+              &soundBlasterSettingsSection(), &driveSettingsSection(), &touchSettings(), &cardSettings()})
             r.add(*s);
         return r;
     }();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/devices/sound_blaster.h"
+#include "platform/devices/uart_settings.h"
+#include "platform/devices/video_settings.h"
+#include "platform/dos/dos_settings.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/machine/profile.h"
 
 namespace vt {
@@ -15,16 +19,16 @@ TEST(Profile, ParsesSectionsAndReportsBadLines) {
         "[dos]\nversion=3.30\n[serial]\ncom2 = sim:615,base=2f8,irq=3\n[drives]\nd = /tmp/x:ro:limit=1000\n",
         pcSettings(), p);
     EXPECT_EQ(err, "");
-    EXPECT_EQ(p.adapter, Adapter::MDA);
+    EXPECT_EQ(p.module<VideoSettings>().adapter, Adapter::MDA);
     EXPECT_EQ(p.bus, Bus::MicroChannel);
     EXPECT_EQ(p.conventionalKiB, 512u);
-    EXPECT_EQ(p.dosMajor, 3);
-    EXPECT_EQ(p.dosMinor, 30);
-    EXPECT_EQ(p.com[1].attach, "sim:615");
-    ASSERT_EQ(p.drives.size(), 1u);
-    EXPECT_EQ(p.drives[0].hostDir, "/tmp/x");
-    EXPECT_TRUE(p.drives[0].readOnly);
-    EXPECT_EQ(p.drives[0].sizeLimit, 1000u);
+    EXPECT_EQ(p.module<DosSettings>().versionMajor, 3);
+    EXPECT_EQ(p.module<DosSettings>().versionMinor, 30);
+    EXPECT_EQ(p.module<SerialSettings>().com[1].attach, "sim:615");
+    ASSERT_EQ(p.module<DriveSettings>().mounts.size(), 1u);
+    EXPECT_EQ(p.module<DriveSettings>().mounts[0].hostDir, "/tmp/x");
+    EXPECT_TRUE(p.module<DriveSettings>().mounts[0].readOnly);
+    EXPECT_EQ(p.module<DriveSettings>().mounts[0].sizeLimit, 1000u);
 
     MachineProfile q;
     EXPECT_EQ(parseProfile("[video]\nadapter=tandy\n", pcSettings(), q), "profile line 2: adapter must be hercules, mda, cga, ega or vga");
@@ -59,10 +63,10 @@ TEST(Profile, SerialPortsTakeAttachmentAddressLineAndUart) {
             continue;
         }
         ASSERT_EQ(err, "") << c.value;
-        EXPECT_EQ(p.com[1].attach, c.attach) << c.value;
-        EXPECT_EQ(p.com[1].base, c.base) << c.value;
-        EXPECT_EQ(p.com[1].irq, c.irq) << c.value;
-        EXPECT_EQ(p.com[1].uart, c.uart) << c.value;
+        EXPECT_EQ(p.module<SerialSettings>().com[1].attach, c.attach) << c.value;
+        EXPECT_EQ(p.module<SerialSettings>().com[1].base, c.base) << c.value;
+        EXPECT_EQ(p.module<SerialSettings>().com[1].irq, c.irq) << c.value;
+        EXPECT_EQ(p.module<SerialSettings>().com[1].uart, c.uart) << c.value;
     }
 }
 
@@ -77,9 +81,9 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
     } cases[] = {
         {"# a monochrome PS/2\n[video]\nadapter = MDA   # no graphics at all\ndisplay = mono\nvbe = no\n", "",
          [](const MachineProfile& p) {
-             EXPECT_EQ(p.adapter, Adapter::MDA);
-             EXPECT_FALSE(p.colorDisplay);
-             EXPECT_FALSE(p.vbe);
+             EXPECT_EQ(p.module<VideoSettings>().adapter, Adapter::MDA);
+             EXPECT_FALSE(p.module<VideoSettings>().colorDisplay);
+             EXPECT_FALSE(p.module<VideoSettings>().vbe);
          }},
         {"[machine]\nbus=mca\ncpu = 286\nmemory=512\n", "",
          [](const MachineProfile& p) {
@@ -89,16 +93,16 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
          }},
         {"[dos]\nversion=3.30\ndate = 1994-05-01\ntime = 08:30:00\n", "",
          [](const MachineProfile& p) {
-             EXPECT_EQ(p.dosMajor, 3);
-             EXPECT_EQ(p.dosMinor, 30);
-             EXPECT_EQ(p.startDate, "1994-05-01");
-             EXPECT_EQ(p.startTime, "08:30:00");
+             EXPECT_EQ(p.module<DosSettings>().versionMajor, 3);
+             EXPECT_EQ(p.module<DosSettings>().versionMinor, 30);
+             EXPECT_EQ(p.module<DosSettings>().startDate, "1994-05-01");
+             EXPECT_EQ(p.module<DosSettings>().startTime, "08:30:00");
          }},
         {"[serial]\ncom2 = sim:615,base=2f8,irq=3\ncom4 = none\n", "",
          [](const MachineProfile& p) {
-             EXPECT_EQ(p.com[0].attach, "sim:7210");
-             EXPECT_EQ(p.com[1].attach, "sim:615");
-             EXPECT_EQ(p.com[3].attach, "none");
+             EXPECT_EQ(p.module<SerialSettings>().com[0].attach, "sim:7210");
+             EXPECT_EQ(p.module<SerialSettings>().com[1].attach, "sim:615");
+             EXPECT_EQ(p.module<SerialSettings>().com[3].attach, "none");
          }},
         {"[sound]\nblaster = no\nbase = 240\nirq = 7\ndma = 3\ndsp = No\n", "",
          [](const MachineProfile& p) {
@@ -113,10 +117,10 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
          }},
         {"[drives]\nd = /tmp/x:ro:limit=1000\nE = /srv/e\nd = /tmp/y # again\n", "",
          [](const MachineProfile& p) {
-             ASSERT_EQ(p.drives.size(), 2u);
-             EXPECT_EQ(p.drives[0].letter, 'E');
-             EXPECT_EQ(p.drives[1].hostDir, "/tmp/y");
-             EXPECT_FALSE(p.drives[1].readOnly);
+             ASSERT_EQ(p.module<DriveSettings>().mounts.size(), 2u);
+             EXPECT_EQ(p.module<DriveSettings>().mounts[0].letter, 'E');
+             EXPECT_EQ(p.module<DriveSettings>().mounts[1].hostDir, "/tmp/y");
+             EXPECT_FALSE(p.module<DriveSettings>().mounts[1].readOnly);
          }},
         {"[touch]\nfaults = silent, dsr-low\nself-test = 00,07\nsensor = 705,3641,3412,841\n", "",
          [](const MachineProfile& p) {
@@ -126,7 +130,7 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
         {"[cards]\ncard1 = 616,base=2A0,irq=5,bits=8\nslot3 = 7702,base=3E0,irq=11\n", "",
          [](const MachineProfile& p) { EXPECT_EQ(p.settings.at("cards").size(), 2u); }},
         {"; comment\n# comment\n\n[video]\n  ; indented\n  adapter = cga ; after the value\n", "",
-         [](const MachineProfile& p) { EXPECT_EQ(p.adapter, Adapter::CGA); }},
+         [](const MachineProfile& p) { EXPECT_EQ(p.module<VideoSettings>().adapter, Adapter::CGA); }},
 
         {"[video]\nadapter=tandy\n", "profile line 2: adapter must be hercules, mda, cga, ega or vga"},
         {"[video]\nvbe = sometimes\n", "profile line 2: vbe must be yes or no"},

@@ -9,6 +9,7 @@
 #include "platform/pc/session.h"
 #include "platform/pc/shell_link.h"
 #include "tests/support/booted_pc.h"
+#include "platform/devices/uart_settings.h"
 
 namespace vt {
 namespace {
@@ -68,7 +69,7 @@ TEST(PcComPorts, AFarSideThatCannotBeBuiltMakesThePcUnusable) {
     };
     for (auto& c : cases) {
         MachineProfile profile;
-        profile.com[c.port].attach = c.attach;
+        profile.module<SerialSettings>().com[c.port].attach = c.attach;
         Pc pc{profile};
         EXPECT_NE(pc.error().find(c.mentions), std::string::npos) << c.attach << ": " << pc.error();
     }
@@ -146,7 +147,7 @@ TEST_F(SessionOnTempDrive, BootFailsWithTheFirstProblemFound) {
     };
     const Case cases[] = {
         {"no shell", [](SessionOptions& o) { o.shell = {}; }, "no command interpreter is given"},
-        {"the PC", [](SessionOptions& o) { o.profile.com[2].attach = "sim:12"; }, "cannot build the PC: COM3: "},
+        {"the PC", [](SessionOptions& o) { o.profile.module<SerialSettings>().com[2].attach = "sim:12"; }, "cannot build the PC: COM3: "},
         {"the shell's set-up",
          [](SessionOptions& o) {
              o.shell.install = [](Dos&, const DriveMount&, ShellLink&, bool) { return std::string("no room"); };

@@ -15,12 +15,6 @@ namespace {
 constexpr Nanos kBootStep = kMillisecond;
 constexpr Nanos kBootWait = 10 * kSecond;  // far more than loading the interpreter takes
 
-const DriveMount* findDrive(const MachineProfile& profile, char letter) {
-    for (auto& d : profile.drives)
-        if (std::toupper(static_cast<unsigned char>(d.letter)) == letter) return &d;
-    return nullptr;
-}
-
 std::string startFailure(uint16_t error) {
     std::string code = "DOS error " + std::to_string(error);
     switch (error) {
@@ -58,7 +52,7 @@ std::string Session::boot() {
     if (booted_) return "the session is already booted";
     const ShellSetup& shell = options_.shell;
     if (shell.path.empty() || !shell.install) return "no command interpreter is given";
-    const DriveMount* c = findDrive(options_.profile, 'C');
+    const DriveMount* c = options_.profile.module<DriveSettings>().find('C');
     if (!c) return "drive C: is not given";
     try {
         pc_ = std::make_unique<Pc>(options_.profile);

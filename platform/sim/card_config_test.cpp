@@ -2,6 +2,7 @@
 // named.
 #include <gtest/gtest.h>
 
+#include "platform/devices/uart_settings.h"
 #include "platform/sim/bus_cards.h"
 #include "platform/sim/card_config.h"
 
@@ -100,7 +101,7 @@ TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.com2 << " / " << c.card1 << " / " << c.card2);
         MachineProfile p;
-        ASSERT_EQ(parseComPortSpec(c.com2, p.com[1]), "");
+        ASSERT_EQ(parseComPortSpec(c.com2, p.module<SerialSettings>().com[1]), "");
         if (*c.card1) p.settings["cards"]["card1"] = c.card1;
         if (*c.card2) p.settings["cards"]["card2"] = c.card2;
         std::string error = findPortOverlap(comPortClaims(p));

@@ -1,5 +1,7 @@
 #include "platform/sim/port_claims.h"
 
+#include "platform/devices/uart_settings.h"
+
 namespace vt {
 
 namespace {
@@ -24,7 +26,7 @@ std::string findPortOverlap(const std::vector<PortClaim>& claims) {
 std::vector<PortClaim> comPortClaims(const MachineProfile& profile) {
     std::vector<PortClaim> claims;
     for (int i = 0; i < 4; ++i) {
-        const ComPort& port = profile.com[i];
+        const ComPort& port = profile.module<SerialSettings>().com[i];
         if (port.attach == "none") continue;  // no UART
         claims.push_back({"serial", "com" + std::to_string(i + 1), port.base, kUartPorts});
     }

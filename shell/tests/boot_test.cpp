@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/dos/drive_settings.h"
 #include "platform/graphics/graph.h"
 #include "shell/tests/session_fixture.h"
 
@@ -16,7 +17,7 @@ TEST_F(SessionTest, BootsOnDriveCWhateverTheMappingOrder) {
     fs::path d = drive / "elsewhere";
     fs::create_directories(d);
     SessionOptions o = options();
-    o.profile.drives.insert(o.profile.drives.begin(), DriveMount{'D', d.string(), false, std::nullopt});
+    o.profile.module<DriveSettings>().mounts.insert(o.profile.module<DriveSettings>().mounts.begin(), DriveMount{'D', d.string(), false, std::nullopt});
     boot(o);
     EXPECT_TRUE(screenHas("C:\\TOUCH>"));
     EXPECT_EQ(run("CD"), Lines{"C:\\TOUCH"});

@@ -1,3 +1,4 @@
+#include "platform/devices/uart_settings.h"
 #include "shell/vtpc_options.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +222,7 @@ TEST(VtpcOptions, ComPortsStartFromTheStandardAddressesAndReplaceTheProfiles) {
     EXPECT_FALSE(o->com[0]);
 
     MachineProfile profile;
-    profile.com[0].uart = UartModel::Uart16450;  // as a config file might leave it
+    profile.module<SerialSettings>().com[0].uart = UartModel::Uart16450;  // as a config file might leave it
     applyComPorts(*o, profile);
     struct Expected {
         const char* attach;
@@ -233,10 +234,10 @@ TEST(VtpcOptions, ComPortsStartFromTheStandardAddressesAndReplaceTheProfiles) {
                      {"sim:615", 0x3E8, 4, UartModel::Uart16550A},
                      {"host:/dev/ttyS9", 0x2E0, 11, UartModel::Uart8250}};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(profile.com[i].attach, expected[i].attach) << "COM" << i + 1;
-        EXPECT_EQ(profile.com[i].base, expected[i].base) << "COM" << i + 1;
-        EXPECT_EQ(profile.com[i].irq, expected[i].irq) << "COM" << i + 1;
-        EXPECT_EQ(profile.com[i].uart, expected[i].uart) << "COM" << i + 1;
+        EXPECT_EQ(profile.module<SerialSettings>().com[i].attach, expected[i].attach) << "COM" << i + 1;
+        EXPECT_EQ(profile.module<SerialSettings>().com[i].base, expected[i].base) << "COM" << i + 1;
+        EXPECT_EQ(profile.module<SerialSettings>().com[i].irq, expected[i].irq) << "COM" << i + 1;
+        EXPECT_EQ(profile.module<SerialSettings>().com[i].uart, expected[i].uart) << "COM" << i + 1;
     }
 }
 

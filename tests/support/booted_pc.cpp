@@ -1,9 +1,10 @@
+#include "platform/dos/drive_settings.h"
 #include "tests/support/booted_pc.h"
 
 namespace vt::testing {
 
 void PcTest::boot(MachineProfile profile) {
-    profile.drives = {tempDrive.mount('C')};
+    profile.module<DriveSettings>().mounts = {tempDrive.mount('C')};
     pc = std::make_unique<Pc>(profile);
     ASSERT_EQ(pc->error(), "");
 }
@@ -23,7 +24,7 @@ void PcTest::runProgram(std::function<void(Machine&, Process&)> body, Nanos limi
 SessionOptions BootedSessionTest::options(bool autoexec, bool installKit) const {
     SessionOptions o;
     o.shell = shell_;
-    o.profile.drives = {tempDrive.mount('C')};
+    o.profile.module<DriveSettings>().mounts = {tempDrive.mount('C')};
     o.autoexec = autoexec;
     o.installKit = installKit;
     o.timeLimit = 120 * kSecond;

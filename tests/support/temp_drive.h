@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/profile.h"
+#include "platform/dos/drive_settings.h"
 
 namespace vt::testing {
 
