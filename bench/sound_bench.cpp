@@ -1,6 +1,6 @@
 // The sound devices' cost: the host time one second of mixed audio takes
 // with FM playing (all three sources sounding, every frame rendered and
-// mixed), and how fast virtual time runs in fast mode while a program plays
+// mixed) through each FM synthesis core, and how fast virtual time runs in fast mode while a program plays
 // DSP blocks and waits for their interrupts.
 #include <benchmark/benchmark.h>
 
@@ -52,9 +52,11 @@ void resetDsp(vt::Machine& m) {
 // One second of audio with a speaker tone and a DSP block sounding,
 // rendered, mixed and handed to a sink; with a chord on six FM voices
 // (argument 6) or with the FM part present but silent (0: how programs that
-// only beep or play samples run).
-void MixedAudioSecond(benchmark::State& state, int voices) {
-    vt::Pc pc{vt::MachineProfile{}};
+// only beep or play samples run), through the FM core named.
+void MixedAudioSecond(benchmark::State& state, int voices, vt::opl::FmCore core = vt::opl::FmCore::Nuked) {
+    vt::MachineProfile profile;
+    profile.settings["sound"]["fm_core"] = std::string(vt::opl::fmCoreName(core));
+    vt::Pc pc{profile};
     vt::Machine& m = pc.machine();
     pc.audio().addSink(std::make_shared<NullSink>());
     vt::Opl2& fm = *pc.soundBlaster()->fm();
@@ -87,9 +89,13 @@ void MixedAudioSecond(benchmark::State& state, int voices) {
     state.counters["host_ms_per_audio_s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-void MixedAudioSecondWithFm(benchmark::State& state) { MixedAudioSecond(state, 6); }
+// Arg: the FM core, 0 = Nuked OPL3 (the default), 1 = MAME's fmopl, 2 = Woody's.
+void MixedAudioSecondWithFm(benchmark::State& state) {
+    MixedAudioSecond(state, 6, vt::opl::FmCore(state.range(0)));
+    state.SetLabel(std::string(vt::opl::fmCoreName(vt::opl::FmCore(state.range(0)))));
+}
 void MixedAudioSecondFmSilent(benchmark::State& state) { MixedAudioSecond(state, 0); }
-BENCHMARK(MixedAudioSecondWithFm)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedAudioSecondWithFm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedAudioSecondFmSilent)->Unit(benchmark::kMillisecond);
 
 // A program that plays a 90 ms DSP block and waits for its interrupt, over

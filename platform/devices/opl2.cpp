@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-// The core's C interface (its header has no C++ linkage of its own).
-extern "C" {
-#include <adplug/nukedopl.h>
-}
-
 namespace vt {
 
 namespace {
@@ -17,10 +12,8 @@ constexpr uint8_t kWaveSelectFirst = 0xE0, kWaveSelectLast = 0xF5;
 
 }  // namespace
 
-Opl2::Opl2(const DeviceContext& ctx, AudioMixer& mixer, std::vector<uint16_t> bases)
-    : AudioSource(mixer), clock_(ctx.clock()), chip_(std::make_unique<_opl3_chip>()) {
-    // The core runs at the chip's own rate (49716 Hz) and resamples to ours.
-    OPL3_Reset(chip_.get(), kAudioRate);
+Opl2::Opl2(const DeviceContext& ctx, AudioMixer& mixer, std::vector<uint16_t> bases, opl::FmCore core)
+    : AudioSource(mixer), clock_(ctx.clock()), core_(opl::makeSynthCore(core, kAudioRate)) {
     timer_[0].tick = opl::kTimer1Tick;
     timer_[1].tick = opl::kTimer2Tick;
     for (uint16_t base : bases) ctx.ports().claim(base, 2, this);
@@ -96,16 +89,8 @@ void Opl2::write(uint8_t reg, uint8_t value) {
 void Opl2::chipWrite(uint8_t reg, uint8_t value) {
     if (reg >= kWaveSelectFirst && reg <= kWaveSelectLast && !(regs_[kTestRegister] & kWaveSelectEnable)) value = 0;
     // Written at once: catchUp() has brought the core to this write's frame.
-    OPL3_WriteReg(chip_.get(), reg, value);
+    core_->write(reg, value);
     silent_ = false;
-}
-
-bool Opl2::coreSilent() const {
-    // An operator keyed off whose envelope has reached full attenuation
-    // stays there until a register write keys it on again.
-    constexpr int16_t kFullAttenuation = 0x1FF;
-    return std::all_of(std::begin(chip_->slot), std::end(chip_->slot),
-                       [](const opl3_slot& s) { return s.key == 0 && s.eg_rout == kFullAttenuation; });
 }
 
 void Opl2::render(uint64_t, std::span<float> out) {
@@ -113,10 +98,10 @@ void Opl2::render(uint64_t, std::span<float> out) {
         std::fill(out.begin(), out.end(), 0.0f);
         return;
     }
-    buffer_.resize(2 * out.size());
-    OPL3_GenerateStream(chip_.get(), buffer_.data(), uint32_t(out.size()));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = float(buffer_[2 * i]) * (1.0f / 32768.0f);
-    silent_ = coreSilent();
+    buffer_.resize(out.size());
+    core_->generate(buffer_);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = float(buffer_[i]) * (1.0f / 32768.0f);
+    silent_ = core_->released(buffer_);
 }
 
 }  // namespace vt

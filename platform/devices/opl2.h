@@ -2,14 +2,15 @@
 // that reads as the status register and a data port, claimed at each base
 // the card decodes (388h, and base+8 on a Sound Blaster).
 //
-// The sound comes from the Nuked OPL3 core (the one libadplug carries),
-// kept in its OPL2-compatible mode; every register write reaches it at its
-// virtual time. The core costs the same whether it plays or not, so while
-// every operator is keyed off and fully released (the chip can only stay
-// silent until the next register write) it is not run at all. The two
-// timers live here, on the virtual clock, and are evaluated lazily when
-// the guest reads the status, so a program that detects the chip by its
-// timers sees what it would see on a real one.
+// The sound comes from a synthesis core of libadplug's (opl2_core.h: the
+// Nuked OPL3 core in its OPL2-compatible mode unless [sound] fm_core picks a
+// lighter one); every register write reaches it at its virtual time. A core
+// costs the same whether it plays or not, so while every operator is keyed
+// off and fully released (the chip can only stay silent until the next
+// register write) it is not run at all. The two timers live here, on the
+// virtual clock, whatever the core, and are evaluated lazily when the guest
+// reads the status, so a program that detects the chip by its timers sees
+// what it would see on a real one.
 #pragma once
 
 #include <array>
@@ -18,9 +19,8 @@
 #include <vector>
 
 #include "platform/devices/audio_mixer.h"
+#include "platform/devices/opl2_core.h"
 #include "platform/machine/device_context.h"
-
-struct _opl3_chip;
 
 namespace vt::opl {
 
@@ -38,8 +38,9 @@ namespace vt {
 
 class Opl2 : public AudioSource, public IoDevice {
 public:
-    // Claims the index and data port at each of `bases`.
-    Opl2(const DeviceContext& ctx, AudioMixer& mixer, std::vector<uint16_t> bases);
+    // Claims the index and data port at each of `bases`; sounds through `core`.
+    Opl2(const DeviceContext& ctx, AudioMixer& mixer, std::vector<uint16_t> bases,
+         opl::FmCore core = opl::FmCore::Nuked);
     ~Opl2() override;
 
     uint8_t in8(uint16_t port) override;
@@ -64,11 +65,9 @@ private:
     void updateTimers();
     void timerControl(uint8_t value);
     void chipWrite(uint8_t reg, uint8_t value);
-    // Whether the core's output is silence until the next register write.
-    bool coreSilent() const;
 
     Scheduler& clock_;
-    std::unique_ptr<_opl3_chip> chip_;
+    std::unique_ptr<opl::SynthCore> core_;
     bool silent_ = true;  // the core is released and is not run
     std::array<uint8_t, 256> regs_{};
     uint8_t index_ = 0;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/devices/sound_test_bench.h"
+#include "platform/machine/profile.h"
 
 namespace vt {
 namespace {
@@ -71,8 +73,19 @@ TEST(Opl2, TimersRunOnTheVirtualClock) {
     EXPECT_EQ(fm.status() & 0xE0, 0);
 }
 
-TEST(Opl2, NoteSoundsAtItsPitch) {
-    SoundBench s;
+// Each synthesis core the profile can choose; the timers above are the
+// model's own whatever the core.
+class Opl2CoreTest : public ::testing::TestWithParam<opl::FmCore> {
+protected:
+    static SoundBlasterSettings card() {
+        SoundBlasterSettings settings;
+        settings.fmCore = GetParam();
+        return settings;
+    }
+};
+
+TEST_P(Opl2CoreTest, NoteSoundsAtItsPitch) {
+    SoundBench s(card());
     Opl2& fm = *s.card->fm();
     // Channel 0: a silent modulator, a plain sine carrier (multiple 1,
     // full level, fastest attack, sustained).
@@ -94,8 +107,8 @@ TEST(Opl2, NoteSoundsAtItsPitch) {
 
 // A chip whose notes have all been released is exact silence (the core is
 // not even run), and the next note after it sounds as a first one would.
-TEST(Opl2, ReleasedChipIsSilentUntilTheNextNote) {
-    SoundBench s;
+TEST_P(Opl2CoreTest, ReleasedChipIsSilentUntilTheNextNote) {
+    SoundBench s(card());
     Opl2& fm = *s.card->fm();
     // A sine carrier with the fastest attack and release.
     for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
@@ -129,6 +142,55 @@ TEST(Opl2, ReleasedChipIsSilentUntilTheNextNote) {
     double pitch = kF * 49716.0 / double(1 << (20 - kBlock));
     EXPECT_NEAR(audiotest::frequency(left, again->first + 100, audioFrameAt(second + 95 * kMillisecond)), pitch,
                 pitch * 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, Opl2CoreTest,
+                         ::testing::Values(opl::FmCore::Nuked, opl::FmCore::Mame, opl::FmCore::Woody),
+                         [](const auto& info) { return std::string(opl::fmCoreName(info.param)); });
+
+// The choice reaches the chip: the same note comes out of each core, and
+// no two cores make it the same samples.
+TEST(Opl2, EachCoreMakesItsOwnSound) {
+    std::vector<std::vector<int16_t>> outputs;
+    for (opl::FmCore core : {opl::FmCore::Nuked, opl::FmCore::Mame, opl::FmCore::Woody}) {
+        SoundBlasterSettings settings;
+        settings.fmCore = core;
+        SoundBench s(settings);
+        Opl2& fm = *s.card->fm();
+        for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
+                            {0x60, 0xF0}, {0x63, 0xF0}, {0xA0, 0x44}, {0xB0, 0x32}})
+            fm.write(r, v);
+        s.bench.advance(100 * kMillisecond);
+        s.mixer.flush();
+        EXPECT_GT(audiotest::rms(s.capture->left, audioFrameAt(20 * kMillisecond), audioFrameAt(90 * kMillisecond)), 500)
+            << opl::fmCoreName(core);
+        outputs.push_back(s.capture->left);
+    }
+    EXPECT_NE(outputs[0], outputs[1]);
+    EXPECT_NE(outputs[0], outputs[2]);
+    EXPECT_NE(outputs[1], outputs[2]);
+}
+
+TEST(Opl2, FmCoreComesFromTheProfile) {
+    SettingsRegistry registry;
+    registry.add(soundBlasterSettingsSection());
+    struct Case {
+        const char* text;
+        const char* error;
+        opl::FmCore core;
+    } cases[] = {{"[sound]\n", "", opl::FmCore::Nuked},
+                 {"[sound]\nfm_core = mame\n", "", opl::FmCore::Mame},
+                 {"[sound]\nfm_core = Woody\n", "", opl::FmCore::Woody},
+                 {"[sound]\nirq = 7\n\nfm_core = opl3\n", "profile line 4: fm_core must be nuked, mame or woody",
+                  opl::FmCore::Nuked}};
+    for (const Case& c : cases) {
+        MachineProfile profile;
+        EXPECT_EQ(parseSettings(c.text, registry, profile.settings, &profile), c.error) << c.text;
+        if (*c.error) continue;
+        SoundBlasterSettings settings;
+        ASSERT_EQ(soundBlasterSettings(profile, settings), "") << c.text;
+        EXPECT_EQ(settings.fmCore, c.core) << c.text;
+    }
 }
 
 TEST(Opl2, FmVolumeRegisterScalesTheChip) {

@@ -24,6 +24,7 @@ std::string soundBlasterSettings(const MachineProfile& profile, SoundBlasterSett
     out.dma = int(*settingNumber(get("dma"), 10));
     out.dspAnswers = settingIsYes(get("dsp"));
     out.fm = settingIsYes(get("fm"));
+    out.fmCore = opl::fmCoreNamed(settingLower(get("fm_core"))).value_or(opl::FmCore::Nuked);
     return "";
 }
 
@@ -44,8 +45,9 @@ SoundBlaster::SoundBlaster(const DeviceContext& ctx, Dma8237& dma, AudioMixer& m
       end_(ctx.clock(), [this] { blockEnded(); }) {
     ctx.ports().claim(settings_.base, 0x10, this);
     if (settings_.fm)
-        fm_ = std::make_unique<Opl2>(ctx, mixer, std::vector<uint16_t>{opl::kAdlibBase,
-                                                                       uint16_t(settings_.base + sb::kFmIndex)});
+        fm_ = std::make_unique<Opl2>(ctx, mixer,
+                                     std::vector<uint16_t>{opl::kAdlibBase, uint16_t(settings_.base + sb::kFmIndex)},
+                                     settings_.fmCore);
     dma_.attach(settings_.dma, {[this] { sync(); }, [this] { dmaChanged(); }});
     mixerWrite(0);  // power-on levels
     mixerIndex_ = 0;

@@ -58,10 +58,12 @@ struct SoundBlasterSettings {
     int irq = 5, dma = 1;
     bool dspAnswers = true;  // false: a DSP that never answers its reset
     bool fm = true;          // false: a card without its FM part
+    opl::FmCore fmCore = opl::FmCore::Nuked;
 };
 
 // The card as [sound] describes it: blaster, base, irq and dma, and
-// `dsp = no` (the DSP never answers reset) and `fm = no` (no FM part).
+// `dsp = no` (the DSP never answers reset), `fm = no` (no FM part) and
+// `fm_core` (the OPL2's synthesis core).
 // Returns "" or what is wrong.
 std::string soundBlasterSettings(const MachineProfile& profile, SoundBlasterSettings& out);
 

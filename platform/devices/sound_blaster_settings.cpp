@@ -25,6 +25,10 @@ const SettingsSection& soundBlasterSettingsSection() {
              .allowed = {"0", "1", "2", "3"}},
             {.name = "dsp", .defaultValue = "yes", .help = "whether the DSP answers its reset", .allowed = kYesNo},
             {.name = "fm", .defaultValue = "yes", .help = "whether the card's OPL2 is fitted", .allowed = kYesNo},
+            {.name = "fm_core",
+             .defaultValue = "nuked",
+             .help = "what synthesises the OPL2's sound: nuked (accurate), mame or woody (lighter)",
+             .allowed = {"nuked", "mame", "woody"}},
         }};
     return section;
 }
