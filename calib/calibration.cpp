@@ -126,27 +126,35 @@ TargetFrame FrameFor(const ModeRecord& entry) {
 std::optional<CalibrationResult> ComputeRange(const TargetFrame& f, RawPoint p1, RawPoint p2, RawPoint p3,
                                               int16_t zMax) {
     if (f.TR == f.TL || f.TB == f.TT) return std::nullopt;
-    const double kx = double(p2.x - p1.x) / double(f.TR - f.TL);
-    const double ky = double(p2.y - p1.y) / double(f.TB - f.TT);
+    // One raw axis over one screen axis: the raw values at the two targets,
+    // the screen distance between them and the distances to the edges.
+    struct Edges {
+        int16_t low, high;
+    };
+    auto extend = [](int rawLow, int rawHigh, int span, int lowGap, int highGap) {
+        const double k = double(rawHigh - rawLow) / double(span);  // raw units per screen unit
+        Edges e{int16_t(rawLow - rounded(lowGap * k)), int16_t(rawHigh + rounded(highGap * k))};
+        if (e.low < 1) e.low = 1;
+        if (e.high < 1) e.high = 1;
+        return e;
+    };
     CalibrationResult r;
-    Range& g = r.range;
-    g.XHigh = int16_t(p2.x + rounded((f.Xmax - f.TR) * kx));
-    g.XLow = int16_t(p1.x - rounded((f.TL - f.X0) * kx));
-    if (g.XLow < 1) g.XLow = 1;
-    if (g.XHigh < 1) g.XHigh = 1;
-    g.YHigh = int16_t(p2.y + rounded((f.Ymax - f.TB) * ky));
-    g.YLow = int16_t(p1.y - rounded((f.TT - f.Y0) * ky));
-    if (g.YLow < 1) g.YLow = 1;
-    if (g.YHigh < 1) g.YHigh = 1;
-    g.ZLow = 1;
-    g.ZHigh = zMax;
     // Moving across the top of the screen changed the raw Y more than the
     // raw X: the sensor is mounted turned by 90 degrees.
     r.swap = std::abs(p3.x - p1.x) < std::abs(p3.y - p1.y);
-    if (r.swap) {
-        std::swap(g.XLow, g.YLow);
-        std::swap(g.XHigh, g.YHigh);
+    const int columns = f.TR - f.TL, rows = f.TB - f.TT;
+    Edges x, y;
+    if (!r.swap) {
+        x = extend(p1.x, p2.x, columns, f.TL - f.X0, f.Xmax - f.TR);
+        y = extend(p1.y, p2.y, rows, f.TT - f.Y0, f.Ymax - f.TB);
+    } else {
+        // The raw Y follows the screen's columns and the raw X its rows; the
+        // driver exchanges them before translating, so the X range is the
+        // raw Y's and the Y range the raw X's.
+        x = extend(p1.y, p2.y, columns, f.TL - f.X0, f.Xmax - f.TR);
+        y = extend(p1.x, p2.x, rows, f.TT - f.Y0, f.Ymax - f.TB);
     }
+    r.range = Range{x.low, x.high, y.low, y.high, 1, zMax};
     return r;
 }
 
