@@ -101,6 +101,10 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--drive", "C"}, nullptr, "bad --drive \"C\": drive must be given as LETTER=DIR[:ro][:limit=BYTES]: C"},
         {{"--drive", "C=:ro"}, nullptr, "bad --drive \"C=:ro\": drive needs a directory: C=:ro"},
         {{"--drive", "C=/x:limit=lots"}, nullptr, "bad --drive \"C=/x:limit=lots\": bad drive size limit: C=/x:limit=lots"},
+        // A limit too large for any count of bytes is refused rather than cut to one.
+        {{"--drive", "C=/x:limit=99999999999999999999"},
+         nullptr,
+         "bad --drive \"C=/x:limit=99999999999999999999\": bad drive size limit: C=/x:limit=99999999999999999999"},
         {{"--exec"}, nullptr, "--exec needs a value"},
         {{"--script"}, nullptr, "--script needs a value"},
         {{"--dump-screen"}, nullptr, "--dump-screen needs a value"},
