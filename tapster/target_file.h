@@ -7,10 +7,12 @@
 // the command that called can sound them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine/guest.h"
 #include "platform/runtime/dos_calls.h"
@@ -72,10 +74,25 @@ struct TargetArguments {
 std::optional<TargetArguments> parseTargetArguments(std::string_view arguments);
 
 // The whole command after its keyword: 1 for malformed arguments, 8 for a
-// buffer number outside 1..count, 1 for a composed name that is too long,
-// else loadTargetFile's result. On 0, `loadedBuffer` (when given) gets the
+// buffer number outside 1..count, 3 for a composed name that is too long
+// (no such file can be opened), else loadTargetFile's result. On 0, `loadedBuffer` (when given) gets the
 // buffer number, whose loaded flag the caller sets.
 int loadTarget(Guest& m, DosCalls& dos, FarPtr scratch, const TargetBuffers& buffers, std::string_view arguments,
                std::string_view binPath, int* loadedBuffer = nullptr);
+
+// One zone of a target file as a program's author writes it: the rectangle
+// in the window's translation units, the text a touch types (at most 20
+// characters) and the two numbers of the ".*" form.
+struct TargetZone {
+    int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::string text;
+    std::array<uint8_t, 2> numbers{};
+    bool disabled = false;
+};
+
+// The bytes of a target file: an enabled, unbounded window whose
+// translation range is `range` (XLow, XHigh, YLow, YHigh, ZLow, ZHigh),
+// followed by the zones.
+std::vector<uint8_t> targetFileImage(const std::array<int16_t, 6>& range, const std::vector<TargetZone>& zones);
 
 }  // namespace vt::tapster

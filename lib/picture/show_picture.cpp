@@ -1,0 +1,282 @@
+#include "lib/picture/show_picture.h"
+
+#include <array>
+
+#include "platform/hw/bios_data.h"
+
+namespace vt::picture {
+
+namespace {
+
+constexpr uint16_t kSeqIndex = 0x3C4;
+constexpr uint8_t kSeqMapMask = 2;
+constexpr uint8_t kAllPlanes = 0x0F;
+
+
+constexpr uint16_t kHerculesConfig = 0x3BF;
+constexpr uint16_t kHerculesMode = 0x3B8;
+constexpr uint16_t kHerculesCrtc = 0x3B4;
+// 720x348 graphics: the CRTC's horizontal and vertical timing for the
+// Hercules card's graphics page.
+constexpr std::array<uint8_t, 12> kHerculesGraphicsCrtc = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
+                                                           0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
+constexpr uint8_t kHerculesGraphicsMode = 0x02;
+constexpr uint8_t kHerculesGraphicsOn = 0x0A;
+
+constexpr Nanos kModeSettleDelay = 500 * kMillisecond;
+constexpr int kPlainTextRows = 25;
+
+}  // namespace
+
+void PictureShow::video(Regs& r) {
+    if (options_ && options_->videoBios)
+        options_->videoBios(r);
+    else
+        m_.intr(0x10, r);
+}
+
+std::optional<PictureHeader> PictureShow::readHeader(uint16_t handle) {
+    auto got = dos_.read(handle, headerAt(), kHeaderBytes);
+    if (!got || *got < kHeaderBytes) return std::nullopt;
+    PictureHeader h;
+    m_.mem().read(headerAt(), h.bytes());
+    return h;
+}
+
+// Sets `mode` unless the BIOS already has it. A 25-line text picture also
+// sets it again over a screen of more lines.
+void PictureShow::setMode(uint8_t mode, bool wait) {
+    Regs r;
+    r.ax = 0x0F00;
+    video(r);
+    bool current = (r.al() & 0x7F) == mode;
+    if (current && (mode == 2 || mode == 3) && header_.textRows() <= kPlainTextRows)
+        current = m_.mem().rd8(bda::at(bda::kRowsMinus1)) + 1 == kPlainTextRows;
+    if (current) return;
+    if (options_->setMode) {
+        options_->setMode(mode, wait);
+        return;
+    }
+    Regs s;
+    s.ax = mode;
+    video(s);
+    if (wait) m_.delay(kModeSettleDelay);
+}
+
+// All 16 palette registers and the overscan (INT 10h 1002h): the header's
+// or all zero.
+void PictureShow::setPaletteRegisters(bool fromHeader) {
+    FarPtr table = fromHeader ? headerAt() + kPalette : zeroPaletteAt();
+    if (!fromHeader) m_.mem().fill(table, kPaletteBytes, 0);
+    Regs r;
+    r.ax = 0x1002;
+    r.es = table.seg;
+    r.dx = table.off;
+    video(r);
+}
+
+void PictureShow::setDacFromHeader() {
+    if (!options_->loadDac || header_.dacEmpty()) return;
+    Regs paging;
+    paging.ax = 0x1013;
+    paging.bx = uint16_t(header_.dacPaged() ? 0x0100 : 0x0000);  // BL 0: paging mode BH
+    video(paging);
+    if (header_.dacPaged()) {
+        FarPtr colours = headerAt() + kDac;
+        Regs r;
+        r.ax = 0x1012;
+        r.bx = 0;
+        r.cx = 16;
+        r.es = colours.seg;
+        r.dx = colours.off;
+        video(r);
+        return;
+    }
+    const auto& b = header_.bytes();
+    for (int i = 0; i < 16; ++i) {
+        Regs r;
+        r.ax = 0x1010;
+        r.bx = b[size_t(kPalette + i)];
+        r.setDh(b[size_t(kDac + 3 * i)]);
+        r.setCh(b[size_t(kDac + 3 * i + 1)]);
+        r.setCl(b[size_t(kDac + 3 * i + 2)]);
+        video(r);
+    }
+}
+
+// The colour select register (background/border and palette through the
+// BIOS, then the register itself) and, with `modeControl`, the mode control
+// register when the header holds one.
+void PictureShow::setCgaRegisters(bool modeControl) {
+    uint8_t select = header_.cgaColorSelect();
+    Regs colour;
+    colour.ax = 0x0B00;
+    colour.bx = uint16_t(select & 0x1F);
+    video(colour);
+    Regs palette;
+    palette.ax = 0x0B00;
+    palette.bx = uint16_t(0x0100 | ((select >> 5) & 7));
+    video(palette);
+    uint16_t crtc = m_.mem().rd16(bda::at(bda::kCrtcPort));
+    m_.out8(uint16_t(crtc + 5), select);
+    if (!modeControl) return;
+    if (uint8_t control = header_.cgaModeControl()) {
+        m_.out8(uint16_t(crtc + 4), control);
+        m_.mem().wr8(bda::at(bda::kModeSelect), control);
+    }
+}
+
+void PictureShow::setCursor() {
+    Regs shape;
+    shape.ax = 0x0100;
+    shape.cx = header_.cursorShape();
+    video(shape);
+    Regs pos;
+    pos.ax = 0x0200;
+    pos.bx = 0;
+    pos.dx = header_.cursorPosition();
+    video(pos);
+}
+
+void PictureShow::screenRefresh(bool on) {
+    Regs r;
+    r.ax = uint16_t(0x1200 | (on ? 0 : 1));
+    r.bx = 0x36;
+    video(r);
+}
+
+void PictureShow::hercules720x348() {
+    m_.out8(kHerculesConfig, 1);
+    m_.out8(kHerculesMode, kHerculesGraphicsMode);
+    for (size_t i = 0; i < kHerculesGraphicsCrtc.size(); ++i) {
+        m_.out8(kHerculesCrtc, uint8_t(i));
+        m_.out8(kHerculesCrtc + 1, kHerculesGraphicsCrtc[i]);
+    }
+}
+
+void PictureShow::selectPlane(uint8_t mask) {
+    m_.out8(kSeqIndex, kSeqMapMask);
+    m_.out8(kSeqIndex + 1, mask);
+}
+
+bool PictureShow::readBlock(uint16_t handle, const DataBlock& block) {
+    if (block.dac) {
+        auto got = dos_.read(handle, dacAt(), block.bytes);
+        if (!got || *got < block.bytes) return false;
+        Regs r;
+        r.ax = 0x1012;
+        r.bx = 0;
+        r.cx = 256;
+        r.es = dacAt().seg;
+        r.dx = dacAt().off;
+        video(r);
+        return true;
+    }
+    if (block.plane) selectPlane(uint8_t(1u << *block.plane));
+    FarPtr dest(block.segment, 0);
+    std::optional<uint32_t> got;
+    const ShowOptions& o = *options_;
+    if (!o.staging.isNull() && block.bytes <= o.stagingBytes) {
+        got = dos_.read(handle, o.staging, block.bytes);
+        if (got) m_.mem().copy(dest, o.staging, *got);
+    } else {
+        got = dos_.read(handle, dest, block.bytes);
+    }
+    return got && *got == block.bytes;
+}
+
+bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
+    auto header = readHeader(handle);
+    if (!header) return false;
+    header_ = *header;
+    auto blocks = dataBlocks(header_, options.adapterClass);
+    if (!blocks) return false;
+    options_ = &options;
+
+    const uint8_t mode = header_.mode();
+    const bool cga = options.adapterClass == 2;
+    auto readAll = [&] {
+        for (auto& b : *blocks)
+            if (!readBlock(handle, b)) return false;
+        return true;
+    };
+    bool planar = false;
+    switch (mode) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            setMode(mode, true);
+            if (mode >= 2 && header_.textRows() > kPlainTextRows) {
+                Regs font;
+                font.ax = 0x1112;  // the ROM's 8x8 font: 43 or 50 lines
+                font.bx = 0;
+                video(font);
+            }
+            if (cga) setCgaRegisters(true);
+            setDacFromHeader();
+            setCursor();
+            readAll();
+            break;
+        case 4:
+        case 5:
+        case 6:
+            setMode(mode, true);
+            if (mode != 6) setCgaRegisters(false);
+            setDacFromHeader();
+            readAll();
+            break;
+        case 7:
+            setMode(options.adapterClass <= 1 ? 7 : 3, true);
+            setCursor();
+            readAll();
+            break;
+        case 8:
+            hercules720x348();
+            readAll();
+            m_.out8(kHerculesMode, kHerculesGraphicsOn);
+            break;
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            planar = true;
+            setMode(mode, false);
+            setPaletteRegisters(false);  // nothing shows while the planes arrive
+            readAll();
+            setDacFromHeader();
+            setPaletteRegisters(true);
+            break;
+        case 17:
+        case 18:
+            planar = true;
+            setMode(mode, false);
+            if (mode == 18) setPaletteRegisters(true);
+            screenRefresh(false);
+            setDacFromHeader();
+            readAll();
+            screenRefresh(true);
+            break;
+        case 19:
+            setMode(mode, false);
+            screenRefresh(false);
+            readAll();
+            screenRefresh(true);
+            break;
+        default: break;
+    }
+    // The BIOS writes to every plane again.
+    if (planar) selectPlane(kAllPlanes);
+    options_ = nullptr;
+    return true;
+}
+
+bool PictureShow::showFile(const std::string& name, const ShowOptions& options) {
+    auto handle = dos_.openForReading(name);
+    if (!handle) return false;
+    bool shown = show(*handle, options);
+    dos_.close(*handle);
+    return shown;
+}
+
+}  // namespace vt::picture

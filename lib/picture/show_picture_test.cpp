@@ -1,0 +1,350 @@
+#include "lib/picture/show_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "lib/picture/picture_test_support.h"
+#include "platform/devices/video_frame.h"
+#include "platform/devices/video_palette.h"
+#include "platform/devices/video_settings.h"
+#include "platform/graphics/graph_test_support.h"
+#include "platform/hw/bios_data.h"
+#include "tests/support/booted_pc.h"
+
+namespace vt::picture {
+namespace {
+
+using testing::pattern;
+using testing::pictureFile;
+using testing::pictureHeader;
+
+using vt::graphics::testing::int10;
+
+uint8_t seqRegister(Guest& m, uint8_t index) {
+    m.out8(0x3C4, index);
+    return m.in8(0x3C5);
+}
+
+// The 16 colours of a header: distinct, all within 6 bits.
+std::vector<uint8_t> sixteenColours() {
+    std::vector<uint8_t> c(48);
+    for (size_t i = 0; i < 16; ++i) {
+        c[3 * i] = uint8_t((i * 4 + 3) & 0x3F);
+        c[3 * i + 1] = uint8_t((63 - i * 3) & 0x3F);
+        c[3 * i + 2] = uint8_t((i * 11 + 5) & 0x3F);
+    }
+    return c;
+}
+
+class ShowPictureTest : public vt::testing::PcTest {
+protected:
+    using Body = std::function<void(Machine&, DosCalls&, PictureShow&, Process&)>;
+
+    void bootWith(Adapter adapter, bool colour = true) {
+        MachineProfile profile;
+        profile.module<VideoSettings>().adapter = adapter;
+        profile.module<VideoSettings>().colorDisplay = colour;
+        boot(profile);
+    }
+
+    void run(const Body& body) {
+        if (!pc) boot();
+        vt::testing::installProgram(pc->dos(), drive, "SHOW.EXE", "SHOW",
+                                    [body](Machine& m, Process& p) {
+                                        DosCalls dos(m, p.data);
+                                        PictureShow show(m, dos, p.data + DosCalls::kScratchBytes);
+                                        body(m, dos, show, p);
+                                        return 0;
+                                    },
+                                    0x100);
+        std::string failure;
+        ASSERT_TRUE(vt::testing::runToEnd(pc->machine(), pc->dos(), "C:\\SHOW.EXE", "", 60 * kSecond, &failure))
+            << failure;
+    }
+
+    // Shows C:\P.PIC with `options` from mode `startMode`; with
+    // `stagingBytes` through a buffer of that size from the program's heap.
+    bool showFrom(uint8_t startMode, ShowOptions options, uint32_t stagingBytes = 0, const Body& after = {}) {
+        bool shown = false;
+        run([&](Machine& m, DosCalls& dos, PictureShow& show, Process& p) {
+            int10(m, startMode);
+            if (stagingBytes) {
+                auto buffer = p.heap.alloc(stagingBytes);
+                ASSERT_TRUE(buffer);
+                options.staging = *buffer;
+                options.stagingBytes = stagingBytes;
+            }
+            shown = show.showFile("C:\\P.PIC", options);
+            if (after) after(m, dos, show, p);
+        });
+        return shown;
+    }
+
+    // Video memory as the processor reads it, once the program has ended.
+    std::vector<uint8_t> videoBytes(FarPtr at, size_t n) const { return pc->machine().mem().read(at, n); }
+
+    std::vector<uint8_t> plane(int p, uint32_t n) const {
+        std::vector<uint8_t> out(n);
+        for (uint32_t i = 0; i < n; ++i) out[i] = pc->video().planeByte(p, i);
+        return out;
+    }
+
+    // Records each mode change asked of the caller's routine and makes it.
+    ShowOptions recordingModeChanges() {
+        ShowOptions o;
+        o.setMode = [this](uint8_t mode, bool wait) {
+            modeChanges.push_back({mode, wait});
+            Regs r;
+            r.ax = mode;
+            pc->machine().intr(0x10, r);
+        };
+        return o;
+    }
+
+    // The picture on the screen is `width` x `height` and each pixel shows
+    // the colour `dac` (6-bit red, green, blue) gives its colour number.
+    void expectPicture(int width, int height, const std::vector<uint8_t>& dac,
+                       const std::function<size_t(int, int)>& colourAt) {
+        VideoFrame frame;
+        pc->frame(frame);
+        ASSERT_EQ(frame.width, width);
+        ASSERT_EQ(frame.height, height);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                size_t c = colourAt(x, y);
+                uint32_t expected = VideoFrame::rgba(palette::dac6(dac[3 * c]), palette::dac6(dac[3 * c + 1]),
+                                                     palette::dac6(dac[3 * c + 2]));
+                if (frame.at(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") colour " << c;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    std::vector<std::pair<uint8_t, bool>> modeChanges;
+};
+
+using ModeChanges = std::vector<std::pair<uint8_t, bool>>;
+
+// Text pictures read straight from the file and through a staging buffer
+// give the same screen.
+class TextPictureTest : public ShowPictureTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(TextPictureTest, CellsModeAndCursorAreThePicture) {
+    PictureHeader h = pictureHeader(3);
+    h.setWord(kCursorPos, 0x0507);    // row 5, column 7
+    h.setWord(kCursorShape, 0x0207);  // lines 2 to 7
+    auto cells = pattern(4000, 3);
+    tempDrive.write("P.PIC", pictureFile(h, cells));
+    uint8_t biosMode = 0;
+    uint16_t cursor = 0, shape = 0;
+    ASSERT_TRUE(showFrom(1, recordingModeChanges(), GetParam(), [&](Machine& m, DosCalls&, PictureShow&, Process&) {
+        biosMode = m.mem().rd8(bda::at(bda::kVideoMode));
+        cursor = m.mem().rd16(bda::at(bda::kCursorPos));
+        shape = m.mem().rd16(bda::at(bda::kCursorShape));
+    }));
+    EXPECT_EQ(biosMode, 3);
+    EXPECT_EQ(cursor, 0x0507);
+    EXPECT_EQ(shape, 0x0207);
+    EXPECT_EQ(modeChanges, (ModeChanges{{3, true}}));
+    EXPECT_EQ(videoBytes(FarPtr(0xB800, 0), 4000), cells);
+    auto screen = pc->screen();
+    EXPECT_EQ(screen.rows, 25);
+}
+
+// 0: straight into video memory; 4096: through a heap buffer that holds
+// the block; 1000: a buffer too small, so straight in again.
+INSTANTIATE_TEST_SUITE_P(Reads, TextPictureTest, ::testing::Values(0u, 4096u, 1000u));
+
+TEST_F(ShowPictureTest, FiftyRowTextPictureUsesTheEightLineFont) {
+    PictureHeader h = pictureHeader(2);
+    h.setWord(kTextRows, 50);
+    auto cells = pattern(8000, 9);
+    tempDrive.write("P.PIC", pictureFile(h, cells));
+    int rows = 0, height = 0;
+    ASSERT_TRUE(showFrom(3, {}, 0, [&](Machine& m, DosCalls&, PictureShow&, Process&) {
+        rows = m.mem().rd8(bda::at(bda::kRowsMinus1)) + 1;
+        height = m.mem().rd16(bda::at(bda::kCharHeight));
+    }));
+    EXPECT_EQ(rows, 50);
+    EXPECT_EQ(height, 8);
+    EXPECT_EQ(videoBytes(FarPtr(0xB800, 0), 8000), cells);
+}
+
+// Mode 12h: each plane byte for byte; the palette registers and the 16 DAC
+// colours of the header give each colour number the header's colour; the
+// sequencer is left writing all planes with the screen on.
+TEST_F(ShowPictureTest, Mode12hPlanesPaletteAndColoursArePixelExact) {
+    PictureHeader h = pictureHeader(18, 4);
+    for (uint8_t i = 0; i < 16; ++i) h.bytes()[kPalette + i] = uint8_t(15 - i);
+    auto colours = sixteenColours();
+    std::copy(colours.begin(), colours.end(), h.bytes().begin() + kDac);
+    std::vector<std::vector<uint8_t>> planes;
+    std::vector<uint8_t> data;
+    for (uint8_t p = 0; p < 4; ++p) {
+        planes.push_back(pattern(38400, uint8_t(20 + p)));
+        data.insert(data.end(), planes.back().begin(), planes.back().end());
+    }
+    tempDrive.write("P.PIC", pictureFile(h, data));
+    uint8_t mapMask = 0, clocking = 0xFF;
+    ASSERT_TRUE(showFrom(3, recordingModeChanges(), 0, [&](Machine& m, DosCalls&, PictureShow&, Process&) {
+        mapMask = seqRegister(m, 2);
+        clocking = seqRegister(m, 1);
+    }));
+    EXPECT_EQ(modeChanges, (ModeChanges{{18, false}}));
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(plane(p, 38400), planes[size_t(p)]) << "plane " << p;
+    EXPECT_EQ(mapMask & 0x0F, 0x0F);
+    EXPECT_EQ(clocking & 0x20, 0) << "screen left off";
+
+    expectPicture(640, 480, colours, [&](int x, int y) {
+        size_t byte = size_t(y * 80 + x / 8);
+        int bit = 7 - x % 8;
+        size_t c = 0;
+        for (size_t p = 0; p < 4; ++p) c |= size_t((planes[p][byte] >> bit) & 1) << p;
+        return c;
+    });
+}
+
+// A one-plane mode-18 picture in the current mode: no mode change, plane 0
+// is the picture and the other planes keep what they had.
+TEST_F(ShowPictureTest, OnePlaneInTheCurrentModeKeepsTheOtherPlanes) {
+    auto plane0 = pattern(38400, 5);
+    tempDrive.write("P.PIC", pictureFile(pictureHeader(18, 1), plane0));
+    ShowOptions o = recordingModeChanges();
+    run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+        int10(m, 0x12);
+        m.mem().fill(FarPtr(0xA000, 0), 38400, 0xFF);  // every plane
+        EXPECT_TRUE(show.showFile("C:\\P.PIC", o));
+    });
+    EXPECT_TRUE(modeChanges.empty());
+    EXPECT_EQ(plane(0, 38400), plane0);
+    for (int p = 1; p < 4; ++p) EXPECT_EQ(plane(p, 38400), std::vector<uint8_t>(38400, 0xFF)) << "plane " << p;
+}
+
+// Mode 13h: the 256 DAC colours, then a byte a pixel; with and without a
+// heap buffer of the 64000 bytes.
+class Mode13hPictureTest : public ShowPictureTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(Mode13hPictureTest, PixelsAndDacArePixelExact) {
+    auto dac = pattern(768, 40);
+    for (auto& b : dac) b &= 0x3F;
+    auto pixels = pattern(64000, 41);
+    std::vector<uint8_t> data = dac;
+    data.insert(data.end(), pixels.begin(), pixels.end());
+    tempDrive.write("P.PIC", pictureFile(pictureHeader(19), data));
+    ASSERT_TRUE(showFrom(3, recordingModeChanges(), GetParam()));
+    EXPECT_EQ(modeChanges, (ModeChanges{{19, false}}));
+    EXPECT_EQ(videoBytes(FarPtr(0xA000, 0), 64000), pixels);
+    expectPicture(320, 200, dac, [&](int x, int y) { return size_t(pixels[size_t(y * 320 + x)]); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, Mode13hPictureTest, ::testing::Values(0u, 64000u));
+
+// Colours all zero in the header: the DAC stays as the mode set left it.
+TEST_F(ShowPictureTest, ZeroColoursLeaveTheDac) {
+    tempDrive.write("P.PIC", pictureFile(pictureHeader(18, 4), std::vector<uint8_t>(4 * 38400, 0)));
+    Regs before, after;
+    run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+        int10(m, 0x12);
+        before = int10(m, 0x1015, 7);
+        EXPECT_TRUE(show.showFile("C:\\P.PIC", {}));
+        after = int10(m, 0x1015, 7);
+    });
+    EXPECT_EQ(after.dx, before.dx);
+    EXPECT_EQ(after.cx, before.cx);
+}
+
+// DAC loading is the caller's choice (only a VGA has one).
+TEST_F(ShowPictureTest, NoDacLoadingWhenTheCallerSaysSo) {
+    PictureHeader h = pictureHeader(18, 4);
+    auto colours = sixteenColours();
+    std::copy(colours.begin(), colours.end(), h.bytes().begin() + kDac);
+    tempDrive.write("P.PIC", pictureFile(h, std::vector<uint8_t>(4 * 38400, 0)));
+    Regs before, after;
+    run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+        int10(m, 0x12);
+        before = int10(m, 0x1015, 7);
+        ShowOptions o;
+        o.loadDac = false;
+        EXPECT_TRUE(show.showFile("C:\\P.PIC", o));
+        after = int10(m, 0x1015, 7);
+        o.loadDac = true;
+        EXPECT_TRUE(show.showFile("C:\\P.PIC", o));
+        EXPECT_EQ(int10(m, 0x1015, 7).dh(), colours[3 * 7]);
+    });
+    EXPECT_EQ(after.dx, before.dx);
+    EXPECT_EQ(after.cx, before.cx);
+}
+
+// A short header, a header whose text would overrun the video window and
+// a missing file show nothing: the mode and the screen stay.
+TEST_F(ShowPictureTest, RefusedFilesLeaveTheScreen) {
+    PictureHeader huge = pictureHeader(3);
+    huge.setWord(kTextRows, 255);
+    huge.setWord(kTextColumns, 255);
+    tempDrive.write("HUGE.PIC", pictureFile(huge, pattern(65535, 1)));
+    auto shortFile = pictureFile(pictureHeader(18), {});
+    shortFile.resize(100);
+    tempDrive.write("SHORT.PIC", shortFile);
+    ShowOptions o = recordingModeChanges();
+    run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+        int10(m, 1);
+        m.mem().fill(FarPtr(0xB800, 0), 0x8000, 0x55);
+        EXPECT_FALSE(show.showFile("C:\\HUGE.PIC", o));
+        EXPECT_FALSE(show.showFile("C:\\SHORT.PIC", o));
+        EXPECT_FALSE(show.showFile("C:\\NONE.PIC", o));
+        EXPECT_EQ(m.mem().rd8(bda::at(bda::kVideoMode)), 1);
+    });
+    EXPECT_TRUE(modeChanges.empty());
+    EXPECT_EQ(videoBytes(FarPtr(0xB800, 0), 0x8000), std::vector<uint8_t>(0x8000, 0x55));
+}
+
+// A file that ends early shows what arrived; nothing past it changes.
+TEST_F(ShowPictureTest, TruncatedDataShowsWhatArrived) {
+    auto cells = pattern(1000, 6);
+    tempDrive.write("P.PIC", pictureFile(pictureHeader(3), cells));
+    std::vector<uint8_t> screen;
+    run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+        int10(m, 3);
+        m.mem().fill(FarPtr(0xB800, 0), 4000, 0x55);
+        EXPECT_TRUE(show.showFile("C:\\P.PIC", {}));
+        screen = m.mem().read(FarPtr(0xB800, 0), 4000);
+    });
+    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), screen.begin()));
+    EXPECT_EQ(std::vector<uint8_t>(screen.begin() + 1000, screen.end()), std::vector<uint8_t>(3000, 0x55));
+}
+
+// Mode 7 goes to B000h on a monochrome adapter, in mode 7.
+TEST_F(ShowPictureTest, Mode7OnTheMonochromeAdapter) {
+    bootWith(Adapter::MDA, false);
+    auto cells = pattern(0xFA0, 8);
+    tempDrive.write("P.PIC", pictureFile(pictureHeader(7), cells));
+    ShowOptions o;
+    o.adapterClass = 1;
+    o.loadDac = false;
+    ASSERT_TRUE(showFrom(7, o));
+    EXPECT_EQ(videoBytes(FarPtr(0xB000, 0), 0xFA0), cells);
+}
+
+// A CGA picture in mode 4 fills both banks.
+TEST_F(ShowPictureTest, Mode4OnTheCga) {
+    bootWith(Adapter::CGA);
+    PictureHeader h = pictureHeader(4);
+    h.bytes()[kCgaColorSelect] = 0x21;  // background 1, palette 1
+    auto data = pattern(16192, 12);
+    tempDrive.write("P.PIC", pictureFile(h, data));
+    ShowOptions o;
+    o.adapterClass = 2;
+    o.loadDac = false;
+    uint8_t biosPalette = 0;
+    ASSERT_TRUE(showFrom(3, o, 0, [&](Machine& m, DosCalls&, PictureShow&, Process&) {
+        biosPalette = m.mem().rd8(bda::at(bda::kPalette));
+    }));
+    EXPECT_EQ(videoBytes(FarPtr(0xB800, 0), 16192), data);
+    EXPECT_EQ(biosPalette & 0x2F, 0x21);
+}
+
+}  // namespace
+}  // namespace vt::picture
