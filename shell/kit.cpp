@@ -15,6 +15,7 @@
 #include "diag/vtscope/vtscope.h"
 #include "driver/vtdrvr_program.h"
 #include "mousepatch/miceoff.h"
+#include "tapster/tapster_program.h"
 #include "platform/graphics/graph.h"
 
 namespace vt {
@@ -34,6 +35,7 @@ const std::vector<KitEntry>& kitEntries() {
         {{"MICEOFF", "MICEOFF.EXE"}, registerMiceoff},
         {{"PORTSPY", "PORTSPY.EXE"}, registerPortspy},
         {{"VTALIGN", "VTALIGN.EXE"}, registerVtalign},
+        {{"TAPSTER", "TAPSTER.EXE"}, registerTapster},
         {{"VTDRVR", "VTDRVR.EXE"}, registerVtdrvr},
         {{"VTSCOPE", "VTSCOPE.EXE"}, registerVtscope},
     };
