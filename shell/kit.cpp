@@ -15,6 +15,7 @@
 #include "diag/vtscope/vtscope.h"
 #include "driver/vtdrvr_program.h"
 #include "mousepatch/miceoff.h"
+#include "tapster/menu_demo.h"
 #include "tapster/tapster_program.h"
 #include "platform/graphics/graph.h"
 
@@ -36,6 +37,7 @@ const std::vector<KitEntry>& kitEntries() {
         {{"PORTSPY", "PORTSPY.EXE"}, registerPortspy},
         {{"VTALIGN", "VTALIGN.EXE"}, registerVtalign},
         {{"TAPSTER", "TAPSTER.EXE"}, registerTapster},
+        {{"TAPDEMO", "TAPDEMO.EXE"}, registerTapdemo},
         {{"VTDRVR", "VTDRVR.EXE"}, registerVtdrvr},
         {{"VTSCOPE", "VTSCOPE.EXE"}, registerVtscope},
     };
@@ -137,6 +139,13 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
     const auto driver = graphics::vga256DriverFile();
     if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", "VGA256",
                                   std::string(driver.begin(), driver.end()));
+        !err.empty())
+        return kitError(err);
+    // The target file of TAPSTER's demonstration, which it loads from its
+    // own directory.
+    const auto target = tapdemoTargetFile();
+    if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", "TAPDEMO.BIN",
+                                  std::string(target.begin(), target.end()));
         !err.empty())
         return kitError(err);
     if (auto err = writeIfMissing(dos, *root, kRoot, "AUTOEXEC.BAT", kDefaultAutoexec); !err.empty())

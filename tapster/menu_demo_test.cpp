@@ -10,14 +10,9 @@
 namespace vt::tapster::testing {
 namespace {
 
+// TAPDEMO.EXE and TAPDEMO.BIN come with the kit in C:\TOUCH.
 class TapdemoTest : public TapsterTest {
 protected:
-    void booted() override {
-        TapsterTest::booted();
-        vt::testing::installProgram(session->pc().dos(), drive, "TOUCH/TAPDEMO.EXE", tapdemoEntry());
-        tempDrive.write("TOUCH/TAPDEMO.BIN", tapdemoTargetFile());
-    }
-
     void startDemo() {
         session->queueCommand("TAPDEMO");
         ASSERT_TRUE(session->runFor(500 * kMillisecond)) << session->endMessage();
