@@ -64,7 +64,7 @@ TEST_F(TapsterTest, FileCommandBeeps) {
         int beeps;
     } cases[] = {
         {"sz1,c:\\full", 0}, {"sz1,c:\\big", 5}, {"sz1,c:\\lying", 4}, {"sz1,c:\\none", 3},
-        {"sz2,c:\\full", 8}, {"sz1", 1},         {"vp c:\\none", 2},  {"view c:\\bad", 2},
+        {"sz2,c:\\full", 8}, {"sz1", 1},         {"vpc:\\none", 2},  {"view c:\\bad", 2},
     };
     for (const Case& c : cases) {
         body = [&](Machine& m, Process& p) {
