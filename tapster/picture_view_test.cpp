@@ -5,6 +5,7 @@
 #include "lib/picture/picture_test_support.h"
 #include "platform/hw/bios_data.h"
 #include "tapster/file_commands_test_support.h"
+#include "tapster/tapster_test_support.h"
 #include "tapster/target_file.h"
 
 namespace vt::tapster {
@@ -15,6 +16,7 @@ using picture::testing::pattern;
 using picture::testing::pictureFile;
 using picture::testing::pictureHeader;
 using testing::FileCommandTest;
+using testing::TapsterTest;
 
 struct ModeCase {
     const char* name;
@@ -243,6 +245,41 @@ TEST_F(ViewPictureTest, TextPictureByItsFullNameIsPixelExact) {
     EXPECT_EQ(screens, std::vector<uint8_t>{3});
     EXPECT_EQ(pc->machine().mem().read(FarPtr(0xB800, 0), 4000), text);
     EXPECT_EQ(pc->machine().mem().rd16(bda::at(bda::kCursorPos)), 0x1004);
+}
+
+// Through TAPSTER: a program prints "vp" with a name found through
+// PICPATH; the mode-13h picture is in video memory, the DAC holds its
+// colours, and no error beeps sound.
+TEST_F(TapsterTest, ViewCommandShowsAPictureFromPicPath) {
+    auto dac = pattern(768, 70);
+    for (auto& b : dac) b &= 0x3F;
+    auto pixels = pattern(64000, 71);
+    std::vector<uint8_t> data = dac;
+    data.insert(data.end(), pixels.begin(), pixels.end());
+    tempDrive.write("PICS/LOGO.PIC", pictureFile(pictureHeader(19), data));
+    run("SET PICPATH=C:\\PICS");
+    install();
+    uint8_t mode = 0;
+    Regs colour;
+    std::vector<uint8_t> screen;
+    body = [&](Machine& m, Process& p) {
+        dosPrint(m, p, command("vplogo"));
+        // Before the prompt comes back and writes on the picture.
+        screen = m.mem().read(FarPtr(0xA000, 0), 64000);
+        mode = m.mem().rd8(bda::at(bda::kVideoMode));
+        colour.ax = 0x1015;
+        colour.bx = 200;
+        m.intr(0x10, colour);
+        return 0;
+    };
+    markTones();
+    ASSERT_EQ(exec("C:\\TPROG"), 0);
+    EXPECT_EQ(errorBeeps(), 0);
+    EXPECT_EQ(mode, 0x13);
+    EXPECT_EQ(screen, pixels);
+    EXPECT_EQ(colour.dh(), dac[600]);
+    EXPECT_EQ(colour.ch(), dac[601]);
+    EXPECT_EQ(colour.cl(), dac[602]);
 }
 
 }  // namespace
