@@ -328,6 +328,33 @@ TEST_F(ShowPictureTest, Mode7OnTheMonochromeAdapter) {
     EXPECT_EQ(videoBytes(FarPtr(0xB000, 0), 0xFA0), cells);
 }
 
+// Mode 8 programs the Hercules card's graphics page through its ports:
+// the picture shows 720 x 348 pixels, a bit each, from B000h.
+TEST_F(ShowPictureTest, HerculesGraphicsPage) {
+    bootWith(Adapter::Hercules, false);
+    auto data = pattern(32768, 14);
+    tempDrive.write("P.PIC", pictureFile(pictureHeader(8), data));
+    ShowOptions o;
+    o.adapterClass = 0;
+    o.loadDac = false;
+    ASSERT_TRUE(showFrom(7, o));
+    EXPECT_EQ(videoBytes(FarPtr(0xB000, 0), 32768), data);
+    VideoFrame frame;
+    pc->frame(frame);
+    EXPECT_FALSE(frame.text);
+    ASSERT_EQ(frame.width, 720);
+    ASSERT_EQ(frame.height, 348);
+    // Rows interleave in four banks of 8K, 90 bytes a row.
+    int wrong = 0;
+    for (int y = 0; y < 348; ++y)
+        for (int x = 0; x < 720; ++x) {
+            bool on = (data[size_t(0x2000 * (y % 4) + 90 * (y / 4) + x / 8)] >> (7 - x % 8)) & 1;
+            bool shown = frame.at(x, y) != VideoFrame::kOpaqueBlack;
+            if (on != shown && ++wrong <= 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // A CGA picture in mode 4 fills both banks.
 TEST_F(ShowPictureTest, Mode4OnTheCga) {
     bootWith(Adapter::CGA);
