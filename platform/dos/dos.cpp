@@ -1,6 +1,8 @@
 // The Dos facade and DOS start-up: vectors, memory arena, drives, clock.
 #include "platform/dos/dos.h"
 
+#include <utility>
+
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/drive_settings.h"
 #include "platform/dos/kernel.h"
@@ -81,7 +83,7 @@ Dos::~Dos() = default;
 
 std::string Dos::install() {
     impl_->install();
-    for (const auto& d : impl_->profile.module<DriveSettings>().mounts)
+    for (const auto& d : std::as_const(impl_->profile).module<DriveSettings>().mounts)
         if (std::string err = mount(d); !err.empty()) return err;
     return "";
 }

@@ -1,5 +1,7 @@
 #include "platform/pc/pc.h"
 
+#include <utility>
+
 #include "platform/dos/dos_settings.h"
 #include "platform/host/serial_bridge.h"
 #include "platform/sim/port_claims.h"
@@ -17,7 +19,7 @@ Pc::Pc(const MachineProfile& profile)
     : profile_(profile),
       keyboard_(machine_),
       video_(machine_, profile_),
-      bios_(machine_, profile_, keyboard_, video_, profile_.module<DosSettings>().startTime),
+      bios_(machine_, profile_, keyboard_, video_, std::as_const(profile_).module<DosSettings>().startTime),
       dos_(machine_, profile_) {
     bios_.install();
     if (error_ = dos_.install(); !error_.empty()) return;
@@ -45,7 +47,7 @@ Pc::~Pc() { audio_.finish(); }
 std::string Pc::plugComPorts() {
     if (std::string overlap = findPortOverlap(comPortClaims(profile_)); !overlap.empty()) return overlap;
     for (int i = 0; i < 4; ++i) {
-        const ComPort& port = profile_.module<SerialSettings>().com[i];
+        const ComPort& port = std::as_const(profile_).module<SerialSettings>().com[i];
         if (port.attach == "none") continue;  // no UART; the BIOS lists none either
         auto& uart = com_[size_t(i)];
         uart = std::make_unique<Uart>(machine_, port.base, port.irq, port.uart);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/devices/key_names.h"
 #include "platform/devices/keyboard.h"
@@ -52,7 +53,7 @@ std::string Session::boot() {
     if (booted_) return "the session is already booted";
     const ShellSetup& shell = options_.shell;
     if (shell.path.empty() || !shell.install) return "no command interpreter is given";
-    const DriveMount* c = options_.profile.module<DriveSettings>().find('C');
+    const DriveMount* c = std::as_const(options_.profile).module<DriveSettings>().find('C');
     if (!c) return "drive C: is not given";
     try {
         pc_ = std::make_unique<Pc>(options_.profile);
