@@ -209,6 +209,8 @@ protected:
 };
 
 TEST_F(CalibrationFileOnPc, LoadFromFileProgramsOnlyTheCalibrationRange) {
+    auto word = [this](uint16_t offset) { return pc->machine().mem().rd16(driver->driverInfo() + offset); };
+    const uint16_t mode = word(vtdrvr::info::kMode), enabled = word(vtdrvr::info::kEnabled);
     Step step;
     inProgram(loadBody(step, 0x12,
                        "  3   10   20   30   40    1  255\r\n"
@@ -221,6 +223,8 @@ TEST_F(CalibrationFileOnPc, LoadFromFileProgramsOnlyTheCalibrationRange) {
     EXPECT_EQ(driverRange(vtdrvr::info::kCalibrationRange), kMode18);
     EXPECT_EQ(driverRange(vtdrvr::info::kTranslationRange), kDriverTranslation);
     EXPECT_EQ(driverSwap(), 1);
+    EXPECT_EQ(word(vtdrvr::info::kMode), mode);
+    EXPECT_EQ(word(vtdrvr::info::kEnabled), enabled);
 }
 
 TEST_F(CalibrationFileOnPc, LoadFromFileEdgeCases) {
