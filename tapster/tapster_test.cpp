@@ -147,11 +147,15 @@ TEST_F(TapsterTest, ASeparatorIsReportedAsNoKeyOnce) {
         checks.push_back(keyWaiting(m));
         checks.push_back(keyWaiting(m));
         keys = readKeys(m, 2);
+        // A read passes over the separator.
+        dosPrint(m, p, command("kfB"));
+        Keys read = readKeys(m, 2);
+        keys.insert(keys.end(), read.begin(), read.end());
         return 0;
     };
     EXPECT_EQ(exec("C:\\TPROG"), 0);
     EXPECT_EQ(checks, (std::vector<bool>{false, true}));
-    EXPECT_EQ(keys, (Keys{'A', kEnter}));
+    EXPECT_EQ(keys, (Keys{'A', kEnter, 'B', kEnter}));
 }
 
 // A command longer than the capture buffer keeps overwriting its last
