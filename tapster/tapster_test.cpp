@@ -93,6 +93,27 @@ TEST_F(TapsterTest, ASingleLeadInLosesOnlyItself) {
     EXPECT_FALSE(keyWaits);
 }
 
+// An ordinary program reads the keys with DOS's buffered line input
+// (function 0Ah), which takes them through INT 16h.
+TEST_F(TapsterTest, DosLineInputReadsTheTypedKeys) {
+    install();
+    std::string line;
+    body = [&](Machine& m, Process& p) {
+        dosPrint(m, p, command("kfYes"));
+        FarPtr buffer = p.data + 0x200;
+        m.mem().wr8(buffer, 20);
+        Regs r;
+        r.ax = 0x0A00;
+        r.ds = buffer.seg;
+        r.dx = buffer.off;
+        m.intr(0x21, r);
+        line = m.mem().readUntil(buffer + 2, '\r', m.mem().rd8(buffer + 1));
+        return 0;
+    };
+    EXPECT_EQ(exec("C:\\TPROG"), 0);
+    EXPECT_EQ(line, "Yes");
+}
+
 // A spy under Tapster's DOS hook sees the key queue when DOS itself returns:
 // still empty, so the command ran after the call and not inside it.
 TEST_F(TapsterTest, ACommandPrintedThroughDosRunsAfterTheCall) {
