@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/dos/dos_settings.h"
 #include "platform/hw/bios_data.h"
 #include "tapster/tapster_test_support.h"
 
@@ -142,6 +143,56 @@ TEST_F(TapsterNeighbourTest, RemovalRefusedAfterTheKeyboardWasHookedAgain) {
     EXPECT_EQ(exec("C:\\TPROG"), 0);
     EXPECT_EQ(keys, (std::vector<uint16_t>{'1', '.', '2', 0x0D}));
     EXPECT_EQ(exec("TAPSTER"), 4);
+}
+
+// A stand-in on INT 60h that carries the driver's signature and answers
+// GetInfo as VTDRVR 1.3 would.
+class TapsterOldDriverTest : public TapsterTest {
+public:
+    void booted() override {
+        TapsterTest::booted();
+        vt::testing::installProgram(session->pc().dos(), drive, "OLDDRVR.EXE", "OLDDRVR", [](Machine& m, Process& p) {
+            FarPtr entry = p.data;
+            m.mem().writeAsciiz(entry + 2, "VTDRVR");
+            m.registerRoutine(entry, [&m](Regs& r) {
+                if (r.al() != vtdrvr::GetInfo) return;
+                RecordView info(m.mem(), FarPtr(r.ds, r.bx));
+                for (uint16_t off = 0; off < vtdrvr::info::kSize; off += 2) info.set16(off, 0);
+                info.set16(vtdrvr::info::kVersionMajor, 1);
+                info.set16(vtdrvr::info::kVersionMinor, 3);
+                info.set16(vtdrvr::info::kCalibrationRange + 2, 4000);
+            });
+            m.setVector(0x60, entry);
+            Regs r;
+            r.ax = 0x3100;
+            r.dx = 0x20;
+            m.intr(0x21, r);
+            return 0;
+        });
+    }
+};
+
+TEST_F(TapsterOldDriverTest, ADriverOlderThan14IsRefused) {
+    ASSERT_EQ(exec("C:\\OLDDRVR"), 0);
+    EXPECT_EQ(exec("TAPSTER"), 2);
+    EXPECT_TRUE(said("VTDRVR not version 1.4 or later."));
+    // The real driver at 65h is fine.
+    install("-i65");
+}
+
+class TapsterOldDosTest : public TapsterTest {
+public:
+    void SetUp() override {
+        SessionOptions o = options();
+        o.profile.module<DosSettings>().versionMajor = 3;
+        o.profile.module<DosSettings>().versionMinor = 0;
+        boot(o);
+    }
+};
+
+TEST_F(TapsterOldDosTest, DosOlderThan31IsRefused) {
+    EXPECT_EQ(exec("TAPSTER"), 6);
+    EXPECT_TRUE(said("Tapster requires DOS 3.1 or later."));
 }
 
 TEST_F(TapsterTest, AGraphicsScreenIsSwitchedToTextMode) {
