@@ -123,7 +123,7 @@ void Cga::CgaLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour
     }
 }
 
-void Cga::CgaSetPattern(const CgaPattern& pattern) { state_.pattern = &pattern; }
+void Cga::CgaSetPattern(const CgaPattern& pattern) { state_.pattern = pattern; }
 
 void Cga::CgaPatternBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
     if (!initialised_ || !drawable(colour, state_)) return;
@@ -134,7 +134,7 @@ void Cga::CgaPatternBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t 
     // The box's left column takes bit 7 of each pattern byte: turn the byte
     // so that bit 7 - (x & 7) stands for column x.
     const int turn = boxLeft & 7;
-    const CgaPattern& pattern = *state_.pattern;
+    const CgaPattern& pattern = state_.pattern;
     for (int y = std::min<int>(boxBottom, state_.bottom); y >= std::max<int>(boxTop, state_.top); --y) {
         const int fromBottom = boxBottom - y;
         span(y, l, r, uint8_t(colour), std::rotr(pattern[size_t(7 - (fromBottom & 7))], turn));

@@ -28,9 +28,9 @@ struct CgaState {
     int16_t highestX = 319;
     int16_t bitsPerPixel = 2;
     int16_t colourMask = 3;
-    // The caller's eight pattern rows (bit 7 = the leftmost pixel); they stay
-    // in use until the next CgaSetPattern.
-    const CgaPattern* pattern = &kCgaSolidPattern;
+    // The eight pattern rows (bit 7 = the leftmost pixel). The unit keeps its
+    // own copy, so a caller's array may go away after CgaSetPattern.
+    CgaPattern pattern = kCgaSolidPattern;
     // The unit's copy of the colour-select register: bits 0-3 the background,
     // bit 4 intensity.
     uint8_t colourSelect = 0;

@@ -48,7 +48,7 @@ TEST_F(CgaTest, InitEntersModeFourAndResetsTheState) {
     EXPECT_EQ(state.bitsPerPixel, 2);
     EXPECT_EQ(state.colourMask, 3);
     EXPECT_EQ(state.colourSelect, 0);
-    EXPECT_EQ(*state.pattern, kCgaSolidPattern);
+    EXPECT_EQ(state.pattern, kCgaSolidPattern);
     ASSERT_EQ(frame_.width, 320);
     ASSERT_EQ(frame_.height, 200);
     EXPECT_EQ(frame_.at(0, 0), palette::cga(0));
