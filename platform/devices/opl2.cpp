@@ -78,7 +78,10 @@ void Opl2::write(uint8_t reg, uint8_t value) {
     regs_[reg] = value;
     if (reg == kTimer1 || reg == kTimer2) return;
     if (reg == kTestRegister) {
-        // Wave selection only works while the test register enables it.
+        // Wave selection only works while the test register enables it. The
+        // core sees the register too (MAME's gates wave selection itself)
+        // before the wave selects are written again.
+        chipWrite(reg, value);
         if ((before ^ value) & kWaveSelectEnable)
             for (int r = kWaveSelectFirst; r <= kWaveSelectLast; ++r) chipWrite(uint8_t(r), regs_[size_t(r)]);
         return;

@@ -144,6 +144,31 @@ TEST_P(Opl2CoreTest, ReleasedChipIsSilentUntilTheNextNote) {
                 pitch * 0.01);
 }
 
+// A half-sine carrier (wave select 1) has no negative half, but only while
+// the test register's bit 5 enables wave selection; without it every
+// operator plays a sine.
+TEST_P(Opl2CoreTest, WaveSelectionFollowsTheTestRegister) {
+    auto lowest = [](uint8_t test, bool enableAfterWave) {
+        SoundBench s(card());
+        Opl2& fm = *s.card->fm();
+        if (!enableAfterWave) fm.write(0x01, test);
+        for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
+                            {0x60, 0xF0}, {0x63, 0xF0}, {0xE3, 0x01}})
+            fm.write(r, v);
+        if (enableAfterWave) fm.write(0x01, test);
+        fm.write(0xA0, 0x44);
+        fm.write(0xB0, 0x32);
+        s.bench.advance(200 * kMillisecond);
+        s.mixer.flush();
+        const auto& left = s.capture->left;
+        return *std::min_element(left.begin() + std::ptrdiff_t(audioFrameAt(50 * kMillisecond)),
+                                 left.begin() + std::ptrdiff_t(audioFrameAt(190 * kMillisecond)));
+    };
+    EXPECT_LT(lowest(0x00, false), -1000) << "a sine while wave selection is off";
+    EXPECT_GT(lowest(0x20, false), -100) << "a half sine once it is on";
+    EXPECT_GT(lowest(0x20, true), -100) << "turning it on applies the wave selected before";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cores, Opl2CoreTest,
                          ::testing::Values(opl::FmCore::Nuked, opl::FmCore::Mame, opl::FmCore::Woody),
                          [](const auto& info) { return std::string(opl::fmCoreName(info.param)); });
