@@ -43,13 +43,6 @@ void setTextCursor(RunContext& run, int column, int row) {
     run.guest.intr(0x10, r);
 }
 
-// The key, upper-cased; an extended key as its second code, negated.
-int readMenuKey(RunContext& run) {
-    char c = run.console.ReadKey();
-    if (c == 0) return -int(uint8_t(run.console.ReadKey()));
-    return std::toupper(static_cast<unsigned char>(c));
-}
-
 void drawTarget(RunContext& run, const TargetFrame& frame, int x, int y, bool erase) {
     const ColorSpec& color = erase ? run.screen.scheme.background : run.screen.scheme.highlight;
     if (!frame.pixels) {
@@ -189,7 +182,7 @@ void ModeScreen(RunContext& run) {
     s.PutText(c.cx, c.cy + 5, "     C       - Calibrate in this mode", s.scheme.highlight, true);
     setTextCursor(run, 2, 1);
     for (;;) {
-        int key = readMenuKey(run);
+        int key = ReadMenuKey(run.console);
         if (key == kEscape) {
             if (run.flags.batch) AbortRun(run);
             return;

@@ -1,11 +1,9 @@
 #include "calib/menu.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "calib/calibration.h"
 #include "calib/info_screen.h"
-#include "calib/usage_text.h"
 
 namespace vt::vtalign {
 
@@ -76,12 +74,6 @@ bool moveCursor(MenuState& menu, int key) {
             return true;
         default: return false;
     }
-}
-
-int ReadMenuKey(Console& console) {
-    char c = console.ReadKey();
-    if (c == 0) return -int(uint8_t(console.ReadKey()));
-    return std::toupper(static_cast<unsigned char>(c));
 }
 
 int menuTextMode(const RunContext& run) {

@@ -30,9 +30,6 @@ bool moveCursor(MenuState& menu, int key);
 // The extended keys' second codes, negated as the menu reads them.
 constexpr int kKeyUp = -0x48, kKeyDown = -0x50, kKeyHome = -0x47, kKeyEnd = -0x4F, kKeyAltD = -0x20;
 
-// The key, upper-cased; an extended key as its second code, negated.
-int ReadMenuKey(Console& console);
-
 // The batch list's next mode this computer offers becomes the cursor's
 // entry; quit at the list's end.
 void NextBatchMode(RunContext& run, MenuState& menu);

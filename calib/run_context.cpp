@@ -1,6 +1,14 @@
 #include "calib/run_context.h"
 
+#include <cctype>
+
 namespace vt::vtalign {
+
+int ReadMenuKey(Console& console) {
+    char c = console.ReadKey();
+    if (c == 0) return -int(uint8_t(console.ReadKey()));
+    return std::toupper(static_cast<unsigned char>(c));
+}
 
 void exitProgram(Guest& g, uint8_t code) {
     Regs r;

@@ -52,6 +52,9 @@ struct RunContext {
     }
 };
 
+// The next key, upper-cased; an extended key as its second code, negated.
+int ReadMenuKey(Console& console);
+
 // Ends the program through DOS with `code` (INT 21h 4Ch).
 [[noreturn]] void exitProgram(Guest& g, uint8_t code);
 
