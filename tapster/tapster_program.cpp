@@ -20,10 +20,8 @@ private:
 
 }  // namespace
 
-ProgramEntry tapsterEntry() {
-    return ProgramEntry{"TAPSTER", tapster::Installer::kDataParas, [] { return std::make_unique<Tapster>(); }};
+void registerTapster(ProgramRegistry& registry) {
+    registry.add(ProgramEntry{"TAPSTER", tapster::Installer::kDataParas, [] { return std::make_unique<Tapster>(); }});
 }
-
-void registerTapster(ProgramRegistry& registry) { registry.add(tapsterEntry()); }
 
 }  // namespace vt

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-// TAPSTER as DOS runs it.
-ProgramEntry tapsterEntry();
 // Adds TAPSTER to the programs DOS can run.
 void registerTapster(ProgramRegistry& registry);
 

@@ -14,7 +14,6 @@
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "tapster/resident_layout.h"
-#include "tapster/tapster_program.h"
 #include "tests/support/booted_pc.h"
 
 namespace vt::tapster::testing {
@@ -31,7 +30,6 @@ public:
         boot(o);
     }
     void booted() override {
-        vt::testing::installProgram(session->pc().dos(), drive, "TOUCH/TAPSTER.EXE", tapsterEntry());
         vt::testing::installProgram(session->pc().dos(), drive, "TPROG.EXE", "TPROG",
                                     [this](Machine& m, Process& p) { return body ? body(m, p) : 0; });
     }

@@ -219,6 +219,7 @@ TEST_F(TapsterTouchTest, ErrorBeepCounts) {
         {{"ts2,5"}, 8},
         {{"ts-10,5"}, 8},
         {{"ts1,-4"}, 1},
+        {{"ts1"}, 2},  // no comma: one signal, then no time: another
         {{"en", "ts1,5"}, 6},
         {{"kf~300~"}, 7},
     };
