@@ -112,6 +112,36 @@ TEST_F(TapsterTest, TouchModeThreeWaitsForDoStuff) {
     EXPECT_EQ(released, keysOf("Yes\r"));
 }
 
+// Time -3 with the character and empty settings: a real key the program
+// asks for also goes into the held queue after a separator, so "ds" hands
+// it out once more in its place.
+TEST_F(TapsterTest, TouchModeThreeQueuesARealKeyAfterASeparator) {
+    install();
+    uint16_t read = 0;
+    std::vector<uint16_t> queued;
+    Keys released;
+    body = [&](Machine& m, Process& p) {
+        dosPrint(m, p, command("sc+"));
+        dosPrint(m, p, command("se+"));
+        dosPrint(m, p, command("ts0,-3"));
+        m.delay(1 * kSecond);
+        read = readKeys(m, 1)[0];
+        uint16_t seg = m.vector(0x2F).seg;
+        for (uint16_t i = 0; i < m.mem().rd16(FarPtr(seg, layout::kKeyCount)) && i < 4; ++i)
+            queued.push_back(m.mem().rd16(FarPtr(seg, uint16_t(layout::kKeyQueue + 2 * i))));
+        dosPrint(m, p, command("ds"));
+        released = readKeys(m, 1);
+        dosPrint(m, p, command("di"));
+        return 0;
+    };
+    start();
+    ASSERT_TRUE(session->pressKey("q"));
+    finish();
+    EXPECT_EQ(read & 0xFF, uint16_t('q'));
+    EXPECT_EQ(queued, (std::vector<uint16_t>{0, read}));
+    EXPECT_EQ(released, Keys{read});
+}
+
 // The mode word the driver gets: t with the valid bit is FCh; valid off
 // clears 20h; linefeed and return shape each typed text.
 TEST_F(TapsterTest, SettingsReachTheDriverAndTheKeys) {
