@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "calib/complete_path.h"
 #include "calib/error_report.h"
 
 namespace vt::vtalign {
@@ -109,8 +110,7 @@ std::string mergeCalibration(const std::string& oldText, std::span<const Catalog
 }
 
 std::string calibrationTempName(const std::string& fileName) {
-    size_t stop = fileName.find('.');
-    std::string temp = stop == std::string::npos ? fileName + ".TMP" : fileName.substr(0, stop + 1) + "TMP";
+    std::string temp = cutAfterExtensionStop(fileName) + "TMP";
     // A calibration file that already has the temporary name must not be
     // truncated before it is read: give the copy another extension.
     if (sameName(temp, fileName)) temp.replace(temp.size() - 3, 3, "$$$");

@@ -58,8 +58,10 @@ struct CatalogueRange {
 // in catalogue order. `error` is the run-time error of reading `oldText`.
 std::string mergeCalibration(const std::string& oldText, std::span<const CatalogueRange> entries, int& error);
 
-// The temporary name: the name up to and including its first full stop, then
-// "TMP" (VTPOINTS.CAL gives VTPOINTS.TMP).
+// The temporary name, beside the file in its own directory: the name up to
+// and including the full stop before its extension, then "TMP"
+// (C:\OLD.DIR\VTPOINTS.CAL gives C:\OLD.DIR\VTPOINTS.TMP; VTPOINTS gives
+// VTPOINTS.TMP).
 std::string calibrationTempName(const std::string& fileName);
 
 // The save step once the name is known (empty: VTPOINTS.CAL): writes

@@ -70,10 +70,20 @@ TEST(CalibrationFileFormat, RecordsInTheirFields) {
     EXPECT_TRUE(in.blankEnd());
 }
 
-TEST(CalibrationFileFormat, TemporaryNames) {
-    EXPECT_EQ(calibrationTempName("VTPOINTS.CAL"), "VTPOINTS.TMP");
-    EXPECT_EQ(calibrationTempName("C:\\OLD.DIR\\VTPOINTS.CAL"), "C:\\OLD.TMP");
-    EXPECT_EQ(calibrationTempName("POINTS.TMP"), "POINTS.$$$");  // never the file itself
+TEST(CalibrationFileFormat, TemporaryNamesStayBesideTheFile) {
+    struct Case {
+        const char* name;
+        const char* temp;
+    };
+    for (const Case& c : {Case{"VTPOINTS.CAL", "VTPOINTS.TMP"},
+                          Case{"C:\\OLD.DIR\\VTPOINTS.CAL", "C:\\OLD.DIR\\VTPOINTS.TMP"},
+                          Case{"C:\\OLD.DIR\\VTPOINTS", "C:\\OLD.DIR\\VTPOINTS.TMP"},
+                          Case{"VTPOINTS", "VTPOINTS.TMP"}, Case{"D:OLD.CAL", "D:OLD.TMP"},
+                          Case{"POINTS.TMP", "POINTS.$$$"},  // never the file itself
+                          Case{"C:\\OLD.DIR\\POINTS.TMP", "C:\\OLD.DIR\\POINTS.$$$"},
+                          Case{"C:\\OLD.TMP\\POINTS.CAL", "C:\\OLD.TMP\\POINTS.TMP"}}) {
+        EXPECT_EQ(calibrationTempName(c.name), c.temp) << c.name;
+    }
 }
 
 // ---- The merge ----------------------------------------------------------------
@@ -288,6 +298,17 @@ TEST_F(CalibrationFileOnPc, SavingCreatesThenUpdatesTheFile) {
     EXPECT_EQ(update.printed, "Updating calibration file VTPOINTS.CAL\r\n");
     EXPECT_EQ(tempDrive.read("VTPOINTS.CAL"), formatRecord(18, kMode18) + formatRecord(3, kMode3));
     EXPECT_FALSE(std::filesystem::exists(drive / "VTPOINTS.TMP"));
+}
+
+TEST_F(CalibrationFileOnPc, ADirectoryWithAFullStopKeepsTheTemporaryFileInside) {
+    tempDrive.write("OLD.DIR/VTPOINTS.CAL", formatRecord(18, kMode18));
+    tempDrive.write("OLD.TMP", "another file\r\n");
+    Step step;
+    inProgram(saveBody(step, "C:\\OLD.DIR\\VTPOINTS.CAL", catalogue({{3, kMode3}})));
+    EXPECT_EQ(step.error, 0);
+    EXPECT_EQ(tempDrive.read("OLD.DIR/VTPOINTS.CAL"), formatRecord(18, kMode18) + formatRecord(3, kMode3));
+    EXPECT_EQ(tempDrive.read("OLD.TMP"), "another file\r\n");
+    EXPECT_FALSE(std::filesystem::exists(drive / "OLD.DIR" / "VTPOINTS.TMP"));
 }
 
 TEST_F(CalibrationFileOnPc, AReadOnlyDriveIsWriteProtected) {

@@ -124,7 +124,7 @@ ParseResult ParseFlags(const std::vector<std::string>& params,
                     auto completed = CompletePath(s.name, kDefaultBatchDirectory, kDefaultBatchName);
                     if (!completed)
                         return usageWith(r, "Syntax error in specified AUTOEXEC file path - " + s.name);
-                    f.batchBase = cutAfterFirstStop(*completed);
+                    f.batchBase = cutAfterExtensionStop(*completed);
                 }
                 break;
             }

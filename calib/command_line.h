@@ -19,7 +19,7 @@ struct Flags {
     Choice save = Choice::Ask;
     Choice update = Choice::Ask;
     std::string calibrationFile;  // completed -s+ name; empty: VTPOINTS.CAL
-    std::string batchBase;        // completed -u+ name cut after its first full stop; empty: none given
+    std::string batchBase;        // completed -u+ name cut after its extension's full stop; empty: none given
     std::vector<int> modeList;    // -m and -p modes in command-line order
     int interrupt = 0;            // -i; 0: search for the driver
     bool fromFile = false;        // -c

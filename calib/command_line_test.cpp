@@ -35,6 +35,8 @@ TEST(CommandLineTest, FileNamesAfterThePlusWithOrWithoutTheComma) {
                           Case{"-s+,C:\\TOUCH", "C:\\TOUCH\\VTPOINTS.CAL", ""},
                           Case{"-s+,POINTS.DAT", "POINTS.DAT", ""}, Case{"-u+D:", "", "D:\\AUTOEXEC."},
                           Case{"-u+,BOOT.BAT", "", "C:\\BOOT."}, Case{"-u+,C:\\DOS\\START.BAT", "", "C:\\DOS\\START."},
+                          Case{"-u+C:\\DOS.OLD\\AUTOEXEC.BAT", "", "C:\\DOS.OLD\\AUTOEXEC."},
+                          Case{"-u+,C:\\DOS.OLD\\AUTOEXEC", "", "C:\\DOS.OLD\\AUTOEXEC."},
                           Case{"-u+", "", ""}}) {
         ParseResult r = parse(c.tail);
         SCOPED_TRACE(c.tail);

@@ -19,9 +19,12 @@ std::optional<std::string> CompletePath(const std::string& name, const std::stri
     return result;
 }
 
-std::string cutAfterFirstStop(const std::string& name) {
-    size_t stop = name.find('.');
-    return stop == std::string::npos ? name : name.substr(0, stop + 1);
+std::string cutAfterExtensionStop(const std::string& name) {
+    size_t lastPartStart = name.find_last_of("\\:");
+    lastPartStart = lastPartStart == std::string::npos ? 0 : lastPartStart + 1;
+    size_t stop = name.rfind('.');
+    if (stop == std::string::npos || stop < lastPartStart) return name + '.';
+    return name.substr(0, stop + 1);
 }
 
 }  // namespace vt::vtalign

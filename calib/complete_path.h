@@ -14,8 +14,11 @@ namespace vt::vtalign {
 std::optional<std::string> CompletePath(const std::string& name, const std::string& defaultDirectory,
                                         const std::string& defaultName);
 
-// A name cut after its first full stop: the batch file's base name
-// (C:\AUTOEXEC.BAT gives C:\AUTOEXEC.).
-std::string cutAfterFirstStop(const std::string& name);
+// A name cut after the full stop before its extension, the last one after
+// its last "\" or ":", so a directory with a full stop in its name stays
+// whole (C:\DOS.OLD\AUTOEXEC.BAT gives C:\DOS.OLD\AUTOEXEC.); a name whose
+// last part has no extension gets a full stop appended. The batch file's base
+// name, and the stem of the calibration file's temporary name.
+std::string cutAfterExtensionStop(const std::string& name);
 
 }  // namespace vt::vtalign

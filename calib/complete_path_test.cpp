@@ -28,10 +28,21 @@ TEST(CompletePath, DefaultsAndChecks) {
         EXPECT_EQ(CompletePath(c.name, c.directory, c.defaultName), c.expected) << "'" << c.name << "'";
 }
 
-TEST(CompletePath, BaseNameEndsAtTheFirstFullStop) {
-    EXPECT_EQ(cutAfterFirstStop("C:\\AUTOEXEC.BAT"), "C:\\AUTOEXEC.");
-    EXPECT_EQ(cutAfterFirstStop("C:\\OLD.DIR\\BOOT.BAT"), "C:\\OLD.");
-    EXPECT_EQ(cutAfterFirstStop("NOSTOP"), "NOSTOP");
+TEST(CompletePath, BaseNameEndsAtTheExtensionsFullStop) {
+    struct Case {
+        const char* name;
+        const char* base;
+    };
+    for (const Case& c : {Case{"C:\\AUTOEXEC.BAT", "C:\\AUTOEXEC."},
+                          Case{"C:\\OLD.DIR\\BOOT.BAT", "C:\\OLD.DIR\\BOOT."},  // the directory stays whole
+                          Case{"C:\\DOS.OLD\\AUTOEXEC.BAT", "C:\\DOS.OLD\\AUTOEXEC."},
+                          Case{"C:\\A.B\\C.D\\START.BAT", "C:\\A.B\\C.D\\START."},
+                          Case{"C:\\DOS.OLD\\AUTOEXEC", "C:\\DOS.OLD\\AUTOEXEC."},  // no extension of its own
+                          Case{"C:\\DOS.OLD\\AUTOEXEC.", "C:\\DOS.OLD\\AUTOEXEC."},  // a base name stays as it is
+                          Case{"D:BOOT.BAT", "D:BOOT."}, Case{"D:OLD.", "D:OLD."},
+                          Case{"NOSTOP", "NOSTOP."}}) {
+        EXPECT_EQ(cutAfterExtensionStop(c.name), c.base) << c.name;
+    }
 }
 
 }  // namespace

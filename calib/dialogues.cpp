@@ -121,12 +121,12 @@ void UpdateBatchDialogue(RunContext& run) {
             run.printLine();
             run.printLine(kFileNamePrompt);
             run.print("current directory, Enter = C:\\AUTOEXEC.BAT]: ");
-            base = cutAfterFirstStop(AskFileName(run, 46, 21, "", "C:\\AUTOEXEC."));
+            base = cutAfterExtensionStop(AskFileName(run, 46, 21, "", "C:\\AUTOEXEC."));
             break;
         case Choice::Yes: {
             run.printLine();
             auto completed = CompletePath(run.flags.batchBase, "C:\\", "AUTOEXEC.");
-            base = cutAfterFirstStop(completed.value_or("C:\\AUTOEXEC."));
+            base = cutAfterExtensionStop(completed.value_or("C:\\AUTOEXEC."));
             break;
         }
     }
