@@ -12,14 +12,6 @@
 namespace vt::tapster::testing {
 namespace {
 
-using Keys = std::vector<uint16_t>;
-
-Keys drain(Machine& m) {
-    Keys keys;
-    while (keys.size() < 64 && TapsterTest::keyWaiting(m)) keys.push_back(TapsterTest::readKeys(m, 1)[0]);
-    return keys;
-}
-
 constexpr std::array<int16_t, 6> kCells = {1, 80, 1, 25, 1, 15};
 
 TEST_F(TapsterTest, TargetsLoadedFromBinPathAndAWrittenPath) {

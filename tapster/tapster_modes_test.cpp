@@ -9,20 +9,6 @@
 namespace vt::tapster::testing {
 namespace {
 
-using Keys = std::vector<uint16_t>;
-
-Keys drain(Machine& m) {
-    Keys keys;
-    while (keys.size() < 64 && TapsterTest::keyWaiting(m)) keys.push_back(TapsterTest::readKeys(m, 1)[0]);
-    return keys;
-}
-
-Keys keysOf(const std::string& text) {
-    Keys keys;
-    for (char c : text) keys.push_back(uint16_t(uint8_t(c)));
-    return keys;
-}
-
 // The console library writing through the video BIOS: the command never
 // reaches the screen, the text around it does.
 TEST_F(TapsterTest, TheConsoleLibrarysBiosOutputCarriesCommands) {

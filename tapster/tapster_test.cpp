@@ -8,23 +8,6 @@
 namespace vt::tapster::testing {
 namespace {
 
-using Keys = std::vector<uint16_t>;
-constexpr uint16_t kEnter = 0x0D;
-
-Keys keysOf(const std::string& text) {
-    Keys keys;
-    for (char c : text) keys.push_back(uint16_t(uint8_t(c)));
-    return keys;
-}
-
-// Every key waiting, read until a check reports none.
-Keys drain(Machine& m) {
-    Keys keys;
-    uint16_t key = 0;
-    while (keys.size() < 64 && TapsterTest::keyWaiting(m, &key)) keys.push_back(TapsterTest::readKeys(m, 1)[0]);
-    return keys;
-}
-
 TEST_F(TapsterTest, InstallsOnceTakesANewLeadInAndIsRemoved) {
     FarPtr keyboardBefore = machine().vector(0x16);
     install();

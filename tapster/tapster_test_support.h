@@ -148,4 +148,21 @@ public:
     std::vector<std::string> out;
 };
 
+using Keys = std::vector<uint16_t>;
+constexpr uint16_t kEnter = 0x0D;
+
+// The keys of `text`, one character each with scan code 0.
+inline Keys keysOf(const std::string& text) {
+    Keys keys;
+    for (char c : text) keys.push_back(uint16_t(uint8_t(c)));
+    return keys;
+}
+
+// Every key waiting, read until a check reports none.
+inline Keys drain(Machine& m) {
+    Keys keys;
+    while (keys.size() < 64 && TapsterTest::keyWaiting(m)) keys.push_back(TapsterTest::readKeys(m, 1)[0]);
+    return keys;
+}
+
 }  // namespace vt::tapster::testing

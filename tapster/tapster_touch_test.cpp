@@ -9,21 +9,6 @@
 namespace vt::tapster::testing {
 namespace {
 
-using Keys = std::vector<uint16_t>;
-constexpr uint16_t kEnter = 0x0D;
-
-Keys keysOf(const std::string& text) {
-    Keys keys;
-    for (char c : text) keys.push_back(uint16_t(uint8_t(c)));
-    return keys;
-}
-
-Keys drain(Machine& m) {
-    Keys keys;
-    while (keys.size() < 64 && TapsterTest::keyWaiting(m)) keys.push_back(TapsterTest::readKeys(m, 1)[0]);
-    return keys;
-}
-
 const std::vector<TapsterTest::Zone> kMenu = {
     {10, 20, 5, 7, "Yes|"},
     {30, 40, 5, 7, "~-59~"},
