@@ -1,5 +1,7 @@
 #include "driver/installer_texts.h"
 
+#include "lib/textvideo/flag_marker.h"
+
 namespace vt::vtdrvr {
 
 namespace {
@@ -34,9 +36,6 @@ constexpr const char* kExamples =
     "\tVTDRVR -p+ -w0\t\t\t; reprogram and update flag\r\n\tVTDRVR -x\t\t\t; extract\r\n"
     "\tVTDRVR\t\t\t\t; display version/quick-reference\r\n\n\n\n\n";
 
-constexpr uint8_t kBlink = 0x80;
-constexpr char kMarker[] = {' ', ' ', ' ', '\xC4', '\xC4', '\x10', ' ', ' '};
-
 }  // namespace
 
 void showQuickReference(DosCalls& dos) {
@@ -46,27 +45,7 @@ void showQuickReference(DosCalls& dos) {
 }
 
 void reportInvalidCommandLine(Guest& m, DosCalls& dos, const std::string& errorWord) {
-    Regs r;
-    r.ax = 0x0F00;  // the active page in BH
-    m.intr(0x10, r);
-    uint16_t page = r.bx & 0xFF00;
-    r.ax = 0x0800;  // the attribute under the cursor in AH
-    m.intr(0x10, r);
-    uint8_t attribute = r.ah();
-    for (char c : kMarker) {
-        r.ax = 0x0300;
-        r.bx = page;
-        m.intr(0x10, r);
-        uint16_t cursor = r.dx;
-        r.ax = uint16_t(0x0900 | uint8_t(c));
-        r.bx = uint16_t(page | (c == ' ' ? attribute : attribute | kBlink));
-        r.cx = 1;
-        m.intr(0x10, r);
-        r.ax = 0x0200;
-        r.bx = page;
-        r.dx = uint16_t(cursor + 1);
-        m.intr(0x10, r);
-    }
+    writeFlagMarker(m);
     dos.print("Invalid " + errorWord + ".\r\n");
     showQuickReference(dos);
 }
