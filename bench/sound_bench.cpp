@@ -55,7 +55,7 @@ void resetDsp(vt::Machine& m) {
 // only beep or play samples run), through the FM core named.
 void MixedAudioSecond(benchmark::State& state, int voices, vt::opl::FmCore core = vt::opl::FmCore::Nuked) {
     vt::MachineProfile profile;
-    profile.settings["sound"]["fm_core"] = std::string(vt::opl::fmCoreName(core));
+    profile.module<vt::SoundBlasterSettings>().fmCore = core;
     vt::Pc pc{profile};
     vt::Machine& m = pc.machine();
     pc.audio().addSink(std::make_shared<NullSink>());

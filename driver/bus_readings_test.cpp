@@ -37,7 +37,7 @@ TEST_P(BusReadings, AFingerOnTheGlassArrivesTranslated) {
     const CardCase& c = GetParam();
     MachineProfile profile;
     profile.bus = c.microChannel ? Bus::MicroChannel : Bus::ISA;
-    profile.settings["cards"][c.key] = c.card;
+    profile.module<BusCardSettings>().cards[c.key] = c.card;
     DriverConfig config;
     config.controller = c.controller;
     config.comPort = info::kComPortBus;
@@ -69,7 +69,7 @@ class SharedLine : public testing::DriverTest {};
 TEST_F(SharedLine, ACardOnCom1sLineSwitchesItsInterruptOutputOffWhileEnabled) {
     MachineProfile profile;
     profile.module<SerialSettings>().com[0].attach = "";
-    profile.settings["cards"]["card1"] = "616,base=2A0,irq=4";
+    profile.module<BusCardSettings>().cards["card1"] = "616,base=2A0,irq=4";
     DriverConfig config;
     config.controller = 616;
     config.comPort = info::kComPortBus;

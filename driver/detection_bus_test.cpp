@@ -21,7 +21,7 @@ protected:
     void bootCard(const std::string& key, const std::string& card, Bus bus = Bus::ISA) {
         MachineProfile p;
         p.bus = bus;
-        if (!card.empty()) p.settings["cards"][key] = card;
+        if (!card.empty()) p.module<BusCardSettings>().cards[key] = card;
         boot(p);
     }
     static DetectionRequest busRequest(uint16_t controller, uint16_t base, uint8_t irq) {
@@ -87,8 +87,8 @@ TEST_F(BusDetection, The731IsProgrammedAndReportsAsAnOrvata) {
 
 TEST_F(BusDetection, The731SelfTestCodeFails) {
     MachineProfile p;
-    p.settings["cards"]["card1"] = "731,base=2A0,irq=5";
-    p.settings["touch"]["self-test"] = "00,07";
+    p.module<BusCardSettings>().cards["card1"] = "731,base=2A0,irq=5";
+    p.module<SimOptions>().faults.selfTest[1] = 0x07;
     boot(p);
     DetectionResult r = detect(busRequest(731, 0x2A0, 5));
     EXPECT_EQ(r.exitCode, 2);
@@ -97,8 +97,8 @@ TEST_F(BusDetection, The731SelfTestCodeFails) {
 
 TEST_F(BusDetection, The731ThatKeepsReportingIsLeftAlone) {
     MachineProfile p;
-    p.settings["cards"]["card1"] = "731,base=2A0,irq=5";
-    p.settings["touch"]["faults"] = "continuous";
+    p.module<BusCardSettings>().cards["card1"] = "731,base=2A0,irq=5";
+    p.module<SimOptions>().faults.continuous = true;
     boot(p);
     DetectionResult r = detect(busRequest(731, 0x2A0, 5));
     EXPECT_EQ(r.exitCode, 0);

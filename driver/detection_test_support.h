@@ -34,8 +34,12 @@ protected:
                                         const std::string& selfTest = "") {
         MachineProfile p;
         p.module<SerialSettings>().com[0].attach = "sim:" + model;
-        if (!faults.empty()) p.settings["touch"]["faults"] = faults;
-        if (!selfTest.empty()) p.settings["touch"]["self-test"] = selfTest;
+        if (!faults.empty()) {
+            EXPECT_EQ(parseSimOptions({{"faults", faults}}, p.module<SimOptions>()), "");
+        }
+        if (!selfTest.empty()) {
+            EXPECT_EQ(parseSimOptions({{"self-test", selfTest}}, p.module<SimOptions>()), "");
+        }
         return p;
     }
 

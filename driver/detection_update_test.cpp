@@ -50,11 +50,13 @@ TEST_P(Update, ReprogramsWithTheInstalledSettings) {
     p.module<SerialSettings>().com[0].attach = c.attach;
     if (std::string card = c.card; card.rfind("77", 0) == 0) {
         p.bus = Bus::MicroChannel;
-        p.settings["cards"]["slot3"] = card;
+        p.module<BusCardSettings>().cards["slot3"] = card;
     } else if (!card.empty()) {
-        p.settings["cards"]["card1"] = card;
+        p.module<BusCardSettings>().cards["card1"] = card;
     }
-    if (*c.faults) p.settings["touch"]["faults"] = c.faults;
+    if (*c.faults) {
+        ASSERT_EQ(parseSimOptions({{"faults", c.faults}}, p.module<SimOptions>()), "");
+    }
     boot(p);
     DetectionResult r = detect(c.request);
     EXPECT_EQ(r.exitCode, c.exitCode);

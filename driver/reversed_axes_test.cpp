@@ -64,10 +64,13 @@ TEST_P(ReversedAxes, RawReadingsFollowTheSensorEdges) {
     const auto& [c, s] = GetParam();
     MachineProfile profile;
     profile.bus = c.microChannel ? Bus::MicroChannel : Bus::ISA;
-    profile.settings["touch"]["sensor"] = std::to_string(s.left) + "," + std::to_string(s.right) + "," +
-                                          std::to_string(s.top) + "," + std::to_string(s.bottom);
+    SensorMapping& sensor = profile.module<SimOptions>().sensor;
+    sensor.xLeft = s.left;
+    sensor.xRight = s.right;
+    sensor.yTop = s.top;
+    sensor.yBottom = s.bottom;
     if (c.serial) profile.module<SerialSettings>().com[0].attach = c.serial;
-    if (c.card) profile.settings["cards"][c.microChannel ? "slot3" : "card1"] = c.card;
+    if (c.card) profile.module<BusCardSettings>().cards[c.microChannel ? "slot3" : "card1"] = c.card;
     DriverConfig config;
     config.controller = c.controller;
     if (c.card) config.comPort = info::kComPortBus;

@@ -210,11 +210,9 @@ TEST(Opl2, FmCoreComesFromTheProfile) {
                   opl::FmCore::Nuked}};
     for (const Case& c : cases) {
         MachineProfile profile;
-        EXPECT_EQ(parseSettings(c.text, registry, profile.settings, &profile), c.error) << c.text;
+        EXPECT_EQ(parseProfile(c.text, registry, profile), c.error) << c.text;
         if (*c.error) continue;
-        SoundBlasterSettings settings;
-        ASSERT_EQ(soundBlasterSettings(profile, settings), "") << c.text;
-        EXPECT_EQ(settings.fmCore, c.core) << c.text;
+        EXPECT_EQ(profile.module<SoundBlasterSettings>().fmCore, c.core) << c.text;
     }
 }
 

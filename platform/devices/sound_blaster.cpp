@@ -3,30 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/devices/sound_blaster_settings.h"
-
 namespace vt {
-
-std::string soundBlasterSettings(const MachineProfile& profile, SoundBlasterSettings& out) {
-    const SettingsSection& section = soundBlasterSettingsSection();
-    // A profile's keys were checked as it was read; values set by hand are
-    // checked here alike.
-    if (auto given = profile.settings.find(section.name); given != profile.settings.end())
-        for (const auto& [key, value] : given->second) {
-            const SettingKey* declared = section.find(key);
-            if (!declared) return "[sound] has no key \"" + key + "\"";
-            if (std::string why = checkSetting(*declared, key, value); !why.empty()) return "[sound] " + why;
-        }
-    auto get = [&](const char* key) { return settingValue(profile.settings, section, key); };
-    out.present = settingIsYes(get("blaster"));
-    out.base = uint16_t(*settingNumber(get("base"), 16));
-    out.irq = int(*settingNumber(get("irq"), 10));
-    out.dma = int(*settingNumber(get("dma"), 10));
-    out.dspAnswers = settingIsYes(get("dsp"));
-    out.fm = settingIsYes(get("fm"));
-    out.fmCore = opl::fmCoreNamed(settingLower(get("fm_core"))).value_or(opl::FmCore::Nuked);
-    return "";
-}
 
 float mixerLevelGain(uint8_t nibble) {
     int level = (nibble & 0x0F) >> 1;  // the Pro's mixer keeps three bits

@@ -27,6 +27,7 @@
 #include "platform/devices/audio_mixer.h"
 #include "platform/devices/dma8237.h"
 #include "platform/devices/opl2.h"
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 
@@ -51,21 +52,6 @@ constexpr uint8_t kFastestTimeConstant = 233;
 }  // namespace vt::sb
 
 namespace vt {
-
-struct SoundBlasterSettings {
-    bool present = true;
-    uint16_t base = 0x220;
-    int irq = 5, dma = 1;
-    bool dspAnswers = true;  // false: a DSP that never answers its reset
-    bool fm = true;          // false: a card without its FM part
-    opl::FmCore fmCore = opl::FmCore::Nuked;
-};
-
-// The card as [sound] describes it: blaster, base, irq and dma, and
-// `dsp = no` (the DSP never answers reset), `fm = no` (no FM part) and
-// `fm_core` (the OPL2's synthesis core).
-// Returns "" or what is wrong.
-std::string soundBlasterSettings(const MachineProfile& profile, SoundBlasterSettings& out);
 
 // The mixer's gain for a volume register's nibble.
 float mixerLevelGain(uint8_t nibble);

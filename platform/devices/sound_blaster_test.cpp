@@ -176,19 +176,16 @@ TEST(SoundBlaster, SpeakerOffPlaysSilenceButStillInterrupts) {
 }
 
 TEST(SoundBlaster, ProfileKeys) {
+    SettingsRegistry registry;
+    registry.add(soundBlasterSettingsSection());
     MachineProfile p;
-    p.settings["sound"]["dsp"] = "no";
-    p.settings["sound"]["fm"] = "no";
-    SoundBlasterSettings s;
-    EXPECT_EQ(soundBlasterSettings(p, s), "");
+    ASSERT_EQ(parseProfile("[sound]\ndsp = no\nfm = no\n", registry, p), "");
+    const SoundBlasterSettings& s = p.module<SoundBlasterSettings>();
     EXPECT_FALSE(s.dspAnswers);
     EXPECT_FALSE(s.fm);
     EXPECT_EQ(s.base, 0x220);
-    p.settings["sound"]["fm"] = "maybe";
-    EXPECT_NE(soundBlasterSettings(p, s), "");
-    p.settings["sound"].erase("fm");
-    p.settings["sound"]["volume"] = "1";
-    EXPECT_NE(soundBlasterSettings(p, s), "");
+    EXPECT_NE(parseProfile("[sound]\nfm = maybe\n", registry, p), "");
+    EXPECT_NE(parseProfile("[sound]\nvolume = 1\n", registry, p), "");
 }
 
 }  // namespace

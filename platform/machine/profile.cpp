@@ -72,7 +72,10 @@ std::string readInputFile(const std::string& path, std::string& text) {
 }
 
 std::string parseProfile(const std::string& text, const SettingsRegistry& registry, MachineProfile& profile) {
-    return parseSettings(text, registry, profile.settings, &profile);
+    // Every key of a machine profile puts its value into the profile
+    // (SettingKey::apply); the values map is only for the reader's own use.
+    SettingValues unapplied;
+    return parseSettings(text, registry, unapplied, &profile);
 }
 
 std::string loadProfile(const std::string& path, const SettingsRegistry& registry, MachineProfile& profile) {

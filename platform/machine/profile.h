@@ -49,10 +49,8 @@ struct MachineProfile {
     Bus bus = Bus::ISA;
     int cpu = 386;                    // 86, 186, 286, 386, 486
     uint32_t conventionalKiB = 640;
-    // The keys a module reads for itself (see settings.h), as the profile
-    // gave them: [sound], [touch], [cards] and what devices add.
-    SettingValues settings;
-    // The modules' typed settings: profile.module<VideoSettings>().adapter.
+    // Every other section's settings, each in its module's own struct:
+    // profile.module<VideoSettings>().adapter.
     ModuleSettings modules;
 
     template <class T>

@@ -187,13 +187,6 @@ std::string checkSetting(const SettingKey& declared, const std::string& key, con
     return declared.checkEntry ? declared.checkEntry(key, value) : "";
 }
 
-std::string settingValue(const SettingValues& values, const SettingsSection& section, const std::string& key) {
-    if (auto s = values.find(section.name); s != values.end())
-        if (auto v = s->second.find(key); v != s->second.end()) return v->second;
-    const SettingKey* declared = section.find(key);
-    return declared ? declared->defaultValue : "";
-}
-
 std::string parseSettings(const std::string& text, const SettingsRegistry& registry, SettingValues& values,
                           MachineProfile* profile) {
     Reading r{text, registry, values, profile, 0, 0, "", 0, ""};

@@ -5,19 +5,23 @@
 // key's default, the values it takes and a line of help. The PC's assembly
 // collects the sections into one SettingsRegistry; the profile reader checks
 // every line against it (an unknown section or key, or a value the key does
-// not take, is an error naming the line) and keeps what it read as
-// SettingValues, where each module finds its own keys. `vtpc --help-config`
-// prints the registry.
+// not take, is an error naming the line) and each key's `apply` puts the
+// value into its module's own struct, which every reader of the module gets
+// as profile.module<T>(). `vtpc --help-config` prints the registry.
 //
-//   const SettingsSection& soundSettings() {
-//       static const SettingsSection s{"sound", "the Sound Blaster", {
-//           {"blaster", "yes", "whether the card is fitted", kYesNo},
-//           {"irq", "5", "its interrupt line", {"2", "3", "5", "7", "10"}},
-//           {"base", "220", "its I/O base in hexadecimal", {}, checkHexPort},
+//   struct PanelSettings { int irq = 5; };
+//   const SettingsSection& panelSettings() {
+//       static const SettingsSection s{"panel", "the front panel", {
+//           {.name = "irq", .defaultValue = "5", .help = "its interrupt line",
+//            .allowed = {"2", "3", "5", "7", "10"},
+//            .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+//                p.module<PanelSettings>().irq = int(*settingNumber(v, 10));
+//                return std::string();
+//            }},
 //       }};
 //       return s;
 //   }
-//   ... settingValue(profile.settings, soundSettings(), "irq")  // "5" unless given
+//   ... profile.module<PanelSettings>().irq  // 5 unless given
 #pragma once
 
 #include <functional>
@@ -30,8 +34,9 @@ namespace vt {
 
 struct MachineProfile;
 
-// What a profile gave: section -> key -> value, names in lower case, values
-// as written (without comments and surrounding blanks).
+// What a reading gave for the keys without `apply`: section -> key -> value,
+// names in lower case, values as written (without comments and surrounding
+// blanks).
 using SettingValues = std::map<std::string, std::map<std::string, std::string>>;
 
 struct SettingKey {
@@ -47,10 +52,11 @@ struct SettingKey {
     // and a check that is told which of them it checks.
     std::function<bool(const std::string& key)> matches = {};
     std::function<std::string(const std::string& key, const std::string& value)> checkEntry = {};
-    // For a key its module keeps typed (in a field of MachineProfile or in
-    // the module's own struct, MachineProfile::module<T>()): puts the
-    // (checked) value there instead of into SettingValues; "" or why it
-    // cannot.
+    // Puts the (checked) value where its module keeps it typed (a field of
+    // MachineProfile for [machine], the module's own struct,
+    // MachineProfile::module<T>(), for every other section) instead of into
+    // SettingValues; "" or why it cannot. Every key of the machine profile
+    // has one.
     std::function<std::string(const std::string& key, const std::string& value, MachineProfile& profile)> apply = {};
 };
 
@@ -96,9 +102,6 @@ std::function<std::string(const std::string&)> numberBetween(int base, long long
 // Why `value` is no value of the declared key `key` names ("KEY must be A,
 // B or C", or what its checks say), or "".
 std::string checkSetting(const SettingKey& declared, const std::string& key, const std::string& value);
-
-// The value of `key` in `section`: the one given, or the declared default.
-std::string settingValue(const SettingValues& values, const SettingsSection& section, const std::string& key);
 
 // Reads INI text, checking every line against `registry`, into `values`
 // (and into `profile` for the keys that apply there). Returns "" or

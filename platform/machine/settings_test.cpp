@@ -66,14 +66,8 @@ TEST(Settings, LongValuesAreKeptWhole) {
     EXPECT_EQ(values["video"]["adapter"], "cga");
 }
 
-TEST(Settings, DefaultsComeFromTheDeclarationAndTheHelpListsEveryKey) {
+TEST(Settings, TheHelpListsEveryKeyWithItsDeclaredDefault) {
     SettingsRegistry registry = testRegistry();
-    const SettingsSection& video = *registry.find("video");
-    SettingValues values;
-    EXPECT_EQ(settingValue(values, video, "adapter"), "vga");
-    values["video"]["adapter"] = "cga";
-    EXPECT_EQ(settingValue(values, video, "adapter"), "cga");
-
     std::string help = registry.describe();
     for (const char* line : {"[video]  the display adapter", "  adapter = vga", "the adapter (mda, cga or vga)",
                              "whether the BIOS offers VBE (yes or no)",
@@ -117,9 +111,10 @@ TEST(Settings, AKeyWithApplyFillsItsModulesStructInsteadOfTheValues) {
                                 return std::string();
                             }}}});
     MachineProfile profile;
-    EXPECT_EQ(parseProfile("[panel]\nbrightness = 4\n", registry, profile), "");
+    SettingValues values;
+    EXPECT_EQ(parseSettings("[panel]\nbrightness = 4\n", registry, values, &profile), "");
     EXPECT_EQ(profile.module<PanelSettings>().brightness, 4);
-    EXPECT_TRUE(profile.settings.empty());
+    EXPECT_TRUE(values.empty());
     EXPECT_EQ(parseProfile("[panel]\nbrightness = 12\n", registry, profile), "profile line 2: brightness is 0 to 9");
     EXPECT_EQ(profile.module<PanelSettings>().brightness, 4);
 }

@@ -23,13 +23,7 @@ Pc::Pc(const MachineProfile& profile)
       dos_(machine_, profile_) {
     bios_.install();
     if (error_ = dos_.install(); !error_.empty()) return;
-    auto touch = profile_.settings.find("touch");
-    if (touch != profile_.settings.end()) {
-        if (std::string err = parseSimOptions(touch->second, simOptions_); !err.empty()) {
-            error_ = "[touch]: " + err;
-            return;
-        }
-    }
+    simOptions_ = std::as_const(profile_).module<SimOptions>();
     if (error_ = plugComPorts(); !error_.empty()) return;
     std::string err;
     cards_ = makeBusCards(machine_, glass_, profile_, simOptions_, err);
@@ -37,8 +31,7 @@ Pc::Pc(const MachineProfile& profile)
         error_ = "bus cards: " + err;
         return;
     }
-    SoundBlasterSettings sound;
-    if (error_ = soundBlasterSettings(profile_, sound); !error_.empty()) return;
+    const auto& sound = std::as_const(profile_).module<SoundBlasterSettings>();
     if (sound.present) soundBlaster_ = std::make_unique<SoundBlaster>(machine_, dma_, audio_, sound);
 }
 

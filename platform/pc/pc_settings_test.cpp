@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/devices/sound_blaster.h"
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/devices/uart_settings.h"
 #include "platform/devices/video_settings.h"
 #include "platform/dos/dos_settings.h"
 #include "platform/dos/drive_settings.h"
 #include "platform/machine/profile.h"
+#include "platform/sim/bus_cards.h"
+#include "platform/sim/sim_options.h"
 
 namespace vt {
 namespace {
@@ -106,8 +108,7 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
          }},
         {"[sound]\nblaster = no\nbase = 240\nirq = 7\ndma = 3\ndsp = No\n", "",
          [](const MachineProfile& p) {
-             SoundBlasterSettings s;
-             ASSERT_EQ(soundBlasterSettings(p, s), "");
+             const SoundBlasterSettings& s = p.module<SoundBlasterSettings>();
              EXPECT_FALSE(s.present);
              EXPECT_EQ(s.base, 0x240);
              EXPECT_EQ(s.irq, 7);
@@ -124,11 +125,23 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
          }},
         {"[touch]\nfaults = silent, dsr-low\nself-test = 00,07\nsensor = 705,3641,3412,841\n", "",
          [](const MachineProfile& p) {
-             EXPECT_EQ(p.settings.at("touch").at("faults"), "silent, dsr-low");
-             EXPECT_EQ(p.settings.at("touch").at("self-test"), "00,07");
+             const ControllerFaults& f = p.module<SimOptions>().faults;
+             EXPECT_TRUE(f.silent && f.dsrLow && !f.continuous);
+             EXPECT_EQ(f.selfTest[0], 0x00);
+             EXPECT_EQ(f.selfTest[1], 0x07);
          }},
-        {"[cards]\ncard1 = 616,base=2A0,irq=5,bits=8\nslot3 = 7702,base=3E0,irq=11\n", "",
-         [](const MachineProfile& p) { EXPECT_EQ(p.settings.at("cards").size(), 2u); }},
+        {"[touch]\nfaults = silent, dsr-low\nfaults = continuous\n", "",
+         [](const MachineProfile& p) {
+             const ControllerFaults& f = p.module<SimOptions>().faults;
+             EXPECT_TRUE(f.continuous && !f.silent && !f.dsrLow) << "a later line replaces the list";
+         }},
+        {"[cards]\ncard1 = 616,base=2A0,irq=5,bits=8\nslot3 = 7702,base=3E0,irq=11\ncard1 = 731,base=2A0,irq=5\n", "",
+         [](const MachineProfile& p) {
+             const auto& cards = p.module<BusCardSettings>().cards;
+             ASSERT_EQ(cards.size(), 2u);
+             EXPECT_EQ(cards.at("card1"), "731,base=2A0,irq=5") << "a later line replaces the card";
+             EXPECT_EQ(cards.at("slot3"), "7702,base=3E0,irq=11");
+         }},
         {"; comment\n# comment\n\n[video]\n  ; indented\n  adapter = cga ; after the value\n", "",
          [](const MachineProfile& p) { EXPECT_EQ(p.module<VideoSettings>().adapter, Adapter::CGA); }},
 

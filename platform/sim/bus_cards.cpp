@@ -36,11 +36,8 @@ std::unique_ptr<BusCard> makeCard(const CardConfig& c, const DeviceContext& ctx,
 std::vector<std::unique_ptr<BusCard>> makeBusCards(const DeviceContext& ctx, Glass& glass, const MachineProfile& profile,
                                                   const SimOptions& options, std::string& error) {
     std::vector<CardConfig> configs;
-    auto section = profile.settings.find("cards");
-    if (section != profile.settings.end()) {
-        error = parseCardSection(section->second, profile.bus, configs, comPortClaims(profile));
-        if (!error.empty()) return {};
-    }
+    error = parseCardSection(profile.module<BusCardSettings>().cards, profile.bus, configs, comPortClaims(profile));
+    if (!error.empty()) return {};
     std::vector<std::unique_ptr<BusCard>> cards;
     std::shared_ptr<MicroChannelPos> pos;
     if (profile.bus == Bus::MicroChannel) {

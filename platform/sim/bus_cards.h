@@ -3,6 +3,7 @@
 // the machine profile.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,15 @@
 #include "platform/sim/sim_options.h"
 
 namespace vt {
+
+// [cards] as the profile gives it: each card's key ("card1", "slot3") and
+// its line as written. A line is checked on its own as the profile is read;
+// whether the cards fit the machine's bus and keep off each other's ports and
+// the COM ports' is seen when the PC is built (makeBusCards), once [machine]
+// and [serial] are known wherever they stand in the file.
+struct BusCardSettings {
+    std::map<std::string, std::string> cards;
+};
 
 // Something plugged into the machine's bus: a controller card, or on a Micro
 // Channel machine the POS set-up registers the cards answer through. It

@@ -13,9 +13,9 @@ TEST(CardConfigTest, CardsClaimTheirPortsFromTheProfile) {
     DeviceBench m;
     Glass glass;
     MachineProfile p;
-    p.settings["cards"] = {{"card1", "616,base=2A0,irq=5,bits=8"},
-                        {"card2", "7525,base=300,irq=10,mode=0"},
-                        {"card3", "7601,base=320,irq=0"}};
+    p.module<BusCardSettings>().cards = {{"card1", "616,base=2A0,irq=5,bits=8"},
+                                         {"card2", "7525,base=300,irq=10,mode=0"},
+                                         {"card3", "7601,base=320,irq=0"}};
     std::string error;
     auto cards = makeBusCards(m.context, glass, p, SimOptions{}, error);
     EXPECT_EQ(error, "");
@@ -67,7 +67,7 @@ TEST(CardConfigTest, OverlappingCardsAreRefusedAndNothingIsPlugged) {
     DeviceBench m;
     Glass glass;
     MachineProfile p;
-    p.settings["cards"] = {{"card1", "7601,base=300,irq=5"}, {"card2", "616,base=306,irq=7"}};
+    p.module<BusCardSettings>().cards = {{"card1", "7601,base=300,irq=5"}, {"card2", "616,base=306,irq=7"}};
     std::string error;
     auto cards = makeBusCards(m.context, glass, p, SimOptions{}, error);
     EXPECT_EQ(error, "[cards] card2: its ports overlap those of card1");
@@ -102,14 +102,14 @@ TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
         SCOPED_TRACE(testing::Message() << c.com2 << " / " << c.card1 << " / " << c.card2);
         MachineProfile p;
         ASSERT_EQ(parseComPortSpec(c.com2, p.module<SerialSettings>().com[1]), "");
-        if (*c.card1) p.settings["cards"]["card1"] = c.card1;
-        if (*c.card2) p.settings["cards"]["card2"] = c.card2;
+        if (*c.card1) p.module<BusCardSettings>().cards["card1"] = c.card1;
+        if (*c.card2) p.module<BusCardSettings>().cards["card2"] = c.card2;
         std::string error = findPortOverlap(comPortClaims(p));
         if (error.empty()) {
             DeviceBench m;
             Glass glass;
             auto cards = makeBusCards(m.context, glass, p, SimOptions{}, error);
-            EXPECT_EQ(cards.size(), error.empty() ? p.settings["cards"].size() : 0u);
+            EXPECT_EQ(cards.size(), error.empty() ? p.module<BusCardSettings>().cards.size() : 0u);
         }
         EXPECT_EQ(error, c.message);
     }

@@ -42,7 +42,7 @@ std::optional<SlotScan> scanSlots(Machine& m) {
 MachineProfile microChannelWith(const std::string& slotKey, const std::string& card) {
     MachineProfile p;
     p.bus = Bus::MicroChannel;
-    p.settings["cards"][slotKey] = card;
+    p.module<BusCardSettings>().cards[slotKey] = card;
     return p;
 }
 

@@ -44,6 +44,8 @@ std::string parseFaults(const std::string& value, ControllerFaults& f) {
         {"parity", &ControllerFaults::parityErrors},   {"overrun", &ControllerFaults::overrun},
         {"break", &ControllerFaults::lineBreak},       {"stops-mid-wave", &ControllerFaults::stopsMidWave},
     };
+    // The value is the whole list: a later `faults` line replaces an earlier one.
+    for (const auto& [name, flag] : names) f.*flag = false;
     if (trim(value) == "none" || trim(value).empty()) return "";
     for (const std::string& name : splitList(value)) {
         auto it = names.find(name);

@@ -1,5 +1,6 @@
 // How the simulated controllers behave: their sensor and the faults that are
-// switched on. Read from the [touch] section of the machine profile.
+// switched on. The [touch] section of the machine profile fills it as the
+// profile is read (sim_settings.h); the PC reads profile.module<SimOptions>().
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,8 @@ struct SimOptions {
     int waveSamples = 120;   // samples in each wave the diagnostic commands report
 };
 
-// Parses the [touch] keys (lower case) into `options`; "" or an error that
-// names the key. Keys:
+// Parses the [touch] keys (lower case) into `options`, each key replacing
+// what it sets; "" or an error that names the key. Keys:
 //   faults    = silent, dsr-low, wrong-replies, continuous, bad-checksums,
 //               framing, parity, overrun, break, stops-mid-wave (or "none")
 //   self-test = 00,07            two hexadecimal result bytes

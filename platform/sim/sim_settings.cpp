@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/sim/bus_cards.h"
 #include "platform/sim/card_config.h"
 #include "platform/sim/sim_options.h"
 
@@ -10,9 +11,15 @@ namespace vt {
 namespace {
 
 SettingKey touchKey(const char* name, const char* defaultValue, const char* help) {
-    return {.name = name, .defaultValue = defaultValue, .help = help, .checkEntry = [](const std::string& key, const std::string& v) {
+    return {.name = name,
+            .defaultValue = defaultValue,
+            .help = help,
+            .checkEntry = [](const std::string& key, const std::string& v) {
                 SimOptions unused;
                 return parseSimOptions({{key, v}}, unused);
+            },
+            .apply = [](const std::string& key, const std::string& v, MachineProfile& p) {
+                return parseSimOptions({{key, v}}, p.module<SimOptions>());
             }};
 }
 
@@ -61,6 +68,10 @@ const SettingsSection& cardSettings() {
                  // and ports is seen when the PC is built.
                  std::vector<CardConfig> unused;
                  return parseCardSection({{key, v}}, key[0] == 's' ? Bus::MicroChannel : Bus::ISA, unused);
+             },
+             .apply = [](const std::string& key, const std::string& v, MachineProfile& p) {
+                 p.module<BusCardSettings>().cards[key] = v;
+                 return std::string();
              }},
         }};
     return section;
