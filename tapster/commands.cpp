@@ -52,19 +52,14 @@ constexpr std::array kKeywords{
     Keyword{"en", Command::Reset},
 };
 
-struct SetKeyword {
-    std::string_view text;
-    Command command;
-};
-
 constexpr std::array kSetKeywords{
-    SetKeyword{"mode to ", Command::SetMode},        SetKeyword{"beep to ", Command::SetBeepTo},
-    SetKeyword{"beep ", Command::SetBeep},           SetKeyword{"flash to ", Command::SetFlashTo},
-    SetKeyword{"flash ", Command::SetFlash},         SetKeyword{"keyboard ", Command::SetKeyboard},
-    SetKeyword{"targets to ", Command::SetTargets},  SetKeyword{"character ", Command::SetCharacter},
-    SetKeyword{"valid ", Command::SetValid},         SetKeyword{"empty ", Command::SetEmpty},
-    SetKeyword{"linefeed ", Command::SetLinefeed},   SetKeyword{"return ", Command::SetReturn},
-    SetKeyword{"screen to ", Command::SetScreen},    SetKeyword{"cursor ", Command::SetCursor},
+    Keyword{"mode to ", Command::SetMode},        Keyword{"beep to ", Command::SetBeepTo},
+    Keyword{"beep ", Command::SetBeep},           Keyword{"flash to ", Command::SetFlashTo},
+    Keyword{"flash ", Command::SetFlash},         Keyword{"keyboard ", Command::SetKeyboard},
+    Keyword{"targets to ", Command::SetTargets},  Keyword{"character ", Command::SetCharacter},
+    Keyword{"valid ", Command::SetValid},         Keyword{"empty ", Command::SetEmpty},
+    Keyword{"linefeed ", Command::SetLinefeed},   Keyword{"return ", Command::SetReturn},
+    Keyword{"screen to ", Command::SetScreen},    Keyword{"cursor ", Command::SetCursor},
 };
 
 }  // namespace
@@ -106,7 +101,7 @@ void Resident::interpret(const std::string& text) {
 }
 
 void Resident::setCommand(std::string_view lower) {
-    for (const SetKeyword& k : kSetKeywords) {
+    for (const Keyword& k : kSetKeywords) {
         if (!lower.starts_with(k.text)) continue;
         runSetCommand(k.command, lower.substr(k.text.size()));
         return;

@@ -111,10 +111,7 @@ public:
                     m.farCall(previous, r);
                 });
                 m.setVector(vector, entry);
-                Regs r;
-                r.ax = 0x3100;
-                r.dx = 0x20;
-                m.intr(0x21, r);
+                vt::testing::stayResident(m);
                 return 0;
             });
     }
@@ -163,10 +160,7 @@ public:
                 info.set16(vtdrvr::info::kCalibrationRange + 2, 4000);
             });
             m.setVector(0x60, entry);
-            Regs r;
-            r.ax = 0x3100;
-            r.dx = 0x20;
-            m.intr(0x21, r);
+            vt::testing::stayResident(m);
             return 0;
         });
     }

@@ -24,10 +24,7 @@ protected:
                                m.farCall(previous, r);
                            });
                            m.setVector(0x10, entry);
-                           Regs r;
-                           r.ax = 0x3100;
-                           r.dx = 0x20;
-                           m.intr(0x21, r);
+                           stayResident(m);
                            return 1;
                        },
                        16);

@@ -30,4 +30,11 @@ std::optional<int> runToEnd(Machine& m, Dos& dos, const std::string& path, const
     return code;
 }
 
+void stayResident(Machine& m, uint16_t paragraphs) {
+    Regs r;
+    r.ax = 0x3100;
+    r.dx = paragraphs;
+    m.intr(0x21, r);
+}
+
 }  // namespace vt::testing

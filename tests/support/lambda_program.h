@@ -32,6 +32,10 @@ void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::s
 void installProgram(Dos& dos, const std::filesystem::path& hostDir, const std::string& file, const std::string& name,
                     ProgramBody body, uint16_t dataParas = 64);
 
+// Ends the running test program and keeps its first `paragraphs` in memory
+// (DOS function 31h with exit code 0), as a resident program does.
+void stayResident(Machine& m, uint16_t paragraphs = 0x20);
+
 // Runs `path` on the guest thread until it ends, with the machine stopped
 // after `limit` of virtual time; returns its exit code, or nothing (with the
 // reason in `failure`) when it did not finish.
