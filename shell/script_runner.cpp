@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/frontends/headless/headless.h"
+#include "platform/host/output_file.h"
 #include "platform/host/png_file.h"
 #include "shell/screen_text.h"
 
@@ -90,7 +91,7 @@ public:
         else if (v == "lift") s_.fingerUp();
         else if (v == "tap") tap(a);
         else if (v == "dump-screen") {
-            if (!dumpScreen(s_.screen(), a[0])) throw StepFailed{"cannot write " + a[0]};
+            if (auto why = dumpScreen(s_.screen(), a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
         }
         else if (v == "snap") {
             if (auto why = snapScreen(s_, a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
@@ -297,11 +298,10 @@ std::pair<double, double> glassPoint(const Session& session, long x, long y) {
     return {(double(x) + 0.5) / frame.width, (double(y) + 0.5) / frame.height};
 }
 
-bool dumpScreen(const TextSnapshot& screen, const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    for (auto& line : screenLines(screen)) out << line << "\n";
-    out.close();
-    return bool(out);
+std::string dumpScreen(const TextSnapshot& screen, const std::string& path) {
+    std::string text;
+    for (auto& line : screenLines(screen)) text += line + "\n";
+    return writeOutputFile(path, text);
 }
 
 std::string snapScreen(const Session& session, const std::string& path) {

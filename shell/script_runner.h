@@ -21,8 +21,9 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
 // the 1-based cell (x, y) of a text mode.
 std::pair<double, double> glassPoint(const Session& session, long x, long y);
 
-// Writes the text screen as UTF-8 lines; false when the file cannot be written.
-bool dumpScreen(const TextSnapshot& screen, const std::string& path);
+// Writes the text screen as UTF-8 lines; "" or why the file could not be
+// written (then nothing is left under `path`).
+std::string dumpScreen(const TextSnapshot& screen, const std::string& path);
 
 // Writes the picture the session shows now as a PNG at its native
 // resolution; "" or why the file could not be written.

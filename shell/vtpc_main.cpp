@@ -149,10 +149,11 @@ int main(int argc, char** argv) {
     so.timeLimit = headless ? vt::Nanos(o.limitSeconds * double(vt::kSecond)) : UINT64_MAX / 2;
     if (headless) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
 
+    std::shared_ptr<vt::WavFileSink> wav;
     if (!o.audioOutFile.empty()) {
-        auto wav = vt::WavFileSink::create(o.audioOutFile, error);
+        wav = vt::WavFileSink::create(o.audioOutFile, error);
         if (!wav) return usageError(error);
-        so.audioSinks.push_back(std::move(wav));
+        so.audioSinks.push_back(wav);
     }
     // The host's sound device follows the wall clock, so only a realtime
     // run plays on it; without one the machine runs on, silent.
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
         else std::cerr << "vtpc: " << why << "; running without sound\n";
     }
 
-    vt::Session session(so);
+    auto running = std::make_unique<vt::Session>(so);
+    vt::Session& session = *running;
     if (auto err = session.boot(); !err.empty()) return usageError(err);
 
     int code;
@@ -178,16 +180,17 @@ int main(int argc, char** argv) {
     } else {
         code = vt::runHeadless(session, vt::HeadlessOptions{o.execs}, std::cerr);
     }
-    if (!o.dumpScreenFile.empty() && !vt::dumpScreen(session.screen(), o.dumpScreenFile)) {
-        std::cerr << "vtpc: cannot write " << o.dumpScreenFile << "\n";
+    // A file that cannot be written is named, and the run fails if it had not already.
+    auto outputFailed = [&code](const std::string& file, const std::string& why) {
+        if (why.empty()) return;
+        std::cerr << "vtpc: cannot write " << file << ": " << why << "\n";
         if (code == 0) code = 1;
-    }
-    if (!o.snapOnExitFile.empty()) {
-        if (auto why = vt::snapScreen(session, o.snapOnExitFile); !why.empty()) {
-            std::cerr << "vtpc: cannot write " << o.snapOnExitFile << ": " << why << "\n";
-            if (code == 0) code = 1;
-        }
-    }
+    };
+    if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session.screen(), o.dumpScreenFile));
+    if (!o.snapOnExitFile.empty()) outputFailed(o.snapOnExitFile, vt::snapScreen(session, o.snapOnExitFile));
+    // The machine hands the last of its sound to the file as it goes.
+    running.reset();
+    if (wav) outputFailed(o.audioOutFile, wav->close());
     std::cout.flush();
     return code;
 }

@@ -1,5 +1,8 @@
 #include "platform/bios/video_bios.h"
 
+#include <algorithm>
+
+#include "platform/devices/vbe_modes.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {
@@ -131,12 +134,19 @@ void VideoBios::dispatch(Regs& r) {
 // ---- State kept in the data area ------------------------------------------
 
 uint8_t VideoBios::mode() const { return m_.mem().rd8(bda::at(bda::kVideoMode)); }
-int VideoBios::columns() const { return m_.mem().rd16(bda::at(bda::kColumns)); }
+// The data area is the guest's to write: a zero there must not become a
+// division by zero in the services that lay out cells.
+int VideoBios::columns() const { return std::max<int>(1, m_.mem().rd16(bda::at(bda::kColumns))); }
 int VideoBios::rows() const { return m_.mem().rd8(bda::at(bda::kRowsMinus1)) + 1; }
-uint8_t VideoBios::charHeight() const { return uint8_t(m_.mem().rd16(bda::at(bda::kCharHeight))); }
+uint8_t VideoBios::charHeight() const { return std::max<uint8_t>(1, uint8_t(m_.mem().rd16(bda::at(bda::kCharHeight)))); }
 uint8_t VideoBios::activePage() const { return m_.mem().rd8(bda::at(bda::kActivePage)); }
 uint16_t VideoBios::pageSize() const { return m_.mem().rd16(bda::at(bda::kPageSize)); }
-int VideoBios::pageCount() const { return textPageCount(card_, pageSize()); }
+int VideoBios::pageCount() const {
+    if (auto graphics = currentGraphicsMode()) return displayPageCount(card_, *graphics, pageSize());
+    if (vbeMode_) return 1;  // a VESA text or direct-colour mode
+    auto found = findVideoMode(uint8_t(mode() & 0x7F));
+    return found ? displayPageCount(card_, *found, pageSize()) : 1;
+}
 
 uint16_t VideoBios::cursorOf(uint8_t page) const {
     return m_.mem().rd16(bda::at(uint16_t(bda::kCursorPos + 2 * (page & 7))));
@@ -174,10 +184,15 @@ void VideoBios::programDisplayEnd(int scanLines) {
     crtcWrite(Crtc::kOverflow, overflow);
 }
 
+// The CRTC counts words in the text and CGA modes and bytes (of a plane)
+// in the EGA/VGA's own graphics modes.
 void VideoBios::syncStartAddress() {
-    uint16_t words = uint16_t(m_.mem().rd16(bda::at(bda::kPageStart)) / 2);
-    crtcWrite(Crtc::kStartAddressHigh, uint8_t(words >> 8));
-    crtcWrite(Crtc::kStartAddressLow, uint8_t(words));
+    uint16_t start = m_.mem().rd16(bda::at(bda::kPageStart));
+    auto graphics = currentGraphicsMode();
+    bool byteMode = card_.egaClass() && graphics && graphics->kind == ModeKind::Planar;
+    if (!byteMode) start = uint16_t(start / 2);
+    crtcWrite(Crtc::kStartAddressHigh, uint8_t(start >> 8));
+    crtcWrite(Crtc::kStartAddressLow, uint8_t(start));
 }
 
 void VideoBios::syncCursorLocation() {
@@ -243,8 +258,9 @@ void VideoBios::applyMode(const VideoMode& mode, bool keepMemory) {
     mem.wr16(bda::at(bda::kCharHeight), height);
     if (card_.egaClass()) {
         uint8_t control = mem.rd8(bda::at(bda::kEgaControl)) & kEgaNoCursorEmulation;
-        control |= kEga256K | (card_.monoDisplay() ? kEgaMonoDisplay : 0) | (keepMemory ? kEgaKeepMemory : 0);
+        control |= kEga256K | (card_.monoDisplay() ? kEgaMonoDisplay : 0);
         mem.wr8(bda::at(bda::kEgaControl), control);
+        recordMemoryKept(keepMemory);
         programEga(mode);
         m_.setVector(kGraphicsFontVector, mode.text() || height == 8 ? kRomFont8x8
                                           : height == 14               ? kRomFont8x14
@@ -256,6 +272,15 @@ void VideoBios::applyMode(const VideoMode& mode, bool keepMemory) {
     if (mode.text()) setCursorShape(mode.monochrome ? kMonoCursor : kColorCursor);
     if (!keepMemory) clearScreen(mode);
     syncCursorLocation();
+}
+
+// Bit 7 of 0040:0087h: whether the last mode set left video memory as it
+// was (INT 10h 0Fh reports it in bit 7 of the mode).
+void VideoBios::recordMemoryKept(bool kept) {
+    if (!card_.egaClass()) return;
+    auto& mem = m_.mem();
+    uint8_t control = mem.rd8(bda::at(bda::kEgaControl));
+    mem.wr8(bda::at(bda::kEgaControl), uint8_t(kept ? control | kEgaKeepMemory : control & ~kEgaKeepMemory));
 }
 
 // The 6845 of the MDA, Hercules and CGA: it counts displayed characters and
@@ -525,6 +550,40 @@ void VideoBios::displayCombination(Regs& r) {
     r.setAl(0x1A);
 }
 
+// Colours the current mode shows at once (0 on the monochrome display).
+uint16_t VideoBios::displayedColours() const {
+    if (vbeMode_) {
+        auto g = findVbeMode(vbeMode_);
+        if (!g || g->text()) return 16;
+        return g->bitsPerPixel >= 16 ? 0 : uint16_t(1u << g->bitsPerPixel);
+    }
+    auto found = findVideoMode(mode());
+    if (!found || found->monochrome) return 0;
+    switch (found->kind) {
+        case ModeKind::Text: return 16;
+        case ModeKind::Cga4: return 4;
+        case ModeKind::Cga2: return 2;
+        case ModeKind::Planar: return found->number == 0x11 ? 2 : 16;
+        case ModeKind::Packed256: return 256;
+    }
+    return 16;
+}
+
+// The scan lines the monitor shows: 0 for 200, 1 for 350, 2 for 400, 3 for
+// 480 (the VGA shows its 200-line modes double-scanned as 400).
+uint8_t VideoBios::scanLineCode() const {
+    int lines = textScanLines(card_.adapter());
+    if (vbeMode_) {
+        if (auto g = findVbeMode(vbeMode_); g && !g->text()) lines = g->height;
+    } else if (auto graphics = currentGraphicsMode()) {
+        lines = graphics->height;
+    }
+    if (card_.adapter() == Adapter::VGA && lines == 200) lines = 400;
+    if (lines >= 480) return 3;
+    if (lines >= 400) return 2;
+    return lines >= 350 ? 1 : 0;
+}
+
 void VideoBios::functionalityState(Regs& r) {
     if (card_.adapter() != Adapter::VGA || r.bx != 0) return;
     // The dynamic state table: the data area's video fields in the VGA's
@@ -547,9 +606,9 @@ void VideoBios::functionalityState(Regs& r) {
     t.set8(0x22, uint8_t(rows()));
     t.set16(0x23, charHeight());
     t.set8(0x25, card_.monoDisplay() ? kDccVgaMono : kDccVgaColor);
-    t.set16(0x27, monochromeMode() ? 0 : 16);
+    t.set16(0x27, displayedColours());
     t.set8(0x29, uint8_t(pageCount()));
-    t.set8(0x2A, 2);  // 400 scan lines
+    t.set8(0x2A, scanLineCode());
     r.setAl(0x1B);
 }
 

@@ -63,7 +63,10 @@ private:
     void alternateSelect(Regs& r);
     void displayCombination(Regs& r);
     void functionalityState(Regs& r);
+    uint16_t displayedColours() const;
+    uint8_t scanLineCode() const;
     void applyMode(const VideoMode& mode, bool keepMemory);
+    void recordMemoryKept(bool kept);
     void programPcAdapter(const VideoMode& mode);
     void programEga(const VideoMode& mode);
     void programEgaText(int cols, int charHeight, bool mono);

@@ -55,6 +55,7 @@ void VideoBios::setCgaPalette(Regs& r) {
     }
     attributeWrite(0, background);
     if (graphics->kind == ModeKind::Cga4) {
+        attributeWrite(kAttrOverscan, background);  // as on the CGA, the border takes the background
         uint8_t intensity = (select & 0x10) ? 8 : 0;
         for (uint8_t i = 1; i < 4; ++i)
             attributeWrite(i, egaColorOfCga(uint8_t((select & 0x20 ? 2 * i + 1 : 2 * i) | intensity)));

@@ -26,6 +26,9 @@ constexpr std::string_view kVendor = "vtkit", kProduct = "Virtual VGA", kRevisio
 constexpr uint16_t kOemSoftwareRevision = 0x0100;
 constexpr uint16_t kFirstVbe12Mode = 0x10D;
 constexpr uint16_t kNoClear = 0x8000, kLinearFrameBuffer = 0x4000;
+// Bits 9-13 of a mode number are reserved: a number with any of them set
+// names no mode, for 02h as for 01h.
+constexpr uint16_t kReservedModeBits = 0x3E00;
 
 // Window attributes: exists, readable, writable.
 constexpr uint8_t kWinExists = 0x01, kWinReadable = 0x02, kWinWritable = 0x04;
@@ -171,7 +174,7 @@ void VideoBios::vbeModeInfo(Regs& r) {
 void VideoBios::vbeSetMode(Regs& r) {
     uint16_t number = r.bx & 0x01FF;
     bool keep = r.bx & kNoClear;
-    if (r.bx & kLinearFrameBuffer) {
+    if (r.bx & (kLinearFrameBuffer | kReservedModeBits)) {
         r.ax = kVbeFailed;
         return;
     }
@@ -212,6 +215,7 @@ void VideoBios::vbeSetMode(Regs& r) {
     // Graphics: the VGA's planar or packed register set under the extension
     // registers, which give the geometry.
     applyMode(*findVideoMode(g.model == VbeModel::Planar ? 0x12 : 0x13), true);
+    recordMemoryKept(keep);  // cleared below, bank by bank, unless kept
     vbeMode_ = number;
     m_.setVector(kGraphicsFontVector, g.charHeight == 8 ? kRomFont8x8 : kRomFont8x16);
     mem.wr16(bda::at(bda::kColumns), uint16_t(g.width / 8));

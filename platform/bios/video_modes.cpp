@@ -25,7 +25,7 @@ constexpr std::array<VideoMode, 15> kModes{{
     {0x10, ModeKind::Planar, 640, 350, false, 0x29, 0x8000, false, true},
     {0x11, ModeKind::Planar, 640, 480, false, 0x29, 0xA000, true, true},
     {0x12, ModeKind::Planar, 640, 480, false, 0x29, 0xA000, true, true},
-    {0x13, ModeKind::Packed256, 320, 200, false, 0x29, 0x0000, true, true},
+    {0x13, ModeKind::Packed256, 320, 200, false, 0x29, 0x2000, true, true},
 }};
 
 }  // namespace
@@ -71,11 +71,20 @@ uint8_t graphicsCharHeight(const VideoMode& mode) {
 }
 
 int textPageCount(const VideoCard& card, uint16_t pageSize) {
+    if (pageSize == 0) return 1;
     switch (card.adapter()) {
         case Adapter::MDA:
         case Adapter::Hercules: return 1;
-        case Adapter::CGA: return 0x4000 / pageSize;
-        default: return std::min(8, 0x8000 / pageSize);
+        case Adapter::CGA: return std::max(1, 0x4000 / pageSize);
+        default: return std::clamp(0x8000 / pageSize, 1, 8);
+    }
+}
+
+int displayPageCount(const VideoCard& card, const VideoMode& mode, uint16_t pageSize) {
+    switch (mode.kind) {
+        case ModeKind::Text: return textPageCount(card, pageSize);
+        case ModeKind::Planar: return mode.banked || pageSize == 0 ? 1 : std::clamp(0x10000 / pageSize, 1, 8);
+        default: return 1;  // the CGA modes and mode 13h fill their memory with one page
     }
 }
 

@@ -67,6 +67,11 @@ inline uint16_t textPageSize(int cols, int rows) { return uint16_t(((cols * rows
 // pages), 16K on the CGA, one 4K page on the MDA and Hercules.
 int textPageCount(const VideoCard& card, uint16_t pageSize);
 
+// Display pages of any mode: the text pages above; in the EGA/VGA's planar
+// modes as many as a 64K plane holds (8 in 0Dh, 4 in 0Eh, 2 in 0Fh and 10h,
+// 1 in 11h and 12h); one in the CGA modes, in 13h and in the VESA modes.
+int displayPageCount(const VideoCard& card, const VideoMode& mode, uint16_t pageSize);
+
 // The EGA colour (rgbRGB) of a CGA colour (IRGB): intensity lights the
 // secondary outputs, and dark yellow is brown.
 inline uint8_t egaColorOfCga(uint8_t c) {

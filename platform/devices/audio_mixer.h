@@ -25,9 +25,9 @@ constexpr uint32_t kAudioRate = 44100;
 constexpr Nanos kAudioBlock = 5 * kMillisecond;
 
 // The frame that sounds at virtual time `t` (the last one started by then).
-constexpr uint64_t audioFrameAt(Nanos t) { return t / kSecond * kAudioRate + t % kSecond * kAudioRate / kSecond; }
+constexpr uint64_t audioFrameAt(Nanos t) { return scaleTime(t, kAudioRate, kSecond); }
 // The virtual time at which frame `f` starts.
-constexpr Nanos audioFrameTime(uint64_t f) { return f / kAudioRate * kSecond + f % kAudioRate * kSecond / kAudioRate; }
+constexpr Nanos audioFrameTime(uint64_t f) { return scaleTime(f, kSecond, kAudioRate); }
 
 // Where mixed audio goes: 16-bit signed stereo frames at kAudioRate,
 // interleaved left then right, in order and without gaps.

@@ -43,7 +43,7 @@ void SpeakerSound::setShape() {
 }
 
 bool SpeakerSound::inputAt(Nanos t) const {
-    double u = double(t) - double(origin_);
+    double u = sinceOrigin(t);
     switch (shape_) {
     case Shape::Low: return false;
     case Shape::High: return true;
@@ -95,7 +95,7 @@ void SpeakerSound::render(uint64_t first, std::span<float> out) {
     // Each frame is the input's mean over the frame's interval, which keeps
     // high tones from aliasing into loud wrong ones.
     constexpr double kFrame = double(kSecond) / kAudioRate;
-    double start = double(audioFrameTime(first)) - double(origin_);
+    double start = sinceOrigin(audioFrameTime(first));
     double prev = highTime(start);
     for (size_t i = 0; i < heard; ++i) {
         double end = start + double(i + 1) * kFrame;

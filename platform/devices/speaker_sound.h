@@ -49,6 +49,9 @@ private:
     Shape shape_ = Shape::Low;
     double period_ = 0, high_ = 0;  // nanoseconds
     Nanos origin_ = 0;
+    // Nanoseconds from origin_ to `t` (negative before it), taken as a
+    // difference first so that it stays exact however long the machine runs.
+    double sinceOrigin(Nanos t) const { return double(int64_t(t - origin_)); }
     // A hand-moved input: its last change, and whether the one before it
     // was close enough for the cone to be moving.
     Nanos lastEdge_ = 0;

@@ -27,6 +27,8 @@ constexpr uint16_t kWriteProtect = 0x13;
 // Extending a file (a write of nothing past its end) beyond the room left on
 // a drive with a size limit: the disk-full code of DOS 4 and later.
 constexpr uint16_t kDiskFull = 0x27;
+// The host failed a write it had deferred until the file was closed.
+constexpr uint16_t kWriteFault = 0x1D;
 constexpr uint16_t kFileExists = 0x50;
 
 }  // namespace vt::doserr

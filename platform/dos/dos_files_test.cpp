@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
 
 #include "platform/dos/dos_test_support.h"
+#include "platform/dos/file_table.h"
 
 namespace vt::testing {
 namespace {
@@ -476,6 +479,37 @@ TEST_F(Files, ExtendedOpenActsAsItsActionBitsSay) {
         EXPECT_EQ(int21(r).ax, 0x01) << "AL must be zero";
         return 0;
     });
+}
+
+}  // namespace
+}  // namespace vt::testing
+
+namespace vt::testing {
+namespace {
+
+// The last reference closes the host file, and an error the host reports
+// at that close (a deferred write that failed) reaches the caller.
+TEST(SystemFileTable, TheLastReleaseClosesTheHostFileAndReportsAFailedClose) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    SystemFileTable table;
+    OpenFile f;
+    f.fd = fds[1];
+    auto idx = table.add(f);
+    ASSERT_TRUE(idx);
+    table.retain(*idx);
+    EXPECT_TRUE(table.release(*idx, nullptr));  // one reference left: stays open
+    EXPECT_NE(::fcntl(fds[1], F_GETFD), -1);
+    EXPECT_TRUE(table.release(*idx, nullptr));
+    EXPECT_EQ(::fcntl(fds[1], F_GETFD), -1);
+    EXPECT_EQ(table.at(*idx), nullptr);
+
+    f.fd = fds[1];  // already closed: the host's close fails
+    idx = table.add(f);
+    ASSERT_TRUE(idx);
+    EXPECT_FALSE(table.release(*idx, nullptr));
+    EXPECT_EQ(table.at(*idx), nullptr);
 }
 
 }  // namespace

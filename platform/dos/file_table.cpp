@@ -23,12 +23,13 @@ void SystemFileTable::retain(uint8_t index) {
     if (OpenFile* f = at(index)) ++f->refs;
 }
 
-void SystemFileTable::release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose) {
+bool SystemFileTable::release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose) {
     OpenFile* f = at(index);
-    if (!f || --f->refs > 0) return;
+    if (!f || --f->refs > 0) return true;
     if (beforeClose) beforeClose(*f);
-    if (f->fd >= 0) ::close(f->fd);
+    bool closed = f->fd < 0 || ::close(f->fd) == 0;
     entries_[index].reset();
+    return closed;
 }
 
 }  // namespace vt

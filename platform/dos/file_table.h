@@ -37,8 +37,9 @@ public:
     OpenFile* at(uint8_t index);
     void retain(uint8_t index);
     // Drops one reference; the last one closes the host file after
-    // `beforeClose` had its look at it.
-    void release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose);
+    // `beforeClose` had its look at it. False when the host reported an
+    // error at the close (a write it had deferred failed).
+    bool release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose);
 
 private:
     std::vector<std::optional<OpenFile>> entries_ = std::vector<std::optional<OpenFile>>(kEntries);

@@ -182,8 +182,9 @@ uint16_t Dos::Impl::closeHandle(uint16_t handle) {
     auto idx = sftOf(handle);
     if (!idx || !currentPsp) return doserr::kInvalidHandle;
     PspView(m.mem(), currentPsp).setHandle(handle, PspView::kFreeHandle);
-    sft.release(*idx, [this](OpenFile& f) { stampClose(f); });
-    return 0;
+    // The handle is gone either way; a write the host only failed at the
+    // close is reported as DOS reports a failed write.
+    return sft.release(*idx, [this](OpenFile& f) { stampClose(f); }) ? 0 : doserr::kWriteFault;
 }
 
 void Dos::Impl::closeAllHandles(uint16_t pspSeg) {

@@ -2,28 +2,18 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/host/output_file.h"
+
 namespace vt {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 std::string writePng(const VideoFrame& frame, const std::string& path) {
     if (frame.width <= 0 || frame.height <= 0) return "there is no picture to save";
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) return std::strerror(errno);
+    std::string error;
+    auto file = OutputFile::create(path, error);
+    if (!file) return error;
 
     std::vector<uint8_t> rgb(frame.pixels.size() * 3);
     for (size_t i = 0; i < frame.pixels.size(); ++i) {
@@ -37,15 +27,11 @@ std::string writePng(const VideoFrame& frame, const std::string& path) {
     image.width = png_uint_32(frame.width);
     image.height = png_uint_32(frame.height);
     image.format = PNG_FORMAT_RGB;
-    bool written = png_image_write_to_stdio(&image, f.get(), 0, rgb.data(), 0, nullptr) != 0;
+    bool written = png_image_write_to_stdio(&image, file->stream(), 0, rgb.data(), 0, nullptr) != 0;
     std::string why = written ? "" : image.message;
     png_image_free(&image);
-    // Buffered bytes reach the disk only now: a full disk shows up here.
-    bool flushed = std::fflush(f.get()) == 0 && !std::ferror(f.get());
-    if (written && !flushed) why = std::strerror(errno);
-    f.reset();
-    if (!why.empty()) std::remove(path.c_str());
-    return why;
+    if (!written) return why;  // the unfinished file goes with `file`
+    return file->commit();
 }
 
 std::optional<VideoFrame> readPng(const std::string& path, std::string& error) {

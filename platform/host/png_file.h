@@ -9,8 +9,9 @@
 namespace vt {
 
 // Writes `frame` at its native resolution as an 8-bit RGB PNG (the picture
-// is always opaque). Returns "" or why the file could not be written; a
-// file left half-written is removed.
+// is always opaque). Returns "" or why the file could not be written, the
+// last flush and the close included; a failed write leaves nothing under
+// `path` (an OutputFile).
 std::string writePng(const VideoFrame& frame, const std::string& path);
 
 // Reads a PNG of any colour type into an opaque RGBA frame (alpha dropped,

@@ -7,6 +7,10 @@
 // device, for room to write what the device could not take at once, and
 // every few milliseconds reads the modem lines; it never touches machine
 // state, it posts work that runs on the guest side at its next yield point.
+// The machine also polls the device itself before virtual time catches up
+// with the wall clock (the thread may not have had the processor while the
+// host was loaded); one mutex around reading and posting keeps the bytes in
+// order whichever side takes them.
 #include "platform/host/serial_bridge.h"
 
 #include <poll.h>
@@ -44,7 +48,9 @@ struct PortLink {
 
 class HostSerialBridge final : public SerialDevice {
 public:
-    HostSerialBridge(std::unique_ptr<HostTty> tty, Machine& m) : tty_(std::move(tty)), machine_(m) {}
+    HostSerialBridge(std::unique_ptr<HostTty> tty, Machine& m) : tty_(std::move(tty)), machine_(m) {
+        inputPoll_ = machine_.addHostInputPoll([this] { pollLine(); });
+    }
     ~HostSerialBridge() override;
 
     void connect(SerialPort& port) override;
@@ -56,6 +62,8 @@ public:
 private:
     void run();
     void readIncoming();
+    void pollLine();
+    int drainDevice();
     void flushOutgoing();
     void watchModemLines();
     void hangUp(int err);
@@ -67,6 +75,8 @@ private:
     WakePipe wake_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> hungUp_{false};
+    int inputPoll_ = -1;
+    std::mutex readMx_;  // held while bytes are read and handed to the guest
     std::mutex outgoingMx_;
     std::vector<uint8_t> outgoing_;
     bool modemLines_ = false;  // the device thread's own after connect
@@ -75,6 +85,7 @@ private:
 };
 
 HostSerialBridge::~HostSerialBridge() {
+    machine_.removeHostInputPoll(inputPoll_);
     stopping_ = true;
     wake_.signal();
     if (thread_.joinable()) thread_.join();
@@ -137,6 +148,25 @@ void HostSerialBridge::run() {
 }
 
 void HostSerialBridge::readIncoming() {
+    int gone;
+    {
+        std::lock_guard lk(readMx_);
+        gone = drainDevice();
+    }
+    if (gone >= 0) hangUp(gone);
+}
+
+// The machine's look at the line before it catches up with the wall clock;
+// a hang-up is left to the device thread.
+void HostSerialBridge::pollLine() {
+    if (hungUp_ || stopping_ || !port_) return;
+    std::lock_guard lk(readMx_);
+    drainDevice();
+}
+
+// Hands everything waiting on the device to the guest: -1 once nothing
+// more waits, or the error that ended the line (0 at its end).
+int HostSerialBridge::drainDevice() {
     uint8_t buf[256];
     for (;;) {
         ssize_t n = ::read(tty_->fd(), buf, sizeof buf);
@@ -147,8 +177,8 @@ void HostSerialBridge::readIncoming() {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        return hangUp(n < 0 ? errno : 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
+        return n < 0 ? errno : 0;
     }
 }
 

@@ -25,19 +25,34 @@ std::unique_ptr<WavFileSink> WavFileSink::create(const std::string& path, std::s
         error = "no file name for the audio";
         return nullptr;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    std::string why;
+    auto file = OutputFile::create(path, why);
+    if (!file) {
+        error = "cannot write " + path + ": " + why;
         return nullptr;
     }
-    std::unique_ptr<WavFileSink> sink(new WavFileSink(f));
+    std::unique_ptr<WavFileSink> sink(new WavFileSink(std::move(file)));
     sink->writeHeader();
     return sink;
 }
 
-WavFileSink::~WavFileSink() {
+WavFileSink::~WavFileSink() { close(); }
+
+std::string WavFileSink::close() {
+    if (closed_) return closeResult_;
+    closed_ = true;
     writeHeader();
-    std::fclose(file_);
+    if (writeError_) {
+        closeResult_ = std::strerror(writeError_);
+        file_.reset();  // removes what was written
+        return closeResult_;
+    }
+    closeResult_ = file_->commit();
+    return closeResult_;
+}
+
+void WavFileSink::noteWriteError() {
+    if (!writeError_) writeError_ = errno ? errno : EIO;
 }
 
 void WavFileSink::writeHeader() {
@@ -54,13 +69,16 @@ void WavFileSink::writeHeader() {
     put16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
     put32(h + 40, uint32_t(dataBytes_));
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file_);
-    std::fseek(file_, 0, SEEK_END);
+    // A pipe cannot seek back: its header keeps the sizes it started with.
+    std::FILE* f = file_->stream();
+    bool rewound = std::fseek(f, 0, SEEK_SET) == 0;
+    if (!rewound && dataBytes_ != 0) return;
+    if (std::fwrite(h, 1, sizeof h, f) != sizeof h) noteWriteError();
+    std::fseek(f, 0, SEEK_END);
 }
 
 void WavFileSink::play(std::span<const int16_t> stereo) {
-    if (truncated_) return;
+    if (truncated_ || closed_) return;
     size_t frames = stereo.size() / 2;
     if (dataBytes_ + frames * 4 > kMaxDataBytes) {
         frames = size_t((kMaxDataBytes - dataBytes_) / 4);
@@ -71,8 +89,9 @@ void WavFileSink::play(std::span<const int16_t> stereo) {
     while (i < frames * 2) {
         size_t n = std::min<size_t>(sizeof buf / 2, frames * 2 - i);
         for (size_t k = 0; k < n; ++k) put16(buf + 2 * k, uint16_t(stereo[i + k]));
-        if (std::fwrite(buf, 2, n, file_) != n) {
+        if (std::fwrite(buf, 2, n, file_->stream()) != n) {
             truncated_ = true;
+            noteWriteError();
             return;
         }
         dataBytes_ += 2 * n;

@@ -16,6 +16,17 @@ constexpr Nanos kMicrosecond = 1000;
 constexpr Nanos kMillisecond = 1000 * kMicrosecond;
 constexpr Nanos kSecond = 1000 * kMillisecond;
 
+// value * num / den, exact for every virtual time: the product is taken in
+// 128 bits, so a conversion of nanoseconds into a device's clocks (or back)
+// holds for centuries of virtual time rather than hours.
+constexpr uint64_t scaleTime(uint64_t value, uint64_t num, uint64_t den) {
+    return uint64_t(static_cast<unsigned __int128>(value) * num / den);
+}
+// The same, rounded to the nearest unit.
+constexpr uint64_t scaleTimeRounded(uint64_t value, uint64_t num, uint64_t den) {
+    return uint64_t((static_cast<unsigned __int128>(value) * num + den / 2) / den);
+}
+
 class Scheduler;
 
 // A callback the clock runs at an instant its owner chooses. Arming it again

@@ -251,6 +251,25 @@ void Machine::setClockMode(ClockMode mode) {
     anchorWall_ = std::chrono::steady_clock::now();
 }
 
+int Machine::addHostInputPoll(std::function<void()> poll) {
+    std::lock_guard lk(inputPollsMx_);
+    inputPolls_.emplace_back(nextInputPoll_, std::move(poll));
+    return nextInputPoll_++;
+}
+
+void Machine::removeHostInputPoll(int id) {
+    std::lock_guard lk(inputPollsMx_);
+    std::erase_if(inputPolls_, [id](const auto& p) { return p.first == id; });
+}
+
+bool Machine::pollHostInput() {
+    {
+        std::lock_guard lk(inputPollsMx_);
+        for (auto& [id, poll] : inputPolls_) poll();
+    }
+    return postedPending_;
+}
+
 Nanos Machine::paceRealtime(Nanos target) {
     using namespace std::chrono;
     auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
@@ -269,7 +288,13 @@ Nanos Machine::paceRealtime(Nanos target) {
             Nanos reached = anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
             return std::min(reached, target);
         }
-    } else if (wallNow - wallTarget > milliseconds(200)) {
+        wallNow = steady_clock::now();
+    }
+    // The wall clock stands at or past the target (the sleep ended, or the
+    // host held the machine up): input that reached the host meanwhile is
+    // handled before virtual time moves past the instant it arrived.
+    if (pollHostInput()) return sched_.now();
+    if (wallNow - wallTarget > milliseconds(200)) {
         // The host fell behind (a pause, a slow step): do not race to catch up.
         anchorVirtual_ = target;
         anchorWall_ = wallNow;

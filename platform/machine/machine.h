@@ -167,6 +167,16 @@ public:
     // queued from any thread and run on the guest side at the next yield.
     void post(std::function<void()> fn);
 
+    // Host input a bridge may not have taken yet (bytes waiting on a host
+    // serial line while its reader thread did not get the processor). In
+    // realtime, whenever the wall clock has reached the instant virtual
+    // time is about to move to, the polls run first and whatever they post
+    // is handled before time moves on: a catch-up after the host held the
+    // machine up never passes input that was already there. A poll posts
+    // what it finds; it may run on any thread. Returns an id for removal.
+    int addHostInputPoll(std::function<void()> poll);
+    void removeHostInputPoll(int id);
+
     // Called at every yield point after events are run (devices that watch
     // the guest, screen publishing). Keep them cheap.
     void addYieldHook(std::function<void()> fn) { yieldHooks_.push_back(std::move(fn)); }
@@ -242,6 +252,10 @@ private:
     std::condition_variable postCv_;  // wakes a realtime sleep when work is posted
     std::deque<std::function<void()>> posted_;
     std::atomic<bool> postedPending_{false};
+    std::mutex inputPollsMx_;
+    std::vector<std::pair<int, std::function<void()>>> inputPolls_;
+    int nextInputPoll_ = 0;
+    bool pollHostInput();  // true when work is waiting afterwards
 
     // The watchdog: `progress_` counts yield points; `pacing_` is set while
     // the guest sleeps to follow the wall clock.

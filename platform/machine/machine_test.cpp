@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 #include "platform/machine/machine.h"
 
 namespace vt {
@@ -116,9 +120,9 @@ TEST(Pic, MasksSpecificEoiAndTheCascadedSlave) {
     EXPECT_EQ(hits, 2);
 }
 
-TEST(Pit, Channel0InterruptsAt18Point2Hz) {
-    Machine m;
-    int ticks = 0;
+// Channel 0 loaded with 65536 in mode 3, and a routine on IRQ 0 counting
+// its interrupts.
+void countTimerTicks(Machine& m, uint64_t& ticks) {
     m.registerRoutine(FarPtr(0xF000, 0x30), [&](Regs&) {
         ++ticks;
         m.out8(0x20, 0x20);
@@ -127,8 +131,14 @@ TEST(Pit, Channel0InterruptsAt18Point2Hz) {
     m.out8(0x43, 0x36);  // channel 0, low/high, mode 3
     m.out8(0x40, 0x00);
     m.out8(0x40, 0x00);  // 65536
+}
+
+TEST(Pit, Channel0InterruptsAt18Point2Hz) {
+    Machine m;
+    uint64_t ticks = 0;
+    countTimerTicks(m, ticks);
     m.delay(10 * kSecond);
-    EXPECT_EQ(ticks, 182);
+    EXPECT_EQ(ticks, 182u);
 }
 
 TEST(Pit, LatchedCountDecreasesAndSpeakerTonesAreRecorded) {
@@ -153,6 +163,80 @@ TEST(Pit, LatchedCountDecreasesAndSpeakerTonesAreRecorded) {
     const Tone& t = m.speaker().tones()[0];
     EXPECT_NEAR(t.hz, 900, 1);
     EXPECT_NEAR(double(t.duration), double(20 * kMillisecond), double(50 * kMicrosecond));
+}
+
+// Virtual time in nanoseconds turned into a device's clocks and back holds
+// for a year and more: the products never pass 64 bits.
+TEST(VirtualTime, ConversionsHoldForYearsAndAtThe64BitEdges) {
+    constexpr Nanos kYear = 365ull * 86400 * kSecond;
+    constexpr Nanos kOldOverflow = UINT64_MAX / kPitHz + 1;  // where ns * 1193182 wrapped (4 h 17 min)
+    EXPECT_EQ(nanosToPitClocks(kYear), 37628187552000ull);
+    EXPECT_EQ(nanosToPitClocks(UINT64_MAX), 22010322987356910ull);
+    for (Nanos t : {Nanos(0), kOldOverflow - 1, kOldOverflow, kYear, 100 * kYear}) {
+        SCOPED_TRACE(t);
+        uint64_t clocks = nanosToPitClocks(t);
+        EXPECT_EQ(clocks, uint64_t(static_cast<unsigned __int128>(t) * kPitHz / kSecond));
+        // Back to nanoseconds: the start of the clock that was running at t.
+        Nanos back = pitClocksToNanos(clocks);
+        EXPECT_LE(back, t);
+        EXPECT_GT(back + 839, t);
+    }
+    EXPECT_EQ(scaleTime(UINT64_MAX, 3, 3), UINT64_MAX);
+    EXPECT_EQ(scaleTimeRounded(5, 1, 2), 3u);
+}
+
+// The timer keeps its rate however long it has been counting from one load:
+// a machine five hours on still sees 18.2 interrupts a second.
+TEST(Pit, Channel0KeepsItsRateHoursAfterItWasLoaded) {
+    Machine m;
+    uint64_t ticks = 0;
+    countTimerTicks(m, ticks);
+    constexpr Nanos kFiveHours = 5 * 3600 * kSecond;
+    m.delay(kFiveHours);
+    EXPECT_EQ(ticks, nanosToPitClocks(kFiveHours) / 65536);
+    uint64_t before = ticks;
+    m.delay(10 * kSecond);
+    EXPECT_EQ(ticks - before, 182u);
+    m.out8(0x43, 0x00);  // latch: the count still runs down through its period
+    int count = m.in8(0x40) | (m.in8(0x40) << 8);
+    EXPECT_GT(count, 0);
+}
+
+// A host line whose reader thread did not get the processor while the host
+// held the machine up: its bytes can only be found by the machine's own
+// poll, and that poll runs before the catch-up moves virtual time past them.
+TEST(Realtime, ACatchUpTakesWaitingHostInputBeforeAGuestTimeOutExpires) {
+    Machine m;
+    m.setClockMode(ClockMode::Realtime);
+    std::atomic<bool> onTheLine{false};
+    std::optional<Nanos> arrivedAt;
+    int poll = m.addHostInputPoll([&] {
+        if (onTheLine.exchange(false)) m.post([&] { arrivedAt = m.now(); });
+    });
+    Timer ticker(m.clock(), [&] { ticker.armAfter(55 * kMillisecond); });
+    ticker.armAfter(55 * kMillisecond);
+    constexpr Nanos kTimeOut = 110 * kMillisecond;  // two BIOS ticks
+    Nanos askedAt = 0;
+    bool timedOut = false, done = false;
+    m.startGuest([&] {
+        askedAt = m.now();
+        onTheLine = true;  // the reply is there at once...
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));  // ...while the host holds the machine up
+        while (!arrivedAt && !timedOut) {
+            m.idle();
+            timedOut = m.now() - askedAt >= kTimeOut;
+        }
+        done = true;
+        for (;;) m.idle();
+    });
+    for (int i = 0; i < 200 && !done; ++i) m.runUntil(m.now() + 10 * kMillisecond);
+    m.removeHostInputPoll(poll);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(arrivedAt);
+    EXPECT_LT(*arrivedAt - askedAt, kMillisecond);
+    m.stop();
+    m.runUntil(m.now());
 }
 
 TEST(Machine, GuestRunsInSlicesAndHaltsAtTheTimeLimit) {

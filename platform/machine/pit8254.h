@@ -14,8 +14,8 @@ namespace vt {
 
 constexpr uint32_t kPitHz = pit::kClockHz;
 
-constexpr Nanos pitClocksToNanos(uint64_t clocks) { return (clocks * kSecond + kPitHz / 2) / kPitHz; }
-constexpr uint64_t nanosToPitClocks(Nanos ns) { return ns * kPitHz / kSecond; }
+constexpr Nanos pitClocksToNanos(uint64_t clocks) { return scaleTimeRounded(clocks, kSecond, kPitHz); }
+constexpr uint64_t nanosToPitClocks(Nanos ns) { return scaleTime(ns, kPitHz, kSecond); }
 
 class Pit8254 : public IoDevice {
 public:

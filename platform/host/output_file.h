@@ -1,0 +1,46 @@
+// A host file that vtpc writes (a screenshot, a WAV file, a dumped screen):
+// the bytes go to a temporary file beside the final name, which takes its
+// place only once every write, the last flush and the close have worked, so
+// a failure never leaves a partial file under the final name. A target that
+// exists and is not a regular file (a device such as /dev/full, a pipe) is
+// written in place, and its errors are reported all the same.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vt {
+
+class OutputFile {
+public:
+    // Opens for writing; nullptr with the reason in `error`.
+    static std::unique_ptr<OutputFile> create(const std::string& path, std::string& error);
+    // Not committed: the temporary file is removed, the final name untouched.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    std::FILE* stream() { return stream_; }
+    const std::string& path() const { return path_; }
+    // Flushes and closes the stream and moves the file to its final name;
+    // "" or why it failed (then nothing is left under the final name that
+    // was not there before). Later calls return the first result.
+    std::string commit();
+
+private:
+    OutputFile(std::string path, std::string temporary, std::FILE* stream)
+        : path_(std::move(path)), temporary_(std::move(temporary)), stream_(stream) {}
+    void discard();
+
+    std::string path_;
+    std::string temporary_;  // empty when written in place
+    std::FILE* stream_;
+    bool committed_ = false;
+    std::string result_;
+};
+
+// Writes `bytes` whole to `path` through an OutputFile; "" or why not.
+std::string writeOutputFile(const std::string& path, const std::string& bytes);
+
+}  // namespace vt
