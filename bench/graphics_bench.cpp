@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "platform/bios/video_bios.h"
-#include "platform/console/console.h"
-#include "platform/graphics/cga_graphics.h"
-#include "platform/graphics/graph.h"
+#include "lib/console/console.h"
+#include "lib/graphics/cga_graphics.h"
+#include "lib/graphics/graph.h"
 #include "platform/machine/machine.h"
 
 namespace {

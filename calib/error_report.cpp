@@ -1,7 +1,7 @@
 #include "calib/error_report.h"
 
 #include "lib/textvideo/textvideo.h"
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/dos/dos_errors.h"
 
 namespace vt::vtalign {

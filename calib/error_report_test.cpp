@@ -6,7 +6,7 @@
 
 #include "calib/calib_test_support.h"
 #include "lib/textvideo/textvideo.h"
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/dos/dos_errors.h"
 
 namespace vt::vtalign {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/machine/guest.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::vtalign {
 

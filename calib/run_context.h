@@ -13,8 +13,8 @@
 #include "calib/video_screen.h"
 #include "lib/driverclient/driver_client.h"
 #include "lib/textvideo/textvideo.h"
-#include "platform/console/console.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/console/console.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::vtalign {
 

@@ -1,6 +1,6 @@
 #include "calib/video_screen.h"
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 
 namespace vt::vtalign {
 

@@ -4,9 +4,9 @@
 #include "diag/portspy_screen.h"
 #include "lib/serial/baud_table.h"
 #include "lib/serial/serial_unit.h"
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/hw/uart.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt {
 

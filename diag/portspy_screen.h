@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 
 namespace vt::portspy {
 

@@ -13,7 +13,7 @@
 #include "driver/detection.h"
 #include "driver/resident_driver.h"
 #include "platform/dos/program.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::vtdrvr {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::vtdrvr {
 

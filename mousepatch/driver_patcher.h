@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 #include "mousepatch/patch_table.h"
 #include "platform/dos/program.h"
 #include "platform/machine/memory.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lib/textvideo/textvideo.h"
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/machine/guest.h"
 
 namespace vt::miceoff {

@@ -1,7 +1,7 @@
 #include "shell/command.h"
 
 #include "platform/pc/shell_link.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 #include "shell/command_line.h"
 #include "shell/environment.h"
 #include "shell/interpreter.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt {
 

@@ -17,7 +17,7 @@
 #include "mousepatch/miceoff.h"
 #include "tapster/menu_demo.h"
 #include "tapster/tapster_program.h"
-#include "platform/graphics/graph.h"
+#include "lib/graphics/graph.h"
 
 namespace vt {
 

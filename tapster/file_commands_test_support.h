@@ -11,7 +11,7 @@
 
 #include "platform/devices/video_settings.h"
 #include "platform/dos/drive_settings.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 #include "tests/support/booted_pc.h"
 
 namespace vt::tapster::testing {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/dos/program.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 #include "tapster/flags.h"
 #include "tapster/resident.h"
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/console/console.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/console/console.h"
+#include "lib/runtime/dos_calls.h"
 #include "tapster/target_file.h"
 
 namespace vt {

@@ -10,7 +10,7 @@
 #include "lib/picture/picture_header.h"
 #include "lib/picture/show_picture.h"
 #include "platform/machine/guest.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::tapster {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/machine/guest.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 #include "tapster/key_queue.h"
 #include "tapster/picture_view.h"
 #include "tapster/settings.h"

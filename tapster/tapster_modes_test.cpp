@@ -3,7 +3,7 @@
 // driver sees.
 #include <gtest/gtest.h>
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "tapster/tapster_test_support.h"
 
 namespace vt::tapster::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/machine/guest.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::vtscope {
 

@@ -11,8 +11,8 @@
 #include "diag/vtscope/serial_line.h"
 #include "diag/vtscope/vireo_protocol.h"
 #include "lib/serial/serial_unit.h"
-#include "platform/console/console.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/console/console.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt {
 

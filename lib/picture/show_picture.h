@@ -16,7 +16,7 @@
 
 #include "lib/picture/picture_header.h"
 #include "platform/machine/guest.h"
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 namespace vt::picture {
 

@@ -9,7 +9,7 @@
 #include "platform/devices/video_frame.h"
 #include "platform/devices/video_palette.h"
 #include "platform/devices/video_settings.h"
-#include "platform/graphics/graph_test_support.h"
+#include "lib/graphics/graph_test_support.h"
 #include "platform/hw/bios_data.h"
 #include "tests/support/booted_pc.h"
 

@@ -1,6 +1,6 @@
 #include "lib/textvideo/textvideo.h"
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/hw/bios_data.h"
 #include "platform/hw/bios_ticks.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "tests/support/booted_pc.h"
 #include "platform/hw/bios_data.h"
 #include "platform/devices/video_settings.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/dos/drive_settings.h"
-#include "platform/graphics/graph.h"
+#include "lib/graphics/graph.h"
 #include "shell/tests/session_fixture.h"
 
 namespace vt::testing {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graphics/surface.h"
+#include "lib/graphics/surface.h"
 #include "platform/machine/guest.h"
 
 namespace vt::graphics {

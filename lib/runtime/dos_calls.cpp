@@ -1,4 +1,4 @@
-#include "platform/runtime/dos_calls.h"
+#include "lib/runtime/dos_calls.h"
 
 #include <algorithm>
 

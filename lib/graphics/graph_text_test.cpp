@@ -3,8 +3,8 @@
 // edges -13 and 13; the capitals of both stand from -12 to the baseline at 9.
 #include <gtest/gtest.h>
 
-#include "platform/graphics/graph.h"
-#include "platform/graphics/graph_test_support.h"
+#include "lib/graphics/graph.h"
+#include "lib/graphics/graph_test_support.h"
 
 namespace vt::graphics {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/devices/video_frame.h"
-#include "platform/graphics/graph.h"
+#include "lib/graphics/graph.h"
 #include "tests/support/booted_pc.h"
 
 namespace vt::graphics::testing {

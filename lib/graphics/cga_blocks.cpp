@@ -3,8 +3,8 @@
 // the first byte, and put back with its columns clipped at both window edges.
 #include <algorithm>
 
-#include "platform/graphics/cga_graphics.h"
-#include "platform/graphics/cga_memory.h"
+#include "lib/graphics/cga_graphics.h"
+#include "lib/graphics/cga_memory.h"
 
 namespace vt::graphics {
 

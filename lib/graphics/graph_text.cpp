@@ -1,9 +1,9 @@
 // Text: the 8x8 bitmap font of the video BIOS and the two stroked fonts.
 #include <cmath>
 
-#include "platform/graphics/graph.h"
-#include "platform/graphics/graph_support.h"
-#include "platform/graphics/stroke_font.h"
+#include "lib/graphics/graph.h"
+#include "lib/graphics/graph_support.h"
+#include "lib/graphics/stroke_font.h"
 
 namespace vt::graphics {
 

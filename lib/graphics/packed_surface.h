@@ -2,7 +2,7 @@
 // mode 13h, one byte a pixel at A000h, 320 bytes a row.
 #pragma once
 
-#include "platform/graphics/surface.h"
+#include "lib/graphics/surface.h"
 #include "platform/machine/guest.h"
 
 namespace vt::graphics {

@@ -2,8 +2,8 @@
 // the put operations.
 #include <gtest/gtest.h>
 
-#include "platform/graphics/graph.h"
-#include "platform/graphics/graph_test_support.h"
+#include "lib/graphics/graph.h"
+#include "lib/graphics/graph_test_support.h"
 
 namespace vt::graphics {
 namespace {

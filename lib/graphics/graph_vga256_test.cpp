@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "platform/graphics/graph.h"
-#include "platform/graphics/graph_test_support.h"
+#include "lib/graphics/graph.h"
+#include "lib/graphics/graph_test_support.h"
 
 namespace vt::graphics {
 namespace {

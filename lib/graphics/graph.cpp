@@ -1,12 +1,12 @@
-#include "platform/graphics/graph.h"
+#include "lib/graphics/graph.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/graphics/graph_support.h"
-#include "platform/graphics/packed_surface.h"
-#include "platform/graphics/planar_surface.h"
+#include "lib/graphics/graph_support.h"
+#include "lib/graphics/packed_surface.h"
+#include "lib/graphics/planar_surface.h"
 
 namespace vt::graphics {
 

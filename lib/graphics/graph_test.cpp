@@ -1,8 +1,8 @@
-#include "platform/graphics/graph.h"
+#include "lib/graphics/graph.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/graph_test_support.h"
+#include "lib/graphics/graph_test_support.h"
 #include "platform/devices/video_settings.h"
 
 namespace vt::graphics {

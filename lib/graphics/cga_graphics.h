@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/machine/guest.h"
 
 namespace vt::graphics {

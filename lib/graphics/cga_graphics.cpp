@@ -1,14 +1,14 @@
 // The CGA unit's mode, palette, window, fills, lines, patterns and flood
 // fill. Spans are written a byte (four pixels) at a time, through masks only
 // at their two ends and where the pattern leaves pixels alone.
-#include "platform/graphics/cga_graphics.h"
+#include "lib/graphics/cga_graphics.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/graphics/cga_memory.h"
+#include "lib/graphics/cga_memory.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt::graphics {

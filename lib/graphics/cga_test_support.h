@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 #include "platform/devices/video_frame.h"
-#include "platform/graphics/cga_graphics.h"
+#include "lib/graphics/cga_graphics.h"
 #include "tests/support/booted_pc.h"
 
 namespace vt::graphics::testing {

@@ -1,4 +1,4 @@
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 
 #include <gtest/gtest.h>
 

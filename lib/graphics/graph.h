@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/surface.h"
+#include "lib/graphics/surface.h"
 #include "platform/machine/guest.h"
 
 namespace vt::graphics {

@@ -1,4 +1,4 @@
-#include "platform/console/console.h"
+#include "lib/console/console.h"
 
 #include "platform/hw/bios_data.h"
 #include "platform/hw/pit.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics/surface.h"
+#include "lib/graphics/surface.h"
 
 namespace vt::graphics {
 

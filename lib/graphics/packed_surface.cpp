@@ -1,4 +1,4 @@
-#include "platform/graphics/packed_surface.h"
+#include "lib/graphics/packed_surface.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/graphics/cga_test_support.h"
+#include "lib/graphics/cga_test_support.h"
 
 namespace vt::graphics {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/graphics/planar_surface.h"
+#include "lib/graphics/planar_surface.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "platform/devices/video_palette.h"
-#include "platform/graphics/cga_test_support.h"
+#include "lib/graphics/cga_test_support.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt::graphics {
