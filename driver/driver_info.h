@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/machine/memory.h"
+
 namespace vt::vtdrvr {
 
 // DriverInfo: 16-bit little-endian words at these offsets.
@@ -110,5 +112,30 @@ constexpr uint8_t kDefaultInterrupt = 0x65;
 constexpr uint8_t kDataSegmentInDx = 0x80;  // AH: the caller's data segment is in DX
 constexpr char kSignature[] = "VTDRVR";     // at the entry + 2
 constexpr uint16_t kFarCallEntryOffset = 9;
+
+// Six signed words in machine memory: the `CalibrationRange` and the
+// `TranslationRange` of `DriverInfo`, a window's range at 0Ch, a
+// VTPOINTS.CAL record and the installer's -c flag all share this layout.
+struct RangeWords {
+    int16_t XLow = 0, XHigh = 0, YLow = 0, YHigh = 0, ZLow = 0, ZHigh = 0;
+
+    static constexpr uint16_t kSize = range::kSize;
+
+    static RangeWords read(const Memory& mem, FarPtr at) {
+        auto word = [&](uint16_t off) { return int16_t(mem.rd16(at + off)); };
+        return {word(range::kXLow), word(range::kXHigh), word(range::kYLow),
+                word(range::kYHigh), word(range::kZLow), word(range::kZHigh)};
+    }
+    void write(Memory& mem, FarPtr at) const {
+        auto word = [&](uint16_t off, int16_t v) { mem.wr16(at + off, uint16_t(v)); };
+        word(range::kXLow, XLow);
+        word(range::kXHigh, XHigh);
+        word(range::kYLow, YLow);
+        word(range::kYHigh, YHigh);
+        word(range::kZLow, ZLow);
+        word(range::kZHigh, ZHigh);
+    }
+    bool operator==(const RangeWords&) const = default;
+};
 
 }  // namespace vt::vtdrvr

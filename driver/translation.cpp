@@ -2,22 +2,6 @@
 
 namespace vt::vtdrvr {
 
-RangeWords RangeWords::read(const Memory& mem, FarPtr at) {
-    auto word = [&](uint16_t off) { return int16_t(mem.rd16(at + off)); };
-    return {word(range::kXLow), word(range::kXHigh), word(range::kYLow),
-            word(range::kYHigh), word(range::kZLow), word(range::kZHigh)};
-}
-
-void RangeWords::write(Memory& mem, FarPtr at) const {
-    auto word = [&](uint16_t off, int16_t v) { mem.wr16(at + off, uint16_t(v)); };
-    word(range::kXLow, XLow);
-    word(range::kXHigh, XHigh);
-    word(range::kYLow, YLow);
-    word(range::kYHigh, YHigh);
-    word(range::kZLow, ZLow);
-    word(range::kZHigh, ZHigh);
-}
-
 void AxisRecord::recompute(int16_t a, int16_t c, int16_t t, int16_t u) {
     calLow = a;
     calSpan = int32_t(c) - a;

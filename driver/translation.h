@@ -13,19 +13,6 @@
 
 namespace vt::vtdrvr {
 
-// Six signed words in machine memory: the `CalibrationRange` and the
-// `TranslationRange` of `DriverInfo`, a window's range at 0Ch, a
-// VTPOINTS.CAL record and the installer's -c flag all share this layout.
-struct RangeWords {
-    int16_t XLow = 0, XHigh = 0, YLow = 0, YHigh = 0, ZLow = 0, ZHigh = 0;
-
-    static constexpr uint16_t kSize = range::kSize;
-
-    static RangeWords read(const Memory& mem, FarPtr at);
-    void write(Memory& mem, FarPtr at) const;
-    bool operator==(const RangeWords&) const = default;
-};
-
 // Out-of-range bits of the last translated point: a below and an above bit
 // per axis, in controller terms (see Translator::rangeFlagsForCaller).
 inline constexpr uint8_t kXBelow = 0x01;

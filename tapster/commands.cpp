@@ -138,7 +138,7 @@ void Resident::runSetCommand(Command command, std::string_view args) {
 }
 
 void Resident::emptyKeys() {
-    queue_.empty();
+    queue_.clear();
     for (int guard = 0; guard < 64 && biosKeyWaiting(); ++guard) biosReadKey();
     driver(FlushPoints);
 }
@@ -152,7 +152,7 @@ void Resident::resetSettings() {
 }
 
 void Resident::keyFake(std::string_view text) {
-    queue_.empty();
+    queue_.clear();
     if (settings_.empty) queue_.push(0);
     typeText(text);
     queue_.release();

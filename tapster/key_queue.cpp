@@ -11,7 +11,7 @@ bool KeyQueue::released() const { return mem_.rd8(at(layout::kKeyRelease)) != 0;
 
 uint16_t KeyQueue::readPosition() const { return mem_.rd16(at(layout::kKeyReadPosition)); }
 
-void KeyQueue::empty() {
+void KeyQueue::clear() {
     mem_.wr16(at(layout::kKeyCount), 0);
     mem_.wr16(at(layout::kKeyReadPosition), 0);
     mem_.wr8(at(layout::kKeyRelease), 0);

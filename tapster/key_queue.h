@@ -16,7 +16,8 @@ class KeyQueue {
 public:
     KeyQueue(Memory& mem, uint16_t segment) : mem_(mem), seg_(segment) {}
 
-    void empty();
+    // Drops every key and the release flag.
+    void clear();
     // False when the queue is full and the key was dropped.
     bool push(uint16_t key);
     void release();

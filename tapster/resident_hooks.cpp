@@ -211,7 +211,7 @@ void Resident::multiplexHook(Regs& r) {
 
 void Resident::userRoutine(Regs&) {
     if (busy_ || queue_.count() != 0) return;
-    queue_.empty();
+    queue_.clear();
     ++inRoutine_;
     uint16_t ss = m_.ss, sp = m_.sp;
     m_.ss = seg_;

@@ -34,7 +34,7 @@ constexpr std::array<std::array<int16_t, 6>, 9> kVideoRanges{{
 
 void Resident::touchScreen(std::string_view args) {
     touchMode_ = 0;
-    queue_.empty();
+    queue_.clear();
 
     auto screen = takeSigned(args);
     int n = screen.value_or(0);
