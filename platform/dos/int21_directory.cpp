@@ -27,6 +27,16 @@ void reportSpace(Regs& r, uint64_t total, uint64_t free) {
 
 }  // namespace
 
+// A path a call changes or inspects by name: resolved, and neither a device
+// nor a drive's root (access denied). 0 with `out` set, or the DOS error.
+uint16_t Dos::Impl::resolveEntry(const std::string& path, ResolvedPath& out) {
+    Resolution res = drives.resolve(path);
+    if (res.error) return res.error;
+    if (res.path.device || res.path.isRoot()) return doserr::kAccessDenied;
+    out = std::move(res.path);
+    return 0;
+}
+
 bool Dos::Impl::directoryFunction(Regs& r) {
     Memory& mem = m.mem();
     auto pathArg = [&] { return mem.readAsciiz(FarPtr(r.ds, r.dx), 128); };
@@ -39,147 +49,13 @@ bool Dos::Impl::directoryFunction(Regs& r) {
         case 0x19:
             r.setAl(uint8_t(drives.currentIndex()));
             return true;
-        case 0x36: {
-            const Drive* d = drives.byIndex(r.dl() ? r.dl() - 1 : drives.currentIndex());
-            if (!d) {
-                r.ax = 0xFFFF;
-                return true;
-            }
-            uint64_t total = 0, free = 0;
-            if (d->sizeLimit) {
-                total = *d->sizeLimit;
-                uint64_t used = drives.usedBytes(*d);
-                free = used < total ? total - used : 0;
-            } else {
-                struct statvfs vfs {};
-                if (::statvfs(d->hostRoot.c_str(), &vfs) == 0) {
-                    total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
-                    free = uint64_t(vfs.f_bavail) * vfs.f_frsize;
-                }
-            }
-            if (d->readOnly) free = 0;
-            reportSpace(r, total, free);
-            return true;
-        }
-        case 0x47: {
-            const Drive* d = drives.byIndex(r.dl() ? r.dl() - 1 : drives.currentIndex());
-            if (!d) {
-                err = doserr::kInvalidDrive;
-                break;
-            }
-            mem.writeAsciiz(FarPtr(r.ds, r.si), joinPath(d->cwd).substr(0, kMaxCurrentDirectory));
-            r.ax = 0x0100;
-            break;
-        }
-        case 0x3B: {
-            Resolution res = drives.resolve(pathArg());
-            if (res.error || res.path.device || !res.path.host) {
-                err = doserr::kPathNotFound;
-                break;
-            }
-            auto a = drives.attributes().get(*res.path.host);
-            if (!a || !(*a & dosattr::kDirectory) || joinPath(res.path.parts).size() > kMaxCurrentDirectory) {
-                err = doserr::kPathNotFound;
-                break;
-            }
-            res.path.drive->cwd = res.path.parts;
-            break;
-        }
-        case 0x39:
-        case 0x3A: {
-            Resolution res = drives.resolve(pathArg());
-            if (res.error) {
-                err = res.error;
-                break;
-            }
-            const ResolvedPath& p = res.path;
-            if (p.device || p.isRoot()) {
-                err = doserr::kAccessDenied;
-                break;
-            }
-            if (!writable(*p.drive)) {
-                err = doserr::kWriteProtect;
-                break;
-            }
-            if (r.ah() == 0x39) {
-                if (p.host || ::mkdir(p.newHostPath().c_str(), 0777) != 0) err = doserr::kAccessDenied;
-                break;
-            }
-            if (!p.host) {
-                err = doserr::kPathNotFound;
-                break;
-            }
-            if (p.drive->cwd == p.parts) {
-                err = doserr::kRemoveCurrentDir;
-                break;
-            }
-            auto a = drives.attributes().get(*p.host);
-            if (!a || !(*a & dosattr::kDirectory) || ::rmdir(p.host->c_str()) != 0) {
-                err = a && (*a & dosattr::kDirectory) ? doserr::kAccessDenied : doserr::kPathNotFound;
-                break;
-            }
-            drives.attributes().forget(*p.host);
-            break;
-        }
-        case 0x41: {
-            Resolution res = drives.resolve(pathArg());
-            if (res.error) {
-                err = res.error;
-                break;
-            }
-            const ResolvedPath& p = res.path;
-            if (p.device || p.isRoot()) {
-                err = doserr::kAccessDenied;
-                break;
-            }
-            if (!p.host) {
-                err = doserr::kFileNotFound;
-                break;
-            }
-            if (!writable(*p.drive)) {
-                err = doserr::kWriteProtect;
-                break;
-            }
-            auto a = drives.attributes().get(*p.host);
-            if (!a || (*a & (dosattr::kDirectory | dosattr::kReadOnly)) || ::unlink(p.host->c_str()) != 0) {
-                err = doserr::kAccessDenied;
-                break;
-            }
-            drives.attributes().forget(*p.host);
-            break;
-        }
-        case 0x43: {
-            Resolution res = drives.resolve(pathArg());
-            if (res.error) {
-                err = res.error;
-                break;
-            }
-            const ResolvedPath& p = res.path;
-            if (p.device || !p.host || p.isRoot()) {
-                err = p.device || p.isRoot() ? doserr::kAccessDenied : doserr::kFileNotFound;
-                break;
-            }
-            auto a = drives.attributes().get(*p.host);
-            if (!a) {
-                err = doserr::kFileNotFound;
-                break;
-            }
-            if (r.al() == 0) {
-                r.cx = *a;
-                r.ax = *a;
-            } else if (r.al() == 1) {
-                if (r.cx & (dosattr::kVolume | dosattr::kDirectory) & ~*a) {
-                    err = doserr::kAccessDenied;
-                } else if (!writable(*p.drive)) {
-                    err = doserr::kWriteProtect;
-                } else if (!drives.attributes().set(*p.host, uint8_t(r.cx))) {
-                    err = doserr::kAccessDenied;
-                }
-            } else {
-                err = doserr::kInvalidFunction;
-            }
-            break;
-        }
+        case 0x36: freeSpace(r); return true;
+        case 0x47: err = currentDirectory(r); break;
+        case 0x3B: err = changeDirectory(pathArg()); break;
+        case 0x39: err = makeDirectory(pathArg()); break;
+        case 0x3A: err = removeDirectory(pathArg()); break;
+        case 0x41: err = deleteFile(pathArg()); break;
+        case 0x43: err = fileAttributes(pathArg(), r); break;
         case 0x4E:
             err = searches.first(drives, pathArg(), uint8_t(r.cx), mem, dta);
             r.ax = 0;
@@ -188,41 +64,7 @@ bool Dos::Impl::directoryFunction(Regs& r) {
             err = searches.next(mem, dta);
             r.ax = 0;
             break;
-        case 0x56: {
-            Resolution from = drives.resolve(pathArg());
-            Resolution to = drives.resolve(mem.readAsciiz(FarPtr(r.es, r.di), 128));
-            if (from.error || to.error) {
-                err = from.error ? from.error : to.error;
-                break;
-            }
-            if (from.path.device || to.path.device || from.path.isRoot() || to.path.isRoot()) {
-                err = doserr::kAccessDenied;
-                break;
-            }
-            if (!from.path.host) {
-                err = doserr::kFileNotFound;
-                break;
-            }
-            if (from.path.drive != to.path.drive) {
-                err = doserr::kNotSameDevice;
-                break;
-            }
-            if (!writable(*from.path.drive)) {
-                err = doserr::kWriteProtect;
-                break;
-            }
-            if (to.path.host) {
-                err = doserr::kAccessDenied;  // the new name is taken
-                break;
-            }
-            std::string target = to.path.newHostPath();
-            if (std::rename(from.path.host->c_str(), target.c_str()) != 0) {
-                err = doserr::kAccessDenied;
-                break;
-            }
-            drives.attributes().moved(*from.path.host, target);
-            break;
-        }
+        case 0x56: err = renameEntry(pathArg(), mem.readAsciiz(FarPtr(r.es, r.di), 128)); break;
         default:
             return false;
     }
@@ -232,6 +74,122 @@ bool Dos::Impl::directoryFunction(Regs& r) {
         succeed(r);
     }
     return true;
+}
+
+// 36h: free space of drive DL (0 the current one); AX = FFFFh for none.
+void Dos::Impl::freeSpace(Regs& r) {
+    const Drive* d = drives.byIndex(r.dl() ? r.dl() - 1 : drives.currentIndex());
+    if (!d) {
+        r.ax = 0xFFFF;
+        return;
+    }
+    uint64_t total = 0, free = 0;
+    if (d->sizeLimit) {
+        total = *d->sizeLimit;
+        uint64_t used = drives.usedBytes(*d);
+        free = used < total ? total - used : 0;
+    } else {
+        struct statvfs vfs {};
+        if (::statvfs(d->hostRoot.c_str(), &vfs) == 0) {
+            total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
+            free = uint64_t(vfs.f_bavail) * vfs.f_frsize;
+        }
+    }
+    if (d->readOnly) free = 0;
+    reportSpace(r, total, free);
+}
+
+// 47h: the current directory of drive DL (0 the current one) at DS:SI,
+// without drive and leading backslash.
+uint16_t Dos::Impl::currentDirectory(Regs& r) {
+    const Drive* d = drives.byIndex(r.dl() ? r.dl() - 1 : drives.currentIndex());
+    if (!d) return doserr::kInvalidDrive;
+    m.mem().writeAsciiz(FarPtr(r.ds, r.si), joinPath(d->cwd).substr(0, kMaxCurrentDirectory));
+    r.ax = 0x0100;
+    return 0;
+}
+
+// 3Bh: a directory that exists and whose path fits the current-directory field.
+uint16_t Dos::Impl::changeDirectory(const std::string& path) {
+    Resolution res = drives.resolve(path);
+    if (res.error || res.path.device || !res.path.host) return doserr::kPathNotFound;
+    auto a = drives.attributes().get(*res.path.host);
+    if (!a || !(*a & dosattr::kDirectory) || joinPath(res.path.parts).size() > kMaxCurrentDirectory)
+        return doserr::kPathNotFound;
+    res.path.drive->cwd = res.path.parts;
+    return 0;
+}
+
+// 39h.
+uint16_t Dos::Impl::makeDirectory(const std::string& path) {
+    ResolvedPath p;
+    if (uint16_t err = resolveEntry(path, p)) return err;
+    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (p.host || ::mkdir(p.newHostPath().c_str(), 0777) != 0) return doserr::kAccessDenied;
+    return 0;
+}
+
+// 3Ah: an empty directory that is not its drive's current one.
+uint16_t Dos::Impl::removeDirectory(const std::string& path) {
+    ResolvedPath p;
+    if (uint16_t err = resolveEntry(path, p)) return err;
+    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (!p.host) return doserr::kPathNotFound;
+    if (p.drive->cwd == p.parts) return doserr::kRemoveCurrentDir;
+    auto a = drives.attributes().get(*p.host);
+    bool directory = a && (*a & dosattr::kDirectory);
+    if (!directory || ::rmdir(p.host->c_str()) != 0) return directory ? doserr::kAccessDenied : doserr::kPathNotFound;
+    drives.attributes().forget(*p.host);
+    return 0;
+}
+
+// 41h: a file that is neither a directory nor read-only.
+uint16_t Dos::Impl::deleteFile(const std::string& path) {
+    ResolvedPath p;
+    if (uint16_t err = resolveEntry(path, p)) return err;
+    if (!p.host) return doserr::kFileNotFound;
+    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    auto a = drives.attributes().get(*p.host);
+    if (!a || (*a & (dosattr::kDirectory | dosattr::kReadOnly)) || ::unlink(p.host->c_str()) != 0)
+        return doserr::kAccessDenied;
+    drives.attributes().forget(*p.host);
+    return 0;
+}
+
+// 43h: AL 0 reads the attributes into CX (and AX), AL 1 sets them from CX;
+// the directory and volume bits cannot be given to an entry that lacks them.
+uint16_t Dos::Impl::fileAttributes(const std::string& path, Regs& r) {
+    ResolvedPath p;
+    if (uint16_t err = resolveEntry(path, p)) return err;
+    if (!p.host) return doserr::kFileNotFound;
+    auto a = drives.attributes().get(*p.host);
+    if (!a) return doserr::kFileNotFound;
+    if (r.al() == 0) {
+        r.cx = *a;
+        r.ax = *a;
+        return 0;
+    }
+    if (r.al() != 1) return doserr::kInvalidFunction;
+    if (r.cx & (dosattr::kVolume | dosattr::kDirectory) & ~*a) return doserr::kAccessDenied;
+    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (!drives.attributes().set(*p.host, uint8_t(r.cx))) return doserr::kAccessDenied;
+    return 0;
+}
+
+// 56h: within one drive, to a name nothing has yet.
+uint16_t Dos::Impl::renameEntry(const std::string& fromPath, const std::string& toPath) {
+    Resolution from = drives.resolve(fromPath);
+    Resolution to = drives.resolve(toPath);
+    if (from.error || to.error) return from.error ? from.error : to.error;
+    if (from.path.device || to.path.device || from.path.isRoot() || to.path.isRoot()) return doserr::kAccessDenied;
+    if (!from.path.host) return doserr::kFileNotFound;
+    if (from.path.drive != to.path.drive) return doserr::kNotSameDevice;
+    if (!writable(*from.path.drive)) return doserr::kWriteProtect;
+    if (to.path.host) return doserr::kAccessDenied;  // the new name is taken
+    std::string target = to.path.newHostPath();
+    if (std::rename(from.path.host->c_str(), target.c_str()) != 0) return doserr::kAccessDenied;
+    drives.attributes().moved(*from.path.host, target);
+    return 0;
 }
 
 }  // namespace vt

@@ -72,6 +72,15 @@ struct Dos::Impl {
     bool consoleFunction(Regs& r);
     bool fileFunction(Regs& r);
     bool directoryFunction(Regs& r);
+    uint16_t resolveEntry(const std::string& path, ResolvedPath& out);
+    void freeSpace(Regs& r);
+    uint16_t currentDirectory(Regs& r);
+    uint16_t changeDirectory(const std::string& path);
+    uint16_t makeDirectory(const std::string& path);
+    uint16_t removeDirectory(const std::string& path);
+    uint16_t deleteFile(const std::string& path);
+    uint16_t fileAttributes(const std::string& path, Regs& r);
+    uint16_t renameEntry(const std::string& fromPath, const std::string& toPath);
     bool memoryFunction(Regs& r);
     bool processFunction(Regs& r);
     bool systemFunction(Regs& r);
