@@ -19,6 +19,7 @@ struct SoundBlasterSettings {
     bool dspAnswers = true;  // false: a DSP that never answers its reset
     bool fm = true;          // false: a card without its FM part
     opl::FmCore fmCore = opl::FmCore::Nuked;
+    bool operator==(const SoundBlasterSettings&) const = default;
 };
 
 const SettingsSection& soundBlasterSettingsSection();

@@ -20,6 +20,7 @@ struct ComPort {
     uint16_t base = 0;
     int irq = 0;
     UartModel uart = UartModel::Uart16550A;
+    bool operator==(const ComPort&) const = default;
 };
 
 // The standard addresses and lines of COM1 to COM4 (index 0 to 3), with no
@@ -36,6 +37,7 @@ struct SerialSettings {
 
     // Whether a COM port talks to a host device (real bytes in real time).
     bool hasHostPort() const;
+    bool operator==(const SerialSettings&) const = default;
 };
 
 const SettingsSection& serialSettingsSection();

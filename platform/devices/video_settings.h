@@ -29,6 +29,7 @@ struct VideoSettings {
     std::vector<uint16_t> vbeModes = allVbeModes();
     uint16_t vbeVersion = 0x0200;
     bool vbeSplitWindows = false;
+    bool operator==(const VideoSettings&) const = default;
 };
 
 const SettingsSection& videoSettingsSection();

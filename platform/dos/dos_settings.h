@@ -15,6 +15,7 @@ struct DosSettings {
     uint8_t versionMajor = 6, versionMinor = 22;
     std::string startDate;  // "YYYY-MM-DD" (see parseStartDate); empty: the host's date
     std::string startTime;  // "HH:MM:SS" (see parseStartTime); empty: the host's time
+    bool operator==(const DosSettings&) const = default;
 };
 
 // The start date and time: "YYYY-MM-DD", a real date that DOS can hold

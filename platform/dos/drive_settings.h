@@ -17,6 +17,7 @@ struct DriveMount {
     std::string hostDir;
     bool readOnly = false;
     std::optional<uint64_t> sizeLimit;  // bytes the drive may hold in all
+    bool operator==(const DriveMount&) const = default;
 };
 
 // "C=DIR[:ro][:limit=BYTES]" as given to --drive and in [drives].
@@ -29,6 +30,7 @@ struct DriveSettings {
     void put(const DriveMount& mount);
     // The mapping of `letter` (either case), or nullptr.
     const DriveMount* find(char letter) const;
+    bool operator==(const DriveSettings&) const = default;
 };
 
 const SettingsSection& driveSettingsSection();

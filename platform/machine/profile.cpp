@@ -85,4 +85,32 @@ std::string loadProfile(const std::string& path, const SettingsRegistry& registr
     return "";
 }
 
+bool ModuleSettings::operator==(const ModuleSettings& other) const {
+    static const std::any kNone;
+    auto side = [](const std::map<std::type_index, Slot>& m, std::type_index t) -> const std::any& {
+        auto it = m.find(t);
+        return it == m.end() ? kNone : it->second.value;
+    };
+    for (const auto* m : {&values_, &other.values_}) {
+        for (const auto& [type, slot] : *m)
+            if (!slot.equal(side(values_, type), side(other.values_, type))) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> settingDefaultsThatDiffer(const SettingsRegistry& registry) {
+    std::vector<std::string> differing;
+    const MachineProfile fresh;
+    for (const SettingsSection& section : registry.sections()) {
+        for (const SettingKey& key : section.keys) {
+            if (key.matches || key.defaultValue.empty()) continue;
+            MachineProfile profile;
+            std::string line = "[" + section.name + "]\n" + key.name + " = " + key.defaultValue + "\n";
+            if (!parseProfile(line, registry, profile).empty() || !(profile == fresh))
+                differing.push_back("[" + section.name + "] " + key.name);
+        }
+    }
+    return differing;
+}
+
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "platform/machine/settings.h"
 
@@ -29,19 +30,35 @@ class ModuleSettings {
 public:
     template <class T>
     T& get() {
-        std::any& slot = values_[std::type_index(typeid(T))];
-        if (!slot.has_value()) slot = T{};
-        return *std::any_cast<T>(&slot);
+        Slot& slot = values_[std::type_index(typeid(T))];
+        if (!slot.value.has_value()) {
+            slot.value = T{};
+            slot.equal = [](const std::any& a, const std::any& b) {
+                const T* x = std::any_cast<T>(&a);
+                const T* y = std::any_cast<T>(&b);
+                return (x ? *x : T{}) == (y ? *y : T{});
+            };
+        }
+        return *std::any_cast<T>(&slot.value);
     }
     template <class T>
     const T& get() const {
         static const T defaults{};
         auto it = values_.find(std::type_index(typeid(T)));
-        return it == values_.end() ? defaults : *std::any_cast<T>(&it->second);
+        return it == values_.end() ? defaults : *std::any_cast<T>(&it->second.value);
     }
 
+    // Whether every module's struct holds the same values in both (a struct
+    // one side never set counts as its defaults). Module structs compare
+    // with their own operator==.
+    bool operator==(const ModuleSettings& other) const;
+
 private:
-    std::map<std::type_index, std::any> values_;
+    struct Slot {
+        std::any value;
+        bool (*equal)(const std::any&, const std::any&) = nullptr;  // an empty side is T{}
+    };
+    std::map<std::type_index, Slot> values_;
 };
 
 struct MachineProfile {
@@ -57,7 +74,15 @@ struct MachineProfile {
     T& module() { return modules.get<T>(); }
     template <class T>
     const T& module() const { return modules.get<T>(); }
+
+    bool operator==(const MachineProfile&) const = default;
 };
+
+// The keys whose declared default (what --help-config shows) does not give
+// what their module's struct holds by itself: each "[section] key" whose
+// default, read as a profile line, changes a fresh profile (or is refused).
+// Families of keys and keys without a default are not checked.
+std::vector<std::string> settingDefaultsThatDiffer(const SettingsRegistry& registry);
 
 // Reads INI text into `profile` (which holds the defaults to start from),
 // checking every line against the sections `registry` declares. Returns

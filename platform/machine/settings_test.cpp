@@ -79,6 +79,7 @@ TEST(Settings, TheHelpListsEveryKeyWithItsDeclaredDefault) {
 struct PanelSettings {
     int brightness = 7;
     std::vector<std::string> names = {"left"};
+    bool operator==(const PanelSettings&) const = default;
 };
 
 TEST(Settings, ModuleStructsAreKeptByTypeWithTheirDefaultsAndCopiedWithTheProfile) {
@@ -117,6 +118,26 @@ TEST(Settings, AKeyWithApplyFillsItsModulesStructInsteadOfTheValues) {
     EXPECT_TRUE(values.empty());
     EXPECT_EQ(parseProfile("[panel]\nbrightness = 12\n", registry, profile), "profile line 2: brightness is 0 to 9");
     EXPECT_EQ(profile.module<PanelSettings>().brightness, 4);
+}
+
+TEST(Settings, ADeclaredDefaultThatDiffersFromItsStructIsNamed) {
+    auto brightness = [](std::string declared) {
+        return SettingKey{.name = "brightness",
+                          .defaultValue = std::move(declared),
+                          .help = "0 to 9",
+                          .check = numberBetween(10, 0, 9, "brightness is 0 to 9"),
+                          .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+                              p.module<PanelSettings>().brightness = int(*settingNumber(v, 10));
+                              return std::string();
+                          }};
+    };
+    for (auto [declared, differs] : {std::pair{"7", false}, {"5", true}, {"12", true}}) {
+        SettingsRegistry registry;
+        registry.add({.name = "panel", .help = "a panel", .keys = {brightness(declared)}});
+        EXPECT_EQ(settingDefaultsThatDiffer(registry),
+                  differs ? std::vector<std::string>{"[panel] brightness"} : std::vector<std::string>{})
+            << declared;
+    }
 }
 
 }  // namespace

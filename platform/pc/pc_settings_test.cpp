@@ -182,5 +182,12 @@ TEST(PcSettings, TheHelpNamesEverySectionWithItsKeysAndDefaults) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
+// What --help-config shows as each key's default is what its module's
+// struct holds when the key is not given: the two are written apart, so
+// this keeps them from drifting.
+TEST(PcSettings, EveryDeclaredDefaultIsWhatItsStructHoldsUnset) {
+    EXPECT_EQ(settingDefaultsThatDiffer(pcSettings()), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace vt

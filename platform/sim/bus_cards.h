@@ -22,6 +22,7 @@ namespace vt {
 // and [serial] are known wherever they stand in the file.
 struct BusCardSettings {
     std::map<std::string, std::string> cards;
+    bool operator==(const BusCardSettings&) const = default;
 };
 
 // Something plugged into the machine's bus: a controller card, or on a Micro

@@ -54,6 +54,7 @@ struct SensorMapping {
     int maxUnits = 4095;                 // readings are clamped to [0, maxUnits]
 
     SensorReading read(const Finger& f, std::mt19937& rng) const;
+    bool operator==(const SensorMapping&) const = default;
 };
 
 }  // namespace vt

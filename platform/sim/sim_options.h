@@ -23,6 +23,7 @@ struct ControllerFaults {
     bool overrun = false;           // floods the line faster than it is read
     bool lineBreak = false;         // sends a break
     bool stopsMidWave = false;      // falls silent halfway through its first wave list
+    bool operator==(const ControllerFaults&) const = default;
 };
 
 struct SimOptions {
@@ -30,6 +31,7 @@ struct SimOptions {
     ControllerFaults faults;
     uint32_t noiseSeed = 1;  // the sensor noise is pseudo-random but repeatable
     int waveSamples = 120;   // samples in each wave the diagnostic commands report
+    bool operator==(const SimOptions&) const = default;
 };
 
 // Parses the [touch] keys (lower case) into `options`, each key replacing
