@@ -5,7 +5,8 @@
 // keeps it.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(VTKIT_SANITIZED)
+#define VT_LEAK_CHECKER 1
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -14,12 +15,12 @@ namespace vt::testing {
 class LeakCheckPause {
 public:
     LeakCheckPause() {
-#if defined(__SANITIZE_ADDRESS__)
+#if VT_LEAK_CHECKER
         __lsan_disable();
 #endif
     }
     ~LeakCheckPause() {
-#if defined(__SANITIZE_ADDRESS__)
+#if VT_LEAK_CHECKER
         __lsan_enable();
 #endif
     }
