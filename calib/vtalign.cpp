@@ -8,6 +8,7 @@
 #include "calib/menu.h"
 #include "calib/usage_text.h"
 #include "driver/driver_info.h"
+#include "lib/dataarea/data_area.h"
 #include "platform/dos/program.h"
 
 namespace vt {
@@ -17,12 +18,13 @@ namespace {
 using namespace vtalign;
 
 // The program's data area.
-constexpr uint16_t kDriverArea = 0;
-constexpr uint16_t kDisplayScratch = kDriverArea + driverclient::DriverClient::kDataBytes;
-constexpr uint16_t kScreenArea = kDisplayScratch + TextDisplay::kScratchBytes;
-constexpr uint16_t kFileBuffer = kScreenArea + VideoScreen::kDataBytes;
-constexpr uint16_t kDosScratch = kFileBuffer + FileAccess::kBufferBytes;
-constexpr uint16_t kDataParas = (kDosScratch + DosCalls::kScratchBytes + 15) / 16;
+constexpr dataarea::DataArea kDataArea{{
+    {"driver client", driverclient::DriverClient::kDataBytes},
+    {"display scratch", TextDisplay::kScratchBytes},
+    {"screen", VideoScreen::kDataBytes},
+    {"file buffer", FileAccess::kBufferBytes},
+    {"dos scratch", DosCalls::kScratchBytes},
+}};
 
 constexpr int kOldestVersion = 15;  // 1.5
 
@@ -30,11 +32,11 @@ class Vtalign : public Program {
 public:
     int main(Guest& g, Process& p) override {
         Console console(g);
-        DosCalls dos(g, p.data + kDosScratch);
-        driverclient::DriverClient driver(g, p.data + kDriverArea);
-        TextDisplay display(g, p.data + kDisplayScratch);
-        VideoScreen screen(g, console, p.data + kScreenArea);
-        FileAccess files{g, dos, p.data + kFileBuffer};
+        DosCalls dos(g, p.data + kDataArea.offset("dos scratch"));
+        driverclient::DriverClient driver(g, p.data + kDataArea.offset("driver client"));
+        TextDisplay display(g, p.data + kDataArea.offset("display scratch"));
+        VideoScreen screen(g, console, p.data + kDataArea.offset("screen"));
+        FileAccess files{g, dos, p.data + kDataArea.offset("file buffer")};
         ModeCatalogue catalogue;
         Flags flags;
         RunContext run{g, console, dos, files, driver, display, screen, catalogue, flags, {}, 0, {}};
@@ -124,7 +126,7 @@ private:
 }  // namespace
 
 void registerVtalign(ProgramRegistry& registry) {
-    registry.add(ProgramEntry{"VTALIGN", kDataParas, [] { return std::make_unique<Vtalign>(); }});
+    registry.add(ProgramEntry{"VTALIGN", kDataArea.paragraphs(), [] { return std::make_unique<Vtalign>(); }});
 }
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 
 #include "diag/portspy_command_line.h"
 #include "diag/portspy_screen.h"
+#include "lib/dataarea/data_area.h"
 #include "lib/serial/baud_table.h"
 #include "lib/serial/serial_unit.h"
 #include "lib/console/console.h"
@@ -17,9 +18,10 @@ using serial::SerialUnit;
 
 // The program's data area: the serial unit's routine and ring, then the
 // DOS calls' scratch.
-constexpr uint16_t kSerialArea = 0;
-constexpr uint16_t kDosScratch = SerialUnit::kAreaBytes;
-constexpr uint16_t kDataParas = (kDosScratch + DosCalls::kScratchBytes + 15) / 16;
+constexpr dataarea::DataArea kDataArea{{
+    {"serial unit", SerialUnit::kAreaBytes},
+    {"dos scratch", DosCalls::kScratchBytes},
+}};
 
 constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
@@ -37,7 +39,7 @@ int rateIndexOf(uint32_t rate) {
 class Portspy : public Program {
 public:
     int main(Guest& m, Process& p) override {
-        DosCalls dos(m, p.data + kDosScratch);
+        DosCalls dos(m, p.data + kDataArea.offset("dos scratch"));
         auto args = parseArguments(splitParameters(p.commandTail(m.mem())));
         if (!args) {
             dos.print(usageText());
@@ -50,7 +52,7 @@ public:
 
         // Declared before anything can fail, so the port is given back on
         // every way out of main.
-        SerialUnit serial(m, p.data + kSerialArea, serial::Build::Portspy);
+        SerialUnit serial(m, p.data + kDataArea.offset("serial unit"), serial::Build::Portspy);
         if (!openPort(serial)) {
             dos.print("COM port not detected.\r\n");
             return kExitFailed;
@@ -110,7 +112,7 @@ private:
 }  // namespace
 
 void registerPortspy(ProgramRegistry& registry) {
-    registry.add(ProgramEntry{"PORTSPY", kDataParas, [] { return std::make_unique<Portspy>(); }});
+    registry.add(ProgramEntry{"PORTSPY", kDataArea.paragraphs(), [] { return std::make_unique<Portspy>(); }});
 }
 
 }  // namespace vt

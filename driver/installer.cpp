@@ -35,8 +35,8 @@ Installer::Installer(Guest& m, Process& p, ControllerSetup setup, std::unique_pt
       p_(p),
       setup_(std::move(setup)),
       resident_(resident),
-      records_(p.data + kRecords),
-      dos_(m, p.data + kDosScratch) {}
+      records_(p.data + kDataArea.offset("records")),
+      dos_(m, p.data + kDataArea.offset("dos scratch")) {}
 
 int Installer::run(const std::string& commandTail) {
     print(banner());

@@ -12,6 +12,7 @@
 #include "driver/command_line.h"
 #include "driver/detection.h"
 #include "driver/resident_driver.h"
+#include "lib/dataarea/data_area.h"
 #include "platform/dos/program.h"
 #include "lib/runtime/dos_calls.h"
 
@@ -28,10 +29,12 @@ class Installer {
 public:
     // The program's data area: the resident driver's data with the largest
     // ring buffer, then the installer's records and the DOS calls' scratch.
-    static constexpr uint16_t kRecords = (layout::stackTop(1000) + 15) & ~15;
-    static constexpr uint16_t kRecordBytes = 0x60;
-    static constexpr uint16_t kDosScratch = kRecords + kRecordBytes;
-    static constexpr uint16_t kDataParas = (kDosScratch + DosCalls::kScratchBytes + 15) / 16;
+    static constexpr dataarea::DataArea kDataArea{{
+        {"resident driver", layout::stackTop(1000)},
+        {"records", 0x60, 16},
+        {"dos scratch", DosCalls::kScratchBytes},
+    }};
+    static constexpr uint16_t kDataParas = kDataArea.paragraphs();
 
     // `resident` is where an installation leaves the driver: it must outlive
     // the run (the program object that DOS keeps with the resident block).

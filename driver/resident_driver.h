@@ -174,8 +174,7 @@ private:
 
     // Service state.
     uint16_t useCount_ = 0;
-    bool busy_ = false;
-    uint16_t savedSs_ = 0, savedSp_ = 0;  // the caller's stack, while a service runs
+    bool busy_ = false;                   // a service runs on the driver's stack
     std::array<uint16_t, 3> out_{};       // the output words BX, CX, DX
     bool calibrationSet_ = false, translationSet_ = false;
     bool zeroPressureUntouch_ = false;

@@ -1,6 +1,7 @@
 // The driver's entries: the software interrupt, the far-call entry next to
 // it, and the table of 28 services both of them dispatch through.
 #include "driver/resident_driver.h"
+#include "lib/residency/own_stack.h"
 
 namespace vt::vtdrvr {
 
@@ -72,8 +73,8 @@ std::optional<ResidentDriver::Result> ResidentDriver::dispatch(uint16_t ax, uint
     return runOnOwnStack(kServices[code], bx, dataSeg);
 }
 
-// One call at a time: the caller's stack is saved in one fixed place while
-// the service runs on the driver's own stack. On this machine the only code
+// One call at a time: the service runs on the driver's own stack, the
+// caller's put aside until it returns. On this machine the only code
 // that can request a service while another is in progress is an interrupt
 // routine that interrupted it, and that call would wait for ever: it is
 // stopped as a guest fault instead of hanging the machine.
@@ -81,19 +82,7 @@ ResidentDriver::Result ResidentDriver::runOnOwnStack(ServiceFn fn, uint16_t bx, 
     if (busy_)
         m_.fault("VTDRVR: service requested while another is in progress (from an interrupt routine); "
                  "it would wait for ever");
-    busy_ = true;
-    savedSs_ = m_.ss;
-    savedSp_ = m_.sp;
-    m_.ss = ds_;
-    m_.sp = layout::stackTop(bufferSize());
-    struct Leave {
-        ResidentDriver& d;
-        ~Leave() {
-            d.m_.ss = d.savedSs_;
-            d.m_.sp = d.savedSp_;
-            d.busy_ = false;
-        }
-    } leave{*this};
+    OwnStack stack(m_, FarPtr(ds_, layout::stackTop(bufferSize())), &busy_);
     return (this->*fn)(bx, dataSeg);
 }
 

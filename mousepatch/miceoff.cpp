@@ -1,6 +1,7 @@
 #include "mousepatch/miceoff.h"
 
 #include "mousepatch/driver_patcher.h"
+#include "lib/dataarea/data_area.h"
 #include "mousepatch/menu_screen.h"
 
 namespace vt {
@@ -10,9 +11,10 @@ namespace {
 using namespace miceoff;
 
 // The program's data area: the video helpers' scratch, then the file calls'.
-constexpr uint16_t kVideoScratch = 0;
-constexpr uint16_t kFileScratch = TextDisplay::kScratchBytes;
-constexpr uint16_t kDataParas = (kFileScratch + DosCalls::kScratchBytes + 15) / 16;
+constexpr dataarea::DataArea kDataArea{{
+    {"video scratch", TextDisplay::kScratchBytes},
+    {"file scratch", DosCalls::kScratchBytes},
+}};
 
 constexpr int kExitCreated = 0;
 constexpr int kExitFailed = 1;
@@ -20,13 +22,13 @@ constexpr int kExitFailed = 1;
 class Miceoff : public Program {
 public:
     int main(Guest& m, Process& p) override {
-        TextDisplay video(m, p.data + kVideoScratch);
+        TextDisplay video(m, p.data + kDataArea.offset("video scratch"));
         MenuScreen screen(m, video);
         screen.draw();
         char key = screen.chooseVersion();
         screen.restore();
 
-        DosCalls files(m, p.data + kFileScratch);
+        DosCalls files(m, p.data + kDataArea.offset("file scratch"));
         if (key == 0) return fail(files, "MICEOFF aborted.");
 
         NoMouseBuilder builder(m.mem(), p.heap, files);
@@ -47,7 +49,7 @@ private:
 }  // namespace
 
 void registerMiceoff(ProgramRegistry& registry) {
-    registry.add(ProgramEntry{"MICEOFF", kDataParas, [] { return std::make_unique<Miceoff>(); }});
+    registry.add(ProgramEntry{"MICEOFF", kDataArea.paragraphs(), [] { return std::make_unique<Miceoff>(); }});
 }
 
 }  // namespace vt

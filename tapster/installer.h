@@ -13,6 +13,7 @@
 #include "lib/runtime/dos_calls.h"
 #include "tapster/flags.h"
 #include "tapster/resident.h"
+#include "tapster/resident_layout.h"
 
 namespace vt::tapster {
 
@@ -20,7 +21,7 @@ class Installer {
 public:
     // The program's data area: the resident data (the first target buffer
     // follows it in the block).
-    static constexpr uint16_t kDataParas = (0xC70 + 15) / 16;
+    static constexpr uint16_t kDataParas = layout::kResident.paragraphs();
 
     Installer(Guest& m, Process& p, std::unique_ptr<Resident>& resident);
     int run(const std::string& commandTail);

@@ -72,6 +72,8 @@ private:
     void commandCompleted();
     // Runs the command text on the own stack with Tapster's prefix current.
     void runCommand();
+    // The top of the own stack, where commands and the user routine run.
+    FarPtr ownStackTop() const { return FarPtr(seg_, uint16_t(stackTop_)); }
     // The previous handler of a hooked interrupt.
     void chain(Hooked which, Regs& r);
     bool biosKeyWaiting();
@@ -130,8 +132,6 @@ private:
     int dosDepth_ = 0;          // DOS calls in progress (DOS state bit 0)
     bool commandWaits_ = false; // completed inside a DOS call (bit 1)
     bool busy_ = false;         // a command executes
-    int inRoutine_ = 0;
-    uint16_t savedSs_ = 0, savedSp_ = 0;
 
     // The command language's state.
     Settings settings_;

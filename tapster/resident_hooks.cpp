@@ -4,6 +4,7 @@
 #include "tapster/resident.h"
 
 #include "driver/driver_info.h"
+#include "lib/residency/own_stack.h"
 #include "tapster/resident_layout.h"
 
 namespace vt::tapster {
@@ -70,24 +71,12 @@ void Resident::commandCompleted() {
 // Tapster's.
 void Resident::runCommand() {
     if (busy_) return;
-    busy_ = true;
     bool wasEnabled = m_.interruptsEnabled();
     m_.cli();
-    savedSs_ = m_.ss;
-    savedSp_ = m_.sp;
-    m_.ss = seg_;
-    m_.sp = uint16_t(stackTop_);
     // Unwinding (the machine stopping, a guest fault) puts the stack back
     // without another yield point; DOS makes the program's prefix current
     // again when it ends the program.
-    struct Restore {
-        Resident& t;
-        ~Restore() {
-            t.m_.ss = t.savedSs_;
-            t.m_.sp = t.savedSp_;
-            t.busy_ = false;
-        }
-    } restore{*this};
+    OwnStack stack(m_, ownStackTop(), &busy_);
     m_.sti();
     Regs r;
     r.ax = 0x5100;
@@ -212,19 +201,7 @@ void Resident::multiplexHook(Regs& r) {
 void Resident::userRoutine(Regs&) {
     if (busy_ || queue_.count() != 0) return;
     queue_.clear();
-    ++inRoutine_;
-    uint16_t ss = m_.ss, sp = m_.sp;
-    m_.ss = seg_;
-    m_.sp = uint16_t(stackTop_);
-    struct Leave {
-        Resident& t;
-        uint16_t ss, sp;
-        ~Leave() {
-            t.m_.ss = ss;
-            t.m_.sp = sp;
-            --t.inRoutine_;
-        }
-    } leave{*this, ss, sp};
+    OwnStack stack(m_, ownStackTop());
     bool produced = touchToKeys(true);
     if (produced && touchMode_ != 3) queue_.release();
 }

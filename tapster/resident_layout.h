@@ -8,45 +8,81 @@
 
 #include <cstdint>
 
+#include "driver/driver_info.h"
+#include "lib/dataarea/data_area.h"
+#include "lib/runtime/dos_calls.h"
+#include "tapster/target_file.h"
+
 namespace vt::tapster::layout {
 
-// Entry points (the vectors and the driver's user-routine pointer lead here).
-constexpr uint16_t kVideoHook = 0x00;
-constexpr uint16_t kKeyboardHook = 0x02;
-constexpr uint16_t kDosHook = 0x04;
-constexpr uint16_t kMultiplexHook = 0x06;
-constexpr uint16_t kUserRoutine = 0x08;
-
-// The previous handlers of 10h, 16h, 21h and 2Fh: four far pointers.
-constexpr uint16_t kSavedVectors = 0x10;
-constexpr uint8_t kHookedInterrupts[4] = {0x10, 0x16, 0x21, 0x2F};
-
-constexpr uint16_t kCommandText = 0x20;  // 41 bytes, positions 0..40
-constexpr uint16_t kCommandBytes = 41;
-
-// The key queue: 25 words, then the count and read position (words) and the
-// release flag (byte).
-constexpr uint16_t kKeyQueue = 0x50;
+constexpr uint16_t kCommandBytes = 41;  // positions 0..40
 constexpr uint16_t kKeyQueueKeys = 25;
-constexpr uint16_t kKeyCount = kKeyQueue + 2 * kKeyQueueKeys;  // 82h
-constexpr uint16_t kKeyReadPosition = kKeyCount + 2;            // 84h
-constexpr uint16_t kKeyRelease = kKeyReadPosition + 2;          // 86h
-
-// Records handed to the driver with DS = this segment.
-constexpr uint16_t kDriverInfo = 0x90;  // 66 bytes
-constexpr uint16_t kRange = 0xD4;       // a TranslationRange, 12 bytes
-
-// The target buffers: their offsets (20 words) and loaded flags (20 bytes).
 constexpr uint16_t kMaxBuffers = 20;
-constexpr uint16_t kBufferTable = 0x1F0;
-constexpr uint16_t kLoadedFlags = kBufferTable + 2 * kMaxBuffers;  // 218h
 
-// The run-time library's DOS scratch (names, transfer area) and the window
-// header a target file is checked in before it is read.
-constexpr uint16_t kDosScratch = 0x240;      // DosCalls::kScratchBytes (A00h)
-constexpr uint16_t kTargetScratch = 0xC40;   // 48 bytes
+// The segment below the target buffers. Others find their way into it (the
+// vectors and the driver's user-routine pointer lead to the entry points,
+// the multiplex call hands out the saved-vector table, VTDRVR reads the
+// records with DS = this segment), so its offsets are pinned below; the
+// buffer table and the DOS scratch keep their places after a gap.
+constexpr dataarea::DataArea kResident{{
+    // Entry points.
+    {"video hook", 2},
+    {"keyboard hook", 2},
+    {"dos hook", 2},
+    {"multiplex hook", 2},
+    {"user routine", 2},
+    // The previous handlers of 10h, 16h, 21h and 2Fh: four far pointers.
+    {"saved vectors", 4 * 4, 16},
+    {"command text", kCommandBytes},
+    // The key queue's words, then its count and read position (words) and
+    // the release flag (a byte).
+    {"key queue", 2 * kKeyQueueKeys, 16},
+    {"key count", 2},
+    {"key read position", 2},
+    {"key release", 1},
+    // Records handed to the driver.
+    {"driver info", vtdrvr::info::kSize, 16},
+    {"range", vtdrvr::range::kSize, 4},
+    // The target buffers' offsets (words) and loaded flags (bytes).
+    {.name = "buffer table", .bytes = 2 * kMaxBuffers, .at = 0x1F0},
+    {"loaded flags", kMaxBuffers},
+    // The run-time library's DOS scratch (names, transfer area) and the
+    // window header a target file is checked in before it is read.
+    {.name = "dos scratch", .bytes = DosCalls::kScratchBytes, .at = 0x240},
+    {"target scratch", kTargetScratchBytes},
+    // The target buffers start on a paragraph.
+    {"target buffers", 0, 16},
+}};
 
-constexpr uint16_t kResidentEnd = 0xC70;  // the first target buffer
+constexpr uint16_t kVideoHook = kResident.offset("video hook");
+constexpr uint16_t kKeyboardHook = kResident.offset("keyboard hook");
+constexpr uint16_t kDosHook = kResident.offset("dos hook");
+constexpr uint16_t kMultiplexHook = kResident.offset("multiplex hook");
+constexpr uint16_t kUserRoutine = kResident.offset("user routine");
+constexpr uint16_t kSavedVectors = kResident.offset("saved vectors");
+constexpr uint8_t kHookedInterrupts[4] = {0x10, 0x16, 0x21, 0x2F};
+constexpr uint16_t kCommandText = kResident.offset("command text");
+constexpr uint16_t kKeyQueue = kResident.offset("key queue");
+constexpr uint16_t kKeyCount = kResident.offset("key count");
+constexpr uint16_t kKeyReadPosition = kResident.offset("key read position");
+constexpr uint16_t kKeyRelease = kResident.offset("key release");
+constexpr uint16_t kDriverInfo = kResident.offset("driver info");
+constexpr uint16_t kRange = kResident.offset("range");
+constexpr uint16_t kBufferTable = kResident.offset("buffer table");
+constexpr uint16_t kLoadedFlags = kResident.offset("loaded flags");
+constexpr uint16_t kDosScratch = kResident.offset("dos scratch");
+constexpr uint16_t kTargetScratch = kResident.offset("target scratch");
+constexpr uint16_t kResidentEnd = kResident.offset("target buffers");
+
+// The segment's public layout.
+static_assert(kVideoHook == 0x00 && kKeyboardHook == 0x02 && kDosHook == 0x04 && kMultiplexHook == 0x06 &&
+              kUserRoutine == 0x08);
+static_assert(kSavedVectors == 0x10 && kCommandText == 0x20);
+static_assert(kKeyQueue == 0x50 && kKeyCount == 0x82 && kKeyReadPosition == 0x84 && kKeyRelease == 0x86);
+static_assert(kDriverInfo == 0x90 && kRange == 0xD4);
+static_assert(kBufferTable == 0x1F0 && kLoadedFlags == 0x218);
+static_assert(kDosScratch == 0x240 && kTargetScratch == 0xC40 && kResidentEnd == 0xC70);
+
 constexpr uint16_t kStackBytes = 2048;
 
 // The end of the stack for `count` buffers of `bytes`; beyond FFFFh does not

@@ -10,6 +10,7 @@
 #include "diag/vtscope/save_file.h"
 #include "diag/vtscope/serial_line.h"
 #include "diag/vtscope/vireo_protocol.h"
+#include "lib/dataarea/data_area.h"
 #include "lib/serial/serial_unit.h"
 #include "lib/console/console.h"
 #include "lib/runtime/dos_calls.h"
@@ -23,10 +24,11 @@ using serial::SerialUnit;
 
 // The program's data area: the serial unit's routine and ring, the DOS
 // calls' scratch, then the record on its way to the file.
-constexpr uint16_t kSerialArea = 0;
-constexpr uint16_t kDosScratch = SerialUnit::kAreaBytes;
-constexpr uint16_t kRecordBuffer = kDosScratch + DosCalls::kScratchBytes;
-constexpr uint16_t kDataParas = (kRecordBuffer + AcqRecord::kBytes + 15) / 16;
+constexpr dataarea::DataArea kDataArea{{
+    {"serial unit", SerialUnit::kAreaBytes},
+    {"dos scratch", DosCalls::kScratchBytes},
+    {"record", AcqRecord::kBytes},
+}};
 
 constexpr char kEscape = 27, kEnter = 13;
 constexpr unsigned kBeepHz = 1000, kBeepMs = 20, kOverwriteBeepMs = 21;
@@ -59,12 +61,12 @@ public:
         m_ = &m;
         Console con(m);
         con_ = &con;
-        DosCalls dos(m, p.data + kDosScratch);
+        DosCalls dos(m, p.data + kDataArea.offset("dos scratch"));
         dos_ = &dos;
-        recordBuffer_ = p.data + kRecordBuffer;
+        recordBuffer_ = p.data + kDataArea.offset("record");
         // Declared before anything can end the program, so the port is
         // given back on every way out.
-        SerialUnit unit(m, p.data + kSerialArea, serial::Build::Vtscope);
+        SerialUnit unit(m, p.data + kDataArea.offset("serial unit"), serial::Build::Vtscope);
         run(unit);
         unit.ClosePort();
         con.GotoXY(1, 24);
@@ -314,7 +316,7 @@ private:
 }  // namespace
 
 void registerVtscope(ProgramRegistry& registry) {
-    registry.add(ProgramEntry{"VTSCOPE", kDataParas, [] { return std::make_unique<Vtscope>(); }});
+    registry.add(ProgramEntry{"VTSCOPE", kDataArea.paragraphs(), [] { return std::make_unique<Vtscope>(); }});
 }
 
 }  // namespace vt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dos/dos_errors.h"
+
 namespace vt {
 
 namespace {
@@ -213,6 +215,52 @@ std::optional<uint64_t> DosCalls::freeBytes(int drive) {
     m_.intr(0x21, r);
     if (r.ax == 0xFFFF) return std::nullopt;
     return uint64_t(r.ax) * r.bx * r.cx;
+}
+
+std::optional<uint16_t> DosCalls::allocate(uint16_t paras) {
+    Regs r;
+    r.ax = 0x4800;
+    r.bx = paras;
+    m_.intr(0x21, r);
+    if (failedForMemory(r)) return std::nullopt;
+    return r.ax;
+}
+
+bool DosCalls::free(uint16_t segment) {
+    Regs r;
+    r.ax = 0x4900;
+    r.es = segment;
+    m_.intr(0x21, r);
+    return !failed(r);
+}
+
+bool DosCalls::resize(uint16_t segment, uint16_t paras) {
+    Regs r;
+    r.ax = 0x4A00;
+    r.es = segment;
+    r.bx = paras;
+    m_.intr(0x21, r);
+    return !failedForMemory(r);
+}
+
+bool DosCalls::failedForMemory(const Regs& r) {
+    if (!failed(r)) return false;
+    if (r.ax == doserr::kInsufficientMemory) largestAvailable_ = r.bx;
+    return true;
+}
+
+DosDate DosCalls::date() {
+    Regs r;
+    r.ax = 0x2A00;
+    m_.intr(0x21, r);
+    return DosDate{r.cx, r.dh(), r.dl(), r.al()};
+}
+
+DosTime DosCalls::time() {
+    Regs r;
+    r.ax = 0x2C00;
+    m_.intr(0x21, r);
+    return DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
 }
 
 bool DosCalls::keyReady() {

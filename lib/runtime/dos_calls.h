@@ -22,6 +22,16 @@ struct FoundFile {
     bool isDir() const { return attr & 0x10; }
 };
 
+struct DosDate {
+    uint16_t year = 1980;
+    uint8_t month = 1, day = 1;
+    uint8_t weekday = 0;  // 0 = Sunday
+};
+
+struct DosTime {
+    uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+
 // `base` moved on by `advance` bytes, as a pointer with the smallest offset
 // (buffers may be longer than one segment).
 FarPtr farAdvance(FarPtr base, uint32_t advance);
@@ -64,6 +74,21 @@ public:
     std::pair<int, int> version();
     std::optional<uint64_t> freeBytes(int drive);
 
+    // Memory blocks (INT 21h 48h, 49h, 4Ah), in paragraphs. A program owns
+    // the largest block when it starts: it gives some back (resize its
+    // prefix's block) before it can allocate.
+    // The segment of a new block of `paras`, or nullopt.
+    std::optional<uint16_t> allocate(uint16_t paras);
+    bool free(uint16_t segment);
+    bool resize(uint16_t segment, uint16_t paras);
+    // When the last allocate or resize failed for want of memory (error 8):
+    // the paragraphs DOS could have given (BX), 0 before any.
+    uint16_t largestAvailable() const { return largestAvailable_; }
+
+    // The date and the time of day (INT 21h 2Ah and 2Ch).
+    DosDate date();
+    DosTime time();
+
     // Keyboard through the BIOS: a waiting key (AL ASCII, AH scan code).
     bool keyReady();
     uint16_t readKey();
@@ -78,10 +103,13 @@ private:
 
     // Records a failed call's code (AX with CF set); true when it failed.
     bool failed(const Regs& r);
+    // The same for a memory call, keeping the largest block it offered.
+    bool failedForMemory(const Regs& r);
 
     Guest& m_;
     FarPtr scratch_;
     uint16_t lastError_ = 0;
+    uint16_t largestAvailable_ = 0;
 };
 
 }  // namespace vt

@@ -9,14 +9,14 @@ void PcTest::boot(MachineProfile profile) {
     ASSERT_EQ(pc->error(), "");
 }
 
-void PcTest::runProgram(std::function<void(Machine&, Process&)> body, Nanos limit) {
+void PcTest::runProgram(std::function<void(Machine&, Process&)> body, Nanos limit, uint16_t dataParas) {
     if (!pc) boot();
     installProgram(pc->dos(), drive, "BODY.EXE", "BODY",
                    [body](Machine& m, Process& p) {
                        body(m, p);
                        return 0;
                    },
-                   32);
+                   dataParas);
     std::string failure;
     ASSERT_TRUE(runToEnd(pc->machine(), pc->dos(), "C:\\BODY.EXE", "", limit, &failure)) << failure;
 }

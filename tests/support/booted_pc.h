@@ -24,9 +24,10 @@ protected:
     // test when the PC cannot be built.
     void boot(MachineProfile profile = {});
 
-    // Runs `body` as the program C:\BODY.EXE; fails the test when it does
-    // not finish within `limit` of virtual time.
-    void runProgram(std::function<void(Machine&, Process&)> body, Nanos limit = 30 * kSecond);
+    // Runs `body` as the program C:\BODY.EXE with a data area of `dataParas`;
+    // fails the test when it does not finish within `limit` of virtual time.
+    void runProgram(std::function<void(Machine&, Process&)> body, Nanos limit = 30 * kSecond,
+                    uint16_t dataParas = 32);
 
     TempDrive tempDrive{"vtpc"};
     const std::filesystem::path drive = tempDrive.path();
