@@ -1,6 +1,6 @@
 // The Yamaha OPL2 FM synthesiser (YM3812, the AdLib's chip): an index port
 // that reads as the status register and a data port, claimed at each base
-// the card decodes (388h, and base+8 on a Sound Blaster). Its registers and
+// the card decodes (388h, and base+0, base+2 and base+8 on a Sound Blaster). Its registers and
 // bits are named in platform/hw/opl2.h.
 //
 // The sound comes from a synthesis core of libadplug's (opl2_core.h: the

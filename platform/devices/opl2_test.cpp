@@ -59,13 +59,36 @@ TEST(Opl2, DetectionAnswersForPresentAndAbsentChips) {
         SoundBlasterSettings settings;
         uint16_t index;
         bool found;
-    } cases[] = {{"388h", {}, 0x388, true},          {"base+8", {}, 0x228, true},
-                 {"no FM part at 388h", noFm, 0x388, false}, {"no FM part at base+8", noFm, 0x228, false},
-                 {"no card", noCard, 0x388, false},  {"card at 240h", otherBase, 0x248, true}};
+    } cases[] = {{"388h", {}, 0x388, true},
+                 {"base", {}, 0x220, true},
+                 {"base+2", {}, 0x222, true},
+                 {"base+8", {}, 0x228, true},
+                 {"no FM part at 388h", noFm, 0x388, false},
+                 {"no FM part at the base", noFm, 0x220, false},
+                 {"no FM part at base+2", noFm, 0x222, false},
+                 {"no FM part at base+8", noFm, 0x228, false},
+                 {"no card", noCard, 0x388, false},
+                 {"no card at 220h", noCard, 0x220, false},
+                 {"card at 240h", otherBase, 0x248, true},
+                 {"card at 240h, its base", otherBase, 0x240, true},
+                 {"card at 240h, not at 220h", otherBase, 0x220, false}};
     for (const Case& c : cases) {
         SoundBench s(c.settings);
         EXPECT_EQ(detectFm(s, c.index), c.found) << c.name;
     }
+}
+
+// Each pair the card decodes is the same chip: a timer started through one
+// pair fires in the status every other pair reads.
+TEST(Opl2, EveryPairReachesTheOneChip) {
+    SoundBench s;
+    s.out(s.port(sb::kFmRightIndex), opl::kTimer1);
+    s.out(s.port(sb::kFmRightData), 0xFF);
+    s.out(s.port(sb::kFmRightIndex), opl::kTimerControl);
+    s.out(s.port(sb::kFmRightData), opl::kMaskTimer2 | opl::kStartTimer1);
+    s.bench.advance(100 * kMicrosecond);
+    for (uint16_t index : {s.port(sb::kFmLeftIndex), s.port(sb::kFmRightIndex), s.port(sb::kFmIndex), opl::kAdlibBase})
+        EXPECT_EQ(s.in(index) & opl::kStatusFlags, opl::kStatusIrq | opl::kStatusTimer1) << std::hex << index;
 }
 
 TEST(Opl2, TimersRunOnTheVirtualClock) {

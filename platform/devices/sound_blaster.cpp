@@ -30,10 +30,14 @@ SoundBlaster::SoundBlaster(const DeviceContext& ctx, Dma8237& dma, AudioMixer& m
       ready_(ctx.clock(), [this] { reply(sb::kReady); }),
       end_(ctx.clock(), [this] { blockEnded(); }) {
     ctx.ports().claim(settings_.base, 0x10, this);
-    if (settings_.fm)
-        fm_ = std::make_unique<Opl2>(ctx, mixer,
-                                     std::vector<uint16_t>{opl::kAdlibBase, uint16_t(settings_.base + sb::kFmIndex)},
-                                     settings_.fmCore);
+    if (settings_.fm) {
+        // Every pair the card decodes reaches the one chip: the Pro's left
+        // and right pair, both at once at base+8, and the AdLib's ports.
+        std::vector<uint16_t> bases{opl::kAdlibBase};
+        for (uint16_t index : {sb::kFmLeftIndex, sb::kFmRightIndex, sb::kFmIndex})
+            bases.push_back(uint16_t(settings_.base + index));
+        fm_ = std::make_unique<Opl2>(ctx, mixer, bases, settings_.fmCore);
+    }
     dma_.attach(settings_.dma, {[this] { sync(); }, [this] { dmaChanged(); }});
     mixerWrite(0);  // power-on levels
     mixerIndex_ = 0;

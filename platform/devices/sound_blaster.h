@@ -6,8 +6,9 @@
 // Ports, commands and mixer registers are named in platform/hw/
 // sound_blaster.h. The DSP is always ready for a command (its write status
 // reads 7Fh). The mixer keeps the voice, master and FM volumes, three bits
-// a side (about 4 dB a step; 0 is silent). The FM chip answers at base+8/9
-// and at 388h/389h.
+// a side (about 4 dB a step; 0 is silent). The FM chip answers at base+0..3
+// (the Pro's left and right pair, both the one chip here), at base+8/9 and
+// at 388h/389h.
 //
 // Playback is as lazy as everything else: the DSP fetches its samples
 // through the DMA channel when the guest touches the card or the controller
