@@ -67,12 +67,12 @@ void MixedAudioSecond(benchmark::State& state, int voices, vt::opl::FmCore core 
     m.out8(vt::pit::kPortB, vt::pit::kPortBSpeakerOn);
     for (uint32_t i = 0; i < 0xFFFF; ++i) m.mem().wr8(kBlockAt + i, uint8_t(i * 7));
     resetDsp(m);
+    vt::bench::VirtualSpeed speed;
     for (auto _ : state) {
         playBlock(m, 0xFFFF);
-        m.clock().advanceTo(m.now() + vt::kSecond);
+        speed.measure(vt::kSecond, [&] { m.clock().advanceTo(m.now() + vt::kSecond); });
     }
-    state.counters["host_ms_per_audio_s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["host_ms_per_audio_s"] = speed.hostMillisecondsPerVirtualSecond();
 }
 // Arg: the FM core, 0 = Nuked OPL3 (the default), 1 = MAME's fmopl, 2 = Woody's.
 void MixedAudioSecondWithFm(benchmark::State& state) {
