@@ -124,14 +124,14 @@ std::string check(const ScriptStep& s) {
                 if (rv->second != "0" && rv->second != "1") return "\"" + a[i] + "\": CF is 0 or 1";
                 continue;
             }
-            auto part = rv ? findRegisterPart(rv->first, !expecting) : std::nullopt;
-            if (!part)
+            auto field = rv ? findRegisterField(rv->first, !expecting) : std::nullopt;
+            if (!field)
                 return "\"" + a[i] + "\" is not REG=HEX with a 16-bit register" +
                        (expecting ? " int prints (AX BX CX DX SI DI DS ES), an 8-bit half (" + std::string(kHalves) +
                                         ") or CF=0/1"
                                   : " (AX BX CX DX SI DI BP DS ES) or an 8-bit half (" + std::string(kHalves) + ")");
-            if (!parseHex(rv->second, part->hexDigits()))
-                return "\"" + a[i] + "\" does not give a hex " + (part->bits == 8 ? "byte" : "word");
+            if (!parseHex(rv->second, field->hexDigits()))
+                return "\"" + a[i] + "\" does not give a hex " + (field->bits == 8 ? "byte" : "word");
         }
         return "";
     };

@@ -12,34 +12,34 @@ namespace {
 
 struct Half {
     const char* name;
-    RegisterPart part;
+    RegisterField half;
 };
 const Half kHalves[] = {{"AH", {&Regs::ax, 8, 8}}, {"AL", {&Regs::ax, 0, 8}}, {"BH", {&Regs::bx, 8, 8}},
                         {"BL", {&Regs::bx, 0, 8}}, {"CH", {&Regs::cx, 8, 8}}, {"CL", {&Regs::cx, 0, 8}},
                         {"DH", {&Regs::dx, 8, 8}}, {"DL", {&Regs::dx, 0, 8}}};
 
-uint16_t maskOf(const RegisterPart& p) { return uint16_t(((1u << p.bits) - 1) << p.shift); }
+uint16_t maskOf(const RegisterField& p) { return uint16_t(((1u << p.bits) - 1) << p.shift); }
 
 }  // namespace
 
-uint16_t RegisterPart::get(const Regs& r) const { return uint16_t((r.*field & maskOf(*this)) >> shift); }
+uint16_t RegisterField::get(const Regs& r) const { return uint16_t((r.*field & maskOf(*this)) >> shift); }
 
-void RegisterPart::set(Regs& r, uint16_t value) const {
+void RegisterField::set(Regs& r, uint16_t value) const {
     r.*field = uint16_t((r.*field & ~maskOf(*this)) | ((value << shift) & maskOf(*this)));
 }
 
-std::string RegisterPart::hex(const Regs& r) const {
+std::string RegisterField::hex(const Regs& r) const {
     char buf[8];
     std::snprintf(buf, sizeof buf, bits == 8 ? "%02X" : "%04X", unsigned(get(r)));
     return buf;
 }
 
-std::optional<RegisterPart> findRegisterPart(const std::string& name, bool withBp) {
-    if (withBp && name == "BP") return RegisterPart{&Regs::bp};
+std::optional<RegisterField> findRegisterField(const std::string& name, bool withBp) {
+    if (withBp && name == "BP") return RegisterField{&Regs::bp};
     for (auto& r : kPrintedRegisters)
-        if (name == r.name) return RegisterPart{r.field};
+        if (name == r.name) return RegisterField{r.field};
     for (auto& h : kHalves)
-        if (name == h.name) return h.part;
+        if (name == h.name) return h.half;
     return std::nullopt;
 }
 

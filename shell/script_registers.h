@@ -21,7 +21,7 @@ struct ScriptRegister {
 extern const ScriptRegister kPrintedRegisters[8];
 
 // A word register or one of its halves.
-struct RegisterPart {
+struct RegisterField {
     uint16_t Regs::*field;
     int shift = 0;  // 8 for a high half
     int bits = 16;  // 8 for a half
@@ -35,6 +35,6 @@ struct RegisterPart {
 
 // The register with that upper-case name: a printed word, BP when
 // `withBp`, or a half of AX BX CX DX.
-std::optional<RegisterPart> findRegisterPart(const std::string& name, bool withBp);
+std::optional<RegisterField> findRegisterField(const std::string& name, bool withBp);
 
 }  // namespace vt

@@ -243,7 +243,7 @@ private:
         Regs r;
         for (size_t i = 1; i < a.size(); ++i) {
             auto [name, value] = *splitRegArg(a[i]);
-            findRegisterPart(name, true)->set(r, uint16_t(*parseHex(value, 4)));
+            findRegisterField(name, true)->set(r, uint16_t(*parseHex(value, 4)));
         }
         onGuest("INT " + a[0], [&r, n](Machine& m) { m.intr(n, r); });
         lastInt_ = r;
@@ -283,11 +283,11 @@ private:
                 expected = value;
                 actual = lastInt_->cf() ? "1" : "0";
             } else {
-                RegisterPart part = *findRegisterPart(name, false);
+                RegisterField field = *findRegisterField(name, false);
                 Regs want;
-                part.set(want, uint16_t(*parseHex(value, 4)));
-                expected = part.hex(want);
-                actual = part.hex(*lastInt_);
+                field.set(want, uint16_t(*parseHex(value, 4)));
+                expected = field.hex(want);
+                actual = field.hex(*lastInt_);
             }
             if (expected != actual)
                 wrong += (wrong.empty() ? "" : "; ") + name + " is " + actual + ", expected " + expected;

@@ -179,19 +179,19 @@ TEST(ScriptParser, RegisterHalvesAreBytesOfTheirWords) {
         const char* hex;
     } cases[] = {{"BH", 0xAB, 0xAB34, 0x12, "12"}, {"BL", 0xAB, 0x12AB, 0x34, "34"}, {"BX", 0xABCD, 0xABCD, 0x1234, "1234"}};
     for (const Case& c : cases) {
-        auto part = findRegisterPart(c.name, false);
-        ASSERT_TRUE(part) << c.name;
+        auto field = findRegisterField(c.name, false);
+        ASSERT_TRUE(field) << c.name;
         Regs r;
         r.bx = 0x1234;
-        EXPECT_EQ(part->get(r), c.get) << c.name;
-        EXPECT_EQ(part->hex(r), c.hex) << c.name;
-        part->set(r, c.value);
+        EXPECT_EQ(field->get(r), c.get) << c.name;
+        EXPECT_EQ(field->hex(r), c.hex) << c.name;
+        field->set(r, c.value);
         EXPECT_EQ(r.bx, c.bx) << c.name;
         EXPECT_EQ(r.ax, 0) << c.name;
     }
-    EXPECT_TRUE(findRegisterPart("BP", true));
-    EXPECT_FALSE(findRegisterPart("BP", false));
-    EXPECT_FALSE(findRegisterPart("SL", true));
+    EXPECT_TRUE(findRegisterField("BP", true));
+    EXPECT_FALSE(findRegisterField("BP", false));
+    EXPECT_FALSE(findRegisterField("SL", true));
 }
 
 TEST(ScriptParser, SegmentOffsetPairs) {
