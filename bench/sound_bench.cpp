@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/virtual_speed.h"
-#include "platform/devices/dma8237.h"
 #include "platform/devices/sound_blaster.h"
+#include "platform/devices/sound_test_bench.h"
+#include "platform/hw/opl2.h"
+#include "platform/hw/pic.h"
+#include "platform/hw/pit.h"
 #include "platform/pc/pc.h"
 
 namespace {
@@ -17,28 +20,13 @@ struct NullSink : vt::AudioSink {
     void play(std::span<const int16_t> stereo) override { benchmark::DoNotOptimize(stereo.data()); }
 };
 
-constexpr uint16_t kBase = 0x220;
+constexpr uint16_t kBase = vt::SoundBlasterSettings{}.base;
 constexpr uint32_t kBlockAt = 0x30000;
 
 // A DSP block of `samples` bytes at kBlockAt, the way the kit starts one.
 void playBlock(vt::Machine& m, uint32_t samples) {
-    namespace dma = vt::dma;
-    namespace sb = vt::sb;
-    m.out8(kBase + sb::kWrite, sb::kSpeakerOn);
-    m.out8(kBase + sb::kWrite, sb::kTimeConstant);
-    m.out8(kBase + sb::kWrite, 166);
-    m.out8(dma::kSingleMask, dma::kMaskSet | 1);
-    m.out8(dma::kClearFlipFlop, 0);
-    m.out8(dma::kMode, dma::kModeSingle | dma::kModeRead | 1);
-    m.out8(dma::addressPort(1), uint8_t(kBlockAt));
-    m.out8(dma::addressPort(1), uint8_t(kBlockAt >> 8));
-    m.out8(dma::kPage[1], uint8_t(kBlockAt >> 16));
-    m.out8(dma::countPort(1), uint8_t(samples - 1));
-    m.out8(dma::countPort(1), uint8_t((samples - 1) >> 8));
-    m.out8(dma::kSingleMask, 1);
-    m.out8(kBase + sb::kWrite, sb::kSingleCycle8);
-    m.out8(kBase + sb::kWrite, uint8_t(samples - 1));
-    m.out8(kBase + sb::kWrite, uint8_t((samples - 1) >> 8));
+    vt::audiotest::playDspBlock([&](uint16_t port, uint8_t v) { m.out8(port, v); }, vt::SoundBlasterSettings{},
+                                kBlockAt, samples, 166);
 }
 
 void resetDsp(vt::Machine& m) {
@@ -60,34 +48,31 @@ void MixedAudioSecond(benchmark::State& state, int voices, vt::opl::FmCore core 
     vt::Machine& m = pc.machine();
     pc.audio().addSink(std::make_shared<NullSink>());
     vt::Opl2& fm = *pc.soundBlaster()->fm();
-    static const uint8_t kSlot[] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A};
+    namespace opl = vt::opl;
     for (int v = 0; v < voices; ++v) {
-        uint8_t s = kSlot[v];
-        fm.write(uint8_t(0x20 + s), 0x01);
-        fm.write(uint8_t(0x23 + s), 0x01);
-        fm.write(uint8_t(0x40 + s), 0x10);
-        fm.write(uint8_t(0x43 + s), 0x00);
-        fm.write(uint8_t(0x60 + s), 0xF1);
-        fm.write(uint8_t(0x63 + s), 0xF1);
-        fm.write(uint8_t(0x80 + s), 0x11);
-        fm.write(uint8_t(0x83 + s), 0x11);
-        fm.write(uint8_t(0xC0 + v), 0x06);
+        for (bool carrier : {false, true}) {
+            fm.write(opl::operatorRegister(opl::kCharacteristic, v, carrier), 0x01);
+            fm.write(opl::operatorRegister(opl::kLevels, v, carrier), carrier ? 0x00 : 0x10);
+            fm.write(opl::operatorRegister(opl::kAttackDecay, v, carrier), 0xF1);
+            fm.write(opl::operatorRegister(opl::kSustainRelease, v, carrier), 0x11);
+        }
+        fm.write(uint8_t(opl::kFeedbackConnection + v), 0x06);
         int f = 343 + 50 * v;
-        fm.write(uint8_t(0xA0 + v), uint8_t(f));
-        fm.write(uint8_t(0xB0 + v), uint8_t(0x20 | (4 << 2) | (f >> 8)));
+        fm.write(uint8_t(opl::kFrequencyLow + v), uint8_t(f));
+        fm.write(uint8_t(opl::kKeyOnBlock + v), uint8_t(opl::kKeyOn | (4 << 2) | (f >> 8)));
     }
-    m.out8(0x43, 0xB6);
-    m.out8(0x42, 0x00);
-    m.out8(0x42, 0x05);
-    m.out8(0x61, 0x03);
+    m.out8(vt::pit::kControl, vt::pit::kChannel2SquareWave);
+    m.out8(vt::pit::kChannel2, 0x00);
+    m.out8(vt::pit::kChannel2, 0x05);
+    m.out8(vt::pit::kPortB, vt::pit::kPortBSpeakerOn);
     for (uint32_t i = 0; i < 0xFFFF; ++i) m.mem().wr8(kBlockAt + i, uint8_t(i * 7));
     resetDsp(m);
+    vt::bench::VirtualSpeed speed;
     for (auto _ : state) {
         playBlock(m, 0xFFFF);
-        m.clock().advanceTo(m.now() + vt::kSecond);
+        speed.measure(vt::kSecond, [&] { m.clock().advanceTo(m.now() + vt::kSecond); });
     }
-    state.counters["host_ms_per_audio_s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["host_ms_per_audio_s"] = speed.hostMillisecondsPerVirtualSecond();
 }
 // Arg: the FM core, 0 = Nuked OPL3 (the default), 1 = MAME's fmopl, 2 = Woody's.
 void MixedAudioSecondWithFm(benchmark::State& state) {
@@ -107,11 +92,12 @@ void FastModeDspBlockAndInterrupt(benchmark::State& state) {
     const vt::FarPtr handler(0x2000, 0x10);
     m.registerRoutine(handler, [&](vt::Regs&) {
         m.in8(kBase + vt::sb::kReadStatus);
-        m.out8(0x20, 0x20);
+        m.out8(vt::pic::kMasterCommand, vt::pic::kEoi);
         done = true;
     });
-    m.setVector(0x0D, handler);
-    m.out8(0x21, uint8_t(m.in8(0x21) & ~0x20));
+    const int irq = vt::SoundBlasterSettings{}.irq;
+    m.setVector(vt::pic::vectorOf(irq), handler);
+    m.out8(vt::pic::maskPortOf(irq), uint8_t(m.in8(vt::pic::maskPortOf(irq)) & ~vt::pic::maskBitOf(irq)));
     resetDsp(m);
     vt::bench::measurePollingLoop(state, m, 60 * vt::kSecond, [&] {
         done = false;

@@ -1,5 +1,7 @@
 // How fast virtual time runs in fast mode while guest code waits: virtual
-// seconds per host second, reported in the "virtual_s_per_host_s" counter.
+// seconds per host second, reported in the "virtual_s_per_host_s" counter
+// (or the other way round, host milliseconds per virtual second, for work
+// measured against the virtual time it stands for, such as mixed audio).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -23,6 +25,10 @@ public:
     }
     void report(benchmark::State& state) const {
         state.counters["virtual_s_per_host_s"] = hostSeconds_ > 0 ? virtualSeconds_ / hostSeconds_ : 0;
+    }
+    // The other way round: host milliseconds a virtual second takes.
+    double hostMillisecondsPerVirtualSecond() const {
+        return virtualSeconds_ > 0 ? 1000 * hostSeconds_ / virtualSeconds_ : 0;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/pc/session.h"
+#include "shell/script_digest.h"
 
 namespace vt {
 
@@ -91,21 +92,28 @@ std::string check(const ScriptStep& s) {
         if (a.size() == 4 && !isHexByte(a[3])) return "\"" + a[3] + "\" is not a hex attribute";
         return "";
     }
+    // "sha256=HEX" at argument i.
+    auto digest = [&](size_t i) -> std::string {
+        if (i < a.size() && !sha256Argument(a[i])) return "\"" + a[i] + "\" is not sha256= with 64 hex digits";
+        return "";
+    };
     if (v == "expect-file") {
         if (a.empty()) return "expect-file takes a path";
         if (a.size() == 2 && lowerAscii(a[1]) == "missing") return "";
-        if (a.size() == 2 && lowerAscii(a[1]).rfind("sha256=", 0) == 0) {
-            std::string h = a[1].substr(7);
-            bool ok = h.size() == 64;
-            for (char c : h) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
-            return ok ? "" : "sha256= takes 64 hex digits";
-        }
+        if (a.size() == 2 && lowerAscii(a[1]).rfind("sha256=", 0) == 0) return digest(1);
         for (size_t i = 1; i < a.size(); ++i)
             if (!isHexByte(a[i])) return "\"" + a[i] + "\" is not a hex byte";
         return "";
     }
+    if (v == "expect-pixel") {
+        if (auto e = first({count(3, 3), number(0, "coordinate"), number(1, "coordinate")}); !e.empty()) return e;
+        return parseColour(a[2]) ? "" : "\"" + a[2] + "\" is not a colour RRGGBB (six hex digits)";
+    }
+    if (v == "expect-picture") return first({count(1, 1), digest(0)});
+    if (v == "wait-picture") return first({count(1, 2), digest(0), ms(1)});
+    static constexpr const char* kHalves = "AH AL BH BL CH CL DH DL";
     // REG=HEX arguments: the registers `int` sets, or the ones it prints and
-    // CF=0/1 for `expect-regs`, each named once.
+    // CF=0/1 for `expect-regs`, each named once; a half takes a hex byte.
     auto regArgs = [&](size_t from, bool expecting) -> std::string {
         std::set<std::string> named;
         for (size_t i = from; i < a.size(); ++i) {
@@ -116,10 +124,14 @@ std::string check(const ScriptStep& s) {
                 if (rv->second != "0" && rv->second != "1") return "\"" + a[i] + "\": CF is 0 or 1";
                 continue;
             }
-            if (!rv || !findRegister(rv->first, !expecting))
+            auto field = rv ? findRegisterField(rv->first, !expecting) : std::nullopt;
+            if (!field)
                 return "\"" + a[i] + "\" is not REG=HEX with a 16-bit register" +
-                       (expecting ? " int prints (AX BX CX DX SI DI DS ES) or CF=0/1" : "");
-            if (!parseHex(rv->second, 4)) return "\"" + a[i] + "\" does not give a hex word";
+                       (expecting ? " int prints (AX BX CX DX SI DI DS ES), an 8-bit half (" + std::string(kHalves) +
+                                        ") or CF=0/1"
+                                  : " (AX BX CX DX SI DI BP DS ES) or an 8-bit half (" + std::string(kHalves) + ")");
+            if (!parseHex(rv->second, field->hexDigits()))
+                return "\"" + a[i] + "\" does not give a hex " + (field->bits == 8 ? "byte" : "word");
         }
         return "";
     };
@@ -130,6 +142,15 @@ std::string check(const ScriptStep& s) {
     if (v == "expect-regs") {
         if (a.empty()) return "expect-regs takes REG=HEX arguments";
         return regArgs(0, true);
+    }
+    if (v == "in") {
+        if (auto e = count(1, 1); !e.empty()) return e;
+        return parseHex(a[0], 4) ? "" : "\"" + a[0] + "\" is not a hex port";
+    }
+    if (v == "out") {
+        if (auto e = count(2, 2); !e.empty()) return e;
+        if (!parseHex(a[0], 4)) return "\"" + a[0] + "\" is not a hex port";
+        return isHexByte(a[1]) ? "" : "\"" + a[1] + "\" is not a hex byte";
     }
     if (v == "peek") {
         if (auto e = count(2, 2); !e.empty()) return e;
@@ -147,6 +168,15 @@ std::string check(const ScriptStep& s) {
     if (v == "touch") return first({count(2, 3), number(0, "coordinate"), number(1, "coordinate"), number(2, "pressure")});
     if (v == "lift") return count(0, 0);
     if (v == "tap") return first({count(2, 3), number(0, "coordinate"), number(1, "coordinate"), ms(2)});
+    if (v == "slide") {
+        if (auto e = first({count(5, 6), number(0, "coordinate"), number(1, "coordinate"), number(2, "coordinate"),
+                            number(3, "coordinate"), ms(4)});
+            !e.empty())
+            return e;
+        if (a.size() == 6 && (!parseDecimal(a[5]) || *parseDecimal(a[5]) < 1 || *parseDecimal(a[5]) > kMaxSlideSteps))
+            return "\"" + a[5] + "\" is not a number of steps (1 to " + std::to_string(kMaxSlideSteps) + ")";
+        return "";
+    }
     return "unknown command \"" + v + "\"";
 }
 
@@ -189,15 +219,10 @@ std::optional<std::pair<std::string, std::string>> splitRegArg(const std::string
     return std::make_pair(name, s.substr(eq + 1));
 }
 
-const ScriptRegister kPrintedRegisters[8] = {{"AX", &Regs::ax}, {"BX", &Regs::bx}, {"CX", &Regs::cx},
-                                             {"DX", &Regs::dx}, {"SI", &Regs::si}, {"DI", &Regs::di},
-                                             {"DS", &Regs::ds}, {"ES", &Regs::es}};
-
-uint16_t Regs::*findRegister(const std::string& name, bool withBp) {
-    if (withBp && name == "BP") return &Regs::bp;
-    for (auto& r : kPrintedRegisters)
-        if (name == r.name) return r.field;
-    return nullptr;
+std::optional<ScriptColour> parseColour(const std::string& s) {
+    auto v = s.size() == 6 ? parseHex(s, 6) : std::nullopt;
+    if (!v) return std::nullopt;
+    return ScriptColour{uint8_t(*v >> 16), uint8_t(*v >> 8), uint8_t(*v)};
 }
 
 std::optional<std::string> unescapeKeys(const std::string& s) {

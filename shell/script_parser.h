@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine/regs.h"
+#include "shell/script_registers.h"
 
 namespace vt {
 
@@ -32,6 +32,10 @@ struct ParsedScript {
 
 ParsedScript parseScript(const std::string& text);
 
+// `slide`'s steps: how many when none are given, and at most.
+constexpr long kDefaultSlideSteps = 10;
+constexpr long kMaxSlideSteps = 1000;
+
 // Argument forms shared by the parser's checks and the runner.
 std::optional<long> parseDecimal(const std::string& s);
 std::optional<unsigned long> parseHex(const std::string& s, size_t maxDigits);
@@ -39,16 +43,11 @@ std::optional<unsigned long> parseHex(const std::string& s, size_t maxDigits);
 std::optional<std::pair<uint16_t, uint16_t>> parseSegOff(const std::string& s);
 // "REG=VALUE" split at the first '=', the name upper-cased; nullopt without '='.
 std::optional<std::pair<std::string, std::string>> splitRegArg(const std::string& s);
-// The registers `int` prints after the interrupt, in printing order; `int`
-// also sets BP, which it does not print.
-struct ScriptRegister {
-    const char* name;
-    uint16_t Regs::*field;
+// "RRGGBB" (hex) as red, green and blue.
+struct ScriptColour {
+    uint8_t r = 0, g = 0, b = 0;
 };
-extern const ScriptRegister kPrintedRegisters[8];
-// The 16-bit register with that upper-case name (a printed one, or BP when
-// `withBp`), or nullptr.
-uint16_t Regs::*findRegister(const std::string& name, bool withBp);
+std::optional<ScriptColour> parseColour(const std::string& s);
 // The escapes of `type`: \r \n \e \t \\ \xNN. nullopt on a bad escape.
 std::optional<std::string> unescapeKeys(const std::string& s);
 

@@ -1,10 +1,9 @@
 #include "shell/script_runner.h"
 
-#include <nettle/sha2.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -12,31 +11,19 @@
 #include "platform/host/output_file.h"
 #include "platform/host/png_file.h"
 #include "shell/screen_text.h"
+#include "shell/script_digest.h"
 
 namespace vt {
 
 namespace {
 
 constexpr Nanos kForever = UINT64_MAX / 2;
-constexpr long kDefaultWaitTextMs = 10000;
+constexpr long kDefaultWaitMs = 10000;  // wait-text, wait-picture
 constexpr long kDefaultTapMs = 100;
 
 struct StepFailed {
     std::string message;
 };
-
-// SHA-256 of a byte string, as lower-case hex (expect-file sha256=...).
-std::string sha256Hex(const std::string& bytes) {
-    sha256_ctx ctx;
-    sha256_init(&ctx);
-    sha256_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
-    uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&ctx, sizeof digest, digest);
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t b : digest) hex += {kHex[b >> 4], kHex[b & 15]};
-    return hex;
-}
 
 std::optional<std::string> readHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -76,13 +63,19 @@ public:
         else if (v == "type") s_.typeText(*unescapeKeys(a[0]));
         else if (v == "key") s_.pressKey(a[0]);
         else if (v == "wait") s_.runFor(Nanos(*parseDecimal(a[0])) * kMillisecond);
-        else if (v == "wait-text") waitText(a[0], a.size() > 1 ? *parseDecimal(a[1]) : kDefaultWaitTextMs);
+        else if (v == "wait-text") waitText(a[0], a.size() > 1 ? *parseDecimal(a[1]) : kDefaultWaitMs);
         else if (v == "expect-text") expectText(a[0], true);
         else if (v == "expect-no-text") expectText(a[0], false);
         else if (v == "expect-cell") expectCell(a);
         else if (v == "expect-stdout") expectStdout(a[0]);
         else if (v == "expect-file") expectFile(a);
+        else if (v == "expect-pixel") expectPixel(a);
+        else if (v == "expect-picture") expectPicture(*sha256Argument(a[0]));
+        else if (v == "wait-picture")
+            waitPicture(*sha256Argument(a[0]), a.size() > 1 ? *parseDecimal(a[1]) : kDefaultWaitMs);
         else if (v == "int") interrupt(a);
+        else if (v == "in") portIn(a[0]);
+        else if (v == "out") portOut(a[0], a[1]);
         else if (v == "expect-regs") expectRegs(a);
         else if (v == "peek") peek(*parseSegOff(a[0]), *parseDecimal(a[1]));
         else if (v == "poke") poke(a);
@@ -90,6 +83,7 @@ public:
         else if (v == "touch") touch(a);
         else if (v == "lift") s_.fingerUp();
         else if (v == "tap") tap(a);
+        else if (v == "slide") slide(a);
         else if (v == "dump-screen") {
             if (auto why = dumpScreen(s_.screen(), a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
         }
@@ -168,10 +162,8 @@ private:
         if (a.size() == 1) return;
         auto bytes = readHostFile(*host);
         if (!bytes) throw StepFailed{"cannot read " + a[0]};
-        if (a[1].size() == 71 && (a[1].rfind("sha256=", 0) == 0 || a[1].rfind("SHA256=", 0) == 0)) {
-            std::string want = a[1].substr(7), got = sha256Hex(*bytes);
-            for (auto& c : want) c = char(std::tolower(static_cast<unsigned char>(c)));
-            if (got != want) throw StepFailed{a[0] + " has sha256 " + got};
+        if (auto want = sha256Argument(a[1])) {
+            if (std::string got = sha256Hex(*bytes); got != *want) throw StepFailed{a[0] + " has sha256 " + got};
             return;
         }
         std::string want;
@@ -180,19 +172,57 @@ private:
                                              (bytes->size() > 64 ? " ..." : "")};
     }
 
-    void interrupt(const std::vector<std::string>& a) {
-        uint8_t n = uint8_t(*parseHex(a[0], 2));
-        Regs r;
-        for (size_t i = 1; i < a.size(); ++i) {
-            auto [name, value] = *splitRegArg(a[i]);
-            r.*findRegister(name, true) = uint16_t(*parseHex(value, 4));
+    // The picture the adapter shows now.
+    VideoFrame picture() const {
+        VideoFrame frame;
+        s_.frame(frame);
+        return frame;
+    }
+
+    void expectPixel(const std::vector<std::string>& a) {
+        long x = *parseDecimal(a[0]), y = *parseDecimal(a[1]);
+        VideoFrame frame = picture();
+        if (x >= frame.width || y >= frame.height)
+            throw StepFailed{"pixel " + a[0] + "," + a[1] + " is outside the " + pictureSize(frame) + " picture"};
+        ScriptColour want = *parseColour(a[2]);
+        std::string found = colourHex(frame.at(int(x), int(y)));
+        std::string expected = colourHex(VideoFrame::rgba(want.r, want.g, want.b));
+        if (found != expected) throw StepFailed{"pixel " + a[0] + "," + a[1] + " is " + found + ", expected " + expected};
+    }
+
+    void expectPicture(const std::string& want) {
+        VideoFrame frame = picture();
+        if (std::string got = pictureSha256(frame); got != want)
+            throw StepFailed{"the " + pictureSize(frame) + " picture has sha256 " + got};
+    }
+
+    void waitPicture(const std::string& want, long ms) {
+        if (!runSessionUntil(s_, [&] { return pictureSha256(picture()) == want; }, Nanos(ms) * kMillisecond)) {
+            VideoFrame frame = picture();
+            throw StepFailed{"the picture did not reach sha256 " + want + " within " + std::to_string(ms) + " ms; the " +
+                             pictureSize(frame) + " picture has sha256 " + pictureSha256(frame)};
         }
+    }
+
+    static std::string pictureSize(const VideoFrame& f) {
+        return std::to_string(f.width) + "x" + std::to_string(f.height);
+    }
+    static std::string colourHex(uint32_t p) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02X%02X%02X", VideoFrame::red(p), VideoFrame::green(p), VideoFrame::blue(p));
+        return buf;
+    }
+
+    // Runs `work` on the guest side at the machine's next yield point, so
+    // the machine state is consistent (at once when nothing runs there any
+    // more). A guest fault in it fails the step, named by `what`.
+    void onGuest(const std::string& what, const std::function<void(Machine&)>& work) {
         Machine& m = s_.pc().machine();
         std::string fault;
         bool done = false;
-        auto call = [&m, &r, &fault, &done, n] {
+        auto call = [&m, &work, &fault, &done] {
             try {
-                m.intr(n, r);
+                work(m);
             } catch (const GuestFault& f) {
                 fault = f.what();
             }
@@ -203,18 +233,48 @@ private:
         } else {
             m.post(call);
             runSessionUntil(s_, [&] { return done; }, kForever);
-            if (!done) throw StepFailed{"the machine stopped before the interrupt ran"};
+            if (!done) throw StepFailed{"the machine stopped before the " + what + " ran"};
         }
-        if (!fault.empty()) throw StepFailed{"INT " + a[0] + ": " + fault};
+        if (!fault.empty()) throw StepFailed{what + ": " + fault};
+    }
+
+    void interrupt(const std::vector<std::string>& a) {
+        uint8_t n = uint8_t(*parseHex(a[0], 2));
+        Regs r;
+        for (size_t i = 1; i < a.size(); ++i) {
+            auto [name, value] = *splitRegArg(a[i]);
+            findRegisterField(name, true)->set(r, uint16_t(*parseHex(value, 4)));
+        }
+        onGuest("INT " + a[0], [&r, n](Machine& m) { m.intr(n, r); });
         lastInt_ = r;
         for (auto& reg : kPrintedRegisters) out_ << reg.name << "=" << hexWord(r.*reg.field) << " ";
         out_ << "CF=" << (r.cf() ? 1 : 0) << "\n";
     }
 
+    // The byte read is kept as an interrupt's result would be: AL holds it,
+    // every other register and CF are 0.
+    void portIn(const std::string& portArg) {
+        uint16_t port = uint16_t(*parseHex(portArg, 4));
+        uint8_t value = 0;
+        onGuest("IN " + hexWord(port), [port, &value](Machine& m) { value = m.in8(port); });
+        Regs r;
+        r.setAl(value);
+        lastInt_ = r;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "IN %04X AL=%02X\n", port, value);
+        out_ << buf;
+    }
+
+    void portOut(const std::string& portArg, const std::string& valueArg) {
+        uint16_t port = uint16_t(*parseHex(portArg, 4));
+        uint8_t value = uint8_t(*parseHex(valueArg, 2));
+        onGuest("OUT " + hexWord(port), [port, value](Machine& m) { m.out8(port, value); });
+    }
+
     // Every register named must hold its value; a failure names each one
     // that does not, with the value expected and the value it holds.
     void expectRegs(const std::vector<std::string>& a) {
-        if (!lastInt_) throw StepFailed{"no int has run yet"};
+        if (!lastInt_) throw StepFailed{"no int has run yet, nor an in"};
         std::string wrong;
         for (auto& arg : a) {
             auto [name, value] = *splitRegArg(arg);
@@ -223,8 +283,11 @@ private:
                 expected = value;
                 actual = lastInt_->cf() ? "1" : "0";
             } else {
-                expected = hexWord(uint16_t(*parseHex(value, 4)));
-                actual = hexWord((*lastInt_).*findRegister(name, false));
+                RegisterField field = *findRegisterField(name, false);
+                Regs want;
+                field.set(want, uint16_t(*parseHex(value, 4)));
+                expected = field.hex(want);
+                actual = field.hex(*lastInt_);
             }
             if (expected != actual)
                 wrong += (wrong.empty() ? "" : "; ") + name + " is " + actual + ", expected " + expected;
@@ -277,6 +340,25 @@ private:
         s_.fingerDown(gx, gy);
         s_.runFor(Nanos(a.size() > 2 ? *parseDecimal(a[2]) : kDefaultTapMs) * kMillisecond);
         s_.fingerUp();
+    }
+
+    // Down at the first point, then STEPS moves along the line to the second,
+    // evenly spread over MS; the last one reaches it at MS, and the finger
+    // stays there.
+    void slide(const std::vector<std::string>& a) {
+        auto [x1, y1] = glassPoint(s_, *parseDecimal(a[0]), *parseDecimal(a[1]));
+        auto [x2, y2] = glassPoint(s_, *parseDecimal(a[2]), *parseDecimal(a[3]));
+        Nanos length = Nanos(*parseDecimal(a[4])) * kMillisecond;
+        long steps = a.size() > 5 ? *parseDecimal(a[5]) : kDefaultSlideSteps;
+        s_.fingerDown(x1, y1);
+        Nanos passed = 0;
+        for (long k = 1; k <= steps; ++k) {
+            Nanos at = scaleTime(length, uint64_t(k), uint64_t(steps));
+            s_.runFor(at - passed);
+            passed = at;
+            double t = double(k) / double(steps);
+            s_.fingerDown(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        }
     }
 
     Session& s_;

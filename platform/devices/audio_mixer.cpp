@@ -46,6 +46,8 @@ void AudioMixer::addSink(std::shared_ptr<AudioSink> sink) {
             s->done_ = mixed_;
         }
         block_.armAfter(kAudioBlock);
+    } else {
+        flush();  // what the others hear of the block so far is not the new sink's
     }
     sinks_.push_back(std::move(sink));
 }

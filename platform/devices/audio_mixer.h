@@ -83,9 +83,10 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // Output starts at the current virtual time: frames before it are
-    // silence for a sink added later. Adding the first sink starts the
-    // block events.
+    // A sink hears from the current virtual time on: nothing that sounded
+    // before it was added reaches it, whether others were listening then
+    // (they are handed what they have not heard yet first) or not. Adding
+    // the first sink starts the block events.
     void addSink(std::shared_ptr<AudioSink> sink);
     // Mixes everything up to now, hands it to the sinks and lets them go
     // (a WAV file is complete when its sink is destroyed).

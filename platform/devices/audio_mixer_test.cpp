@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/devices/audio_test_support.h"
+
 namespace vt {
 namespace {
+
+using audiotest::Capture;
 
 // Frame k sounds at k / 44100 s whatever the virtual time: exact after a
 // year of running, and back again to the frame's own start.
@@ -15,6 +22,118 @@ TEST(AudioFrames, FrameNumbersAndTimesHoldForYears) {
         EXPECT_EQ(audioFrameAt(audioFrameTime(f) + 1), f) << f;  // the start, in whole nanoseconds, is rounded down
         EXPECT_EQ(audioFrameAt(audioFrameTime(f + 1) - 1), f) << f;
     }
+}
+
+// A source that holds one level until it is given another.
+class Level : public AudioSource {
+public:
+    using AudioSource::AudioSource;
+    void set(float level) {
+        catchUp();
+        level_ = level;
+    }
+
+protected:
+    void render(uint64_t, std::span<float> out) override { std::fill(out.begin(), out.end(), level_); }
+
+private:
+    float level_ = 0;
+};
+
+struct MixerBench {
+    void advance(Nanos d) { clock.advanceTo(clock.now() + d); }
+    Scheduler clock;
+    AudioMixer mixer{clock};
+};
+
+bool silent(const std::vector<int16_t>& s) {
+    return std::all_of(s.begin(), s.end(), [](int16_t v) { return v == 0; });
+}
+
+// What sounded before a sink was added is not handed to it, however the
+// addition falls: while nothing listened, or in the middle of a block
+// another sink is hearing. From its addition on it hears what the others
+// hear, frame for frame.
+TEST(AudioMixer, SinkAddedLateHearsNothingOfTheSoundBefore) {
+    for (Nanos added : {3 * kMillisecond, 10 * kMillisecond}) {
+        for (bool alone : {true, false}) {
+            MixerBench b;
+            Level tone(b.mixer);
+            auto early = std::make_shared<Capture>(), late = std::make_shared<Capture>();
+            if (!alone) b.mixer.addSink(early);
+            tone.set(0.5f);
+            b.advance(2 * kMillisecond);
+            tone.set(0);
+            b.advance(added - 2 * kMillisecond);
+            b.mixer.addSink(late);
+            b.advance(20 * kMillisecond);
+            b.mixer.flush();
+            const char* how = alone ? "alone" : "beside another sink";
+            ASSERT_EQ(late->left.size(), audioFrameAt(added + 20 * kMillisecond) - audioFrameAt(added)) << how << added;
+            EXPECT_TRUE(silent(late->left)) << how << " at " << added;
+            EXPECT_TRUE(silent(late->right)) << how << " at " << added;
+            if (alone) continue;
+            ASSERT_EQ(early->left.size(), audioFrameAt(added + 20 * kMillisecond));
+            EXPECT_FALSE(silent(early->left)) << "the first sink heard the tone";
+            EXPECT_TRUE(std::equal(late->left.rbegin(), late->left.rend(), early->left.rbegin()));
+        }
+    }
+}
+
+// Each source's level times its gain, added up, times the master gain, on
+// each side; a sum beyond full scale is clipped to it.
+TEST(AudioMixer, GainsAddUpUnderTheMasterGainAndClip) {
+    struct Case {
+        const char* name;
+        float a, b;                      // the two sources' levels
+        StereoGain gainA, gainB, master;
+        double left, right;              // expected, in full scale
+    } cases[] = {
+        {"each side its gains", 0.25f, 0.5f, {1, 0.5f}, {0.5f, 0}, {1, 1}, 0.5, 0.125},
+        {"the master gain last", 0.25f, 0.5f, {1, 0.5f}, {0.5f, 0}, {0.8f, 2}, 0.4, 0.25},
+        {"a sum beyond full scale", 0.75f, 0.75f, {1, 1}, {1, 1}, {1, 1}, 1, 1},
+        {"beyond it below", -0.75f, -0.5f, {1, 1}, {1, 1}, {1, 1}, -1, -1},
+        {"the master gain beyond it", 0.6f, 0, {1, -1}, {1, 1}, {2, 2}, 1, -1},
+    };
+    for (const Case& c : cases) {
+        MixerBench b;
+        Level a(b.mixer), other(b.mixer);
+        auto sink = std::make_shared<Capture>();
+        b.mixer.addSink(sink);
+        a.set(c.a);
+        other.set(c.b);
+        a.setGain(c.gainA);
+        other.setGain(c.gainB);
+        b.mixer.setMasterGain(c.master);
+        b.advance(kMillisecond);
+        b.mixer.flush();
+        ASSERT_FALSE(sink->left.empty()) << c.name;
+        for (size_t i = 0; i < sink->left.size(); ++i) {
+            ASSERT_NEAR(sink->left[i], c.left * INT16_MAX, 1) << c.name << " frame " << i;
+            ASSERT_NEAR(sink->right[i], c.right * INT16_MAX, 1) << c.name << " frame " << i;
+        }
+    }
+}
+
+// At the end of a run the frames since the last block reach the sinks, the
+// mixer lets them go (a WAV file is complete once its sink is destroyed)
+// and nothing is mixed or scheduled any more.
+TEST(AudioMixer, FinishHandsOverTheLastFramesAndLetsTheSinksGo) {
+    MixerBench b;
+    Level tone(b.mixer);
+    auto sink = std::make_shared<Capture>();
+    b.mixer.addSink(sink);
+    tone.set(0.5f);
+    b.advance(kAudioBlock + 2 * kMillisecond);
+    ASSERT_EQ(sink->left.size(), audioFrameAt(kAudioBlock)) << "one block so far";
+    b.mixer.finish();
+    EXPECT_EQ(sink->left.size(), audioFrameAt(kAudioBlock + 2 * kMillisecond));
+    EXPECT_EQ(sink.use_count(), 1) << "the mixer no longer holds the sink";
+    EXPECT_FALSE(b.mixer.active());
+    EXPECT_EQ(b.clock.nextEventTime(), UINT64_MAX) << "no block events";
+    b.advance(kSecond);
+    b.mixer.flush();
+    EXPECT_EQ(sink->left.size(), audioFrameAt(kAudioBlock + 2 * kMillisecond));
 }
 
 }  // namespace

@@ -2,12 +2,20 @@
 
 namespace vt {
 
+namespace {
+
+// The channel a port's address or count register belongs to.
+int channelOfPort(uint16_t port) { return port >> 1; }
+bool isChannelPort(uint16_t port) { return port < dma::addressPort(dma::kChannels); }
+
+}  // namespace
+
 Dma8237::Dma8237(const DeviceContext& ctx) : mem_(ctx.mem()) {
-    ctx.ports().claim(0x00, 0x10, this);
+    ctx.ports().claim(dma::addressPort(0), dma::kAllMasks + 1, this);
     for (uint16_t page : dma::kPage) ctx.ports().claim(page, 1, this);
 }
 
-void Dma8237::attach(int channel, Client client) { ch_[size_t(channel & 3)].client = std::move(client); }
+void Dma8237::attach(int channel, Client client) { ch_[size_t(channel & dma::kChannelBits)].client = std::move(client); }
 
 void Dma8237::syncAll() {
     // A device's sync may read through the controller; it never re-enters.
@@ -30,14 +38,17 @@ void Dma8237::masterClear() {
     command_ = 0;
 }
 
-bool Dma8237::ready(int channel) const { return !ch_[size_t(channel & 3)].masked && !(command_ & 0x04); }
+bool Dma8237::ready(int channel) const {
+    return !ch_[size_t(channel & dma::kChannelBits)].masked && !(command_ & dma::kCommandDisable);
+}
 
 size_t Dma8237::read(int channel, uint8_t* out, size_t n) {
-    Channel& c = ch_[size_t(channel & 3)];
+    channel &= dma::kChannelBits;
+    Channel& c = ch_[size_t(channel)];
     size_t moved = 0;
     while (moved < n && ready(channel)) {
         uint8_t byte = 0x80;
-        if ((c.mode & 0x0C) == dma::kModeRead) {
+        if ((c.mode & dma::kModeTransferBits) == dma::kModeRead) {
             uint32_t physical = (uint32_t(c.page) << 16) | c.address;
             byte = physical < Memory::kSize ? mem_.rd8(physical) : 0xFF;
         }
@@ -45,7 +56,7 @@ size_t Dma8237::read(int channel, uint8_t* out, size_t n) {
         ++moved;
         c.address = uint16_t(c.mode & dma::kModeDecrement ? c.address - 1 : c.address + 1);
         if (c.count-- == 0) {  // terminal count
-            terminalCount_ |= uint8_t(1 << (channel & 3));
+            terminalCount_ |= dma::statusTerminalCount(channel);
             if (c.mode & dma::kModeAutoInit) {
                 c.address = c.baseAddress;
                 c.count = c.baseCount;
@@ -59,26 +70,26 @@ size_t Dma8237::read(int channel, uint8_t* out, size_t n) {
 
 uint8_t Dma8237::in8(uint16_t port) {
     syncAll();
-    if (port < 0x08) {
-        const Channel& c = ch_[port >> 1];
-        uint16_t v = (port & 1) ? c.count : c.address;
+    if (isChannelPort(port)) {
+        const Channel& c = ch_[size_t(channelOfPort(port))];
+        uint16_t v = port == dma::countPort(channelOfPort(port)) ? c.count : c.address;
         uint8_t b = flipFlop_ ? uint8_t(v >> 8) : uint8_t(v);
         flipFlop_ = !flipFlop_;
         return b;
     }
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < dma::kChannels; ++i)
         if (port == dma::kPage[i]) return ch_[size_t(i)].page;
     switch (port) {
     case dma::kStatus: {
         uint8_t v = terminalCount_;
-        for (int i = 0; i < 4; ++i)
-            if (ch_[size_t(i)].client.sync && ready(i)) v |= uint8_t(0x10 << i);  // request pending
+        for (int i = 0; i < dma::kChannels; ++i)
+            if (ch_[size_t(i)].client.sync && ready(i)) v |= dma::statusRequest(i);
         terminalCount_ = 0;
         return v;
     }
     case dma::kAllMasks: {
         uint8_t v = 0xF0;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < dma::kChannels; ++i)
             if (ch_[size_t(i)].masked) v |= uint8_t(1 << i);
         return v;
     }
@@ -88,36 +99,45 @@ uint8_t Dma8237::in8(uint16_t port) {
 
 void Dma8237::out8(uint16_t port, uint8_t value) {
     syncAll();
-    if (port < 0x08) {
-        Channel& c = ch_[port >> 1];
-        uint16_t& base = (port & 1) ? c.baseCount : c.baseAddress;
-        uint16_t& current = (port & 1) ? c.count : c.address;
+    if (isChannelPort(port)) {
+        int channel = channelOfPort(port);
+        Channel& c = ch_[size_t(channel)];
+        bool count = port == dma::countPort(channel);
+        uint16_t& base = count ? c.baseCount : c.baseAddress;
+        uint16_t& current = count ? c.count : c.address;
         base = flipFlop_ ? uint16_t((base & 0x00FF) | (value << 8)) : uint16_t((base & 0xFF00) | value);
         current = base;
         flipFlop_ = !flipFlop_;
-        changed(port >> 1);
+        changed(channel);
         return;
     }
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < dma::kChannels; ++i)
         if (port == dma::kPage[i]) {
             ch_[size_t(i)].page = value;
             changed(i);
             return;
         }
+    const int channel = value & dma::kChannelBits;
     switch (port) {
     case dma::kCommand: command_ = value; break;
     case dma::kRequest: break;  // software requests: no memory-to-memory here
-    case dma::kSingleMask: ch_[value & 3].masked = (value & dma::kMaskSet) != 0; changed(value & 3); return;
-    case dma::kMode: ch_[value & 3].mode = value; changed(value & 3); return;
+    case dma::kSingleMask:
+        ch_[size_t(channel)].masked = (value & dma::kMaskSet) != 0;
+        changed(channel);
+        return;
+    case dma::kMode:
+        ch_[size_t(channel)].mode = value;
+        changed(channel);
+        return;
     case dma::kClearFlipFlop: flipFlop_ = false; return;
     case dma::kMasterClear: masterClear(); break;
     case dma::kClearMasks: for (auto& c : ch_) c.masked = false; break;
     case dma::kAllMasks:
-        for (int i = 0; i < 4; ++i) ch_[size_t(i)].masked = (value >> i) & 1;
+        for (int i = 0; i < dma::kChannels; ++i) ch_[size_t(i)].masked = (value >> i) & 1;
         break;
     default: return;
     }
-    for (int i = 0; i < 4; ++i) changed(i);
+    for (int i = 0; i < dma::kChannels; ++i) changed(i);
 }
 
 }  // namespace vt

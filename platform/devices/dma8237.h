@@ -19,25 +19,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/hw/dma.h"
 #include "platform/machine/device_context.h"
-
-namespace vt::dma {
-
-constexpr uint16_t kStatus = 0x08, kCommand = 0x08, kRequest = 0x09, kSingleMask = 0x0A, kMode = 0x0B,
-                   kClearFlipFlop = 0x0C, kMasterClear = 0x0D, kClearMasks = 0x0E, kAllMasks = 0x0F;
-// Page register of channel 0-3.
-constexpr uint16_t kPage[4] = {0x87, 0x83, 0x81, 0x82};
-constexpr uint16_t addressPort(int channel) { return uint16_t(2 * channel); }
-constexpr uint16_t countPort(int channel) { return uint16_t(2 * channel + 1); }
-
-// Mode register: channel in bits 0-1, transfer in 2-3, auto-initialise in
-// bit 4, address decrement in bit 5, mode in 6-7.
-constexpr uint8_t kModeVerify = 0x00, kModeWrite = 0x04, kModeRead = 0x08;  // read: memory to device
-constexpr uint8_t kModeAutoInit = 0x10, kModeDecrement = 0x20;
-constexpr uint8_t kModeSingle = 0x40;
-constexpr uint8_t kMaskSet = 0x04;
-
-}  // namespace vt::dma
 
 namespace vt {
 
@@ -82,7 +65,7 @@ private:
     void masterClear();
 
     Memory& mem_;
-    std::array<Channel, 4> ch_;
+    std::array<Channel, dma::kChannels> ch_;
     bool flipFlop_ = false;  // false: the next byte is the low one
     uint8_t terminalCount_ = 0;  // status bits 0-3
     uint8_t command_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/devices/dma_test_support.h"
+
 namespace vt {
 namespace {
 
@@ -9,15 +11,7 @@ struct DmaBench {
     DeviceBench b;
     Dma8237 dma{b.context};
     void program(int ch, uint32_t linear, uint16_t count, uint8_t mode) {
-        b.ports.out8(dma::kSingleMask, uint8_t(dma::kMaskSet | ch));
-        b.ports.out8(dma::kClearFlipFlop, 0);
-        b.ports.out8(dma::kMode, uint8_t(mode | ch));
-        b.ports.out8(dma::addressPort(ch), uint8_t(linear));
-        b.ports.out8(dma::addressPort(ch), uint8_t(linear >> 8));
-        b.ports.out8(dma::kPage[ch], uint8_t(linear >> 16));
-        b.ports.out8(dma::countPort(ch), uint8_t(count));
-        b.ports.out8(dma::countPort(ch), uint8_t(count >> 8));
-        b.ports.out8(dma::kSingleMask, uint8_t(ch));
+        dmatest::programChannel([this](uint16_t p, uint8_t v) { b.ports.out8(p, v); }, ch, linear, count, mode);
     }
 };
 
@@ -33,7 +27,7 @@ TEST(Dma8237, AddressWrapsWithinItsPage) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], i);
     for (int i = 16; i < 32; ++i) EXPECT_EQ(got[i], 0x80 + i - 16) << "page 2 again, not page 3";
     EXPECT_TRUE(d.dma.masked(1));
-    EXPECT_EQ(d.b.ports.in8(dma::kStatus) & 0x0F, 0x02);
+    EXPECT_EQ(d.b.ports.in8(dma::kStatus) & dma::kStatusTerminalCounts, dma::statusTerminalCount(1));
 }
 
 TEST(Dma8237, BeyondMemoryReadsAnEmptyBus) {

@@ -6,25 +6,35 @@ namespace vt {
 
 namespace {
 
-constexpr uint8_t kTestRegister = 0x01, kWaveSelectEnable = 0x20;
-constexpr uint8_t kTimer1 = 0x02, kTimer2 = 0x03, kTimerControl = 0x04;
-constexpr uint8_t kWaveSelectFirst = 0xE0, kWaveSelectLast = 0xF5;
+constexpr uint8_t kWaveSelectFirst = opl::kWaveSelect, kWaveSelectLast = opl::kWaveSelect + opl::kLastSlot;
+// The OPL2 reads 06h in the status's low bits (an OPL3 reads 00h there).
+constexpr uint8_t kStatusLowBits = 0x06;
+
+// Each timer's preset register, tick and bits.
+struct TimerWiring {
+    uint8_t preset;
+    uint32_t tickMicroseconds;
+    uint8_t mask, start, flag;
+};
+constexpr TimerWiring kTimers[2] = {
+    {opl::kTimer1, opl::kTimer1TickMicroseconds, opl::kMaskTimer1, opl::kStartTimer1, opl::kStatusTimer1},
+    {opl::kTimer2, opl::kTimer2TickMicroseconds, opl::kMaskTimer2, opl::kStartTimer2, opl::kStatusTimer2}};
 
 }  // namespace
 
 Opl2::Opl2(const DeviceContext& ctx, AudioMixer& mixer, std::vector<uint16_t> bases, opl::FmCore core)
     : AudioSource(mixer), clock_(ctx.clock()), core_(opl::makeSynthCore(core, kAudioRate)) {
-    timer_[0].tick = opl::kTimer1Tick;
-    timer_[1].tick = opl::kTimer2Tick;
+    for (int i = 0; i < 2; ++i) timer_[i].tick = Nanos(kTimers[i].tickMicroseconds) * kMicrosecond;
     for (uint16_t base : bases) ctx.ports().claim(base, 2, this);
 }
 
 Opl2::~Opl2() = default;
 
-uint8_t Opl2::in8(uint16_t port) { return (port & 1) ? 0xFF : status(); }
+// Each pair's address port is even, its data port the odd one above.
+uint8_t Opl2::in8(uint16_t port) { return (port & 1) == opl::kData ? 0xFF : status(); }
 
 void Opl2::out8(uint16_t port, uint8_t value) {
-    if (port & 1) write(index_, value);
+    if ((port & 1) == opl::kData) write(index_, value);
     else index_ = value;
 }
 
@@ -34,34 +44,31 @@ void Opl2::updateTimers() {
         OplTimer& t = timer_[i];
         if (!t.running) continue;
         uint64_t periods = (now - t.start) / t.period();
-        uint8_t mask = i == 0 ? opl::kMaskTimer1 : opl::kMaskTimer2;
-        if (periods > t.periodsSeen && !(regs_[kTimerControl] & mask))
-            flags_ |= i == 0 ? opl::kStatusTimer1 : opl::kStatusTimer2;
+        if (periods > t.periodsSeen && !(regs_[opl::kTimerControl] & kTimers[i].mask)) flags_ |= kTimers[i].flag;
         t.periodsSeen = periods;
     }
 }
 
 uint8_t Opl2::status() {
     updateTimers();
-    // The OPL2 reads 06h in the low bits (an OPL3 reads 00h there).
-    return uint8_t(flags_ | (flags_ ? opl::kStatusIrq : 0) | 0x06);
+    return uint8_t(flags_ | (flags_ ? opl::kStatusIrq : 0) | kStatusLowBits);
 }
 
 void Opl2::timerControl(uint8_t value) {
     updateTimers();
-    if (value & opl::kTimerReset) {  // resets the flags; the other bits are ignored
+    if (value & opl::kTimerIrqReset) {  // resets the flags; the other bits are ignored
         flags_ = 0;
         return;
     }
-    regs_[kTimerControl] = value;
+    regs_[opl::kTimerControl] = value;
     for (int i = 0; i < 2; ++i) {
         OplTimer& t = timer_[i];
-        bool start = value & (i == 0 ? opl::kStartTimer1 : opl::kStartTimer2);
+        bool start = value & kTimers[i].start;
         if (start && !t.running) {  // loads the preset and counts from it
             t.running = true;
             t.start = clock_.now();
             t.periodsSeen = 0;
-            t.preset = regs_[i == 0 ? kTimer1 : kTimer2];
+            t.preset = regs_[kTimers[i].preset];
         } else if (!start) {
             t.running = false;
         }
@@ -69,20 +76,20 @@ void Opl2::timerControl(uint8_t value) {
 }
 
 void Opl2::write(uint8_t reg, uint8_t value) {
-    if (reg == kTimerControl) {
+    if (reg == opl::kTimerControl) {
         timerControl(value);
         return;
     }
     catchUp();  // the sound so far, before the register changes it
     uint8_t before = regs_[reg];
     regs_[reg] = value;
-    if (reg == kTimer1 || reg == kTimer2) return;
-    if (reg == kTestRegister) {
+    if (reg == opl::kTimer1 || reg == opl::kTimer2) return;
+    if (reg == opl::kTest) {
         // Wave selection only works while the test register enables it. The
         // core sees the register too (MAME's gates wave selection itself)
         // before the wave selects are written again.
         chipWrite(reg, value);
-        if ((before ^ value) & kWaveSelectEnable)
+        if ((before ^ value) & opl::kWaveSelectEnable)
             for (int r = kWaveSelectFirst; r <= kWaveSelectLast; ++r) chipWrite(uint8_t(r), regs_[size_t(r)]);
         return;
     }
@@ -90,7 +97,7 @@ void Opl2::write(uint8_t reg, uint8_t value) {
 }
 
 void Opl2::chipWrite(uint8_t reg, uint8_t value) {
-    if (reg >= kWaveSelectFirst && reg <= kWaveSelectLast && !(regs_[kTestRegister] & kWaveSelectEnable)) value = 0;
+    if (reg >= kWaveSelectFirst && reg <= kWaveSelectLast && !(regs_[opl::kTest] & opl::kWaveSelectEnable)) value = 0;
     // Written at once: catchUp() has brought the core to this write's frame.
     core_->write(reg, value);
     silent_ = false;

@@ -1,6 +1,7 @@
 // The Yamaha OPL2 FM synthesiser (YM3812, the AdLib's chip): an index port
 // that reads as the status register and a data port, claimed at each base
-// the card decodes (388h, and base+8 on a Sound Blaster).
+// the card decodes (388h, and base+0, base+2 and base+8 on a Sound Blaster). Its registers and
+// bits are named in platform/hw/opl2.h.
 //
 // The sound comes from a synthesis core of libadplug's (opl2_core.h: the
 // Nuked OPL3 core in its OPL2-compatible mode unless [sound] fm_core picks a
@@ -20,19 +21,8 @@
 
 #include "platform/devices/audio_mixer.h"
 #include "platform/devices/opl2_core.h"
+#include "platform/hw/opl2.h"
 #include "platform/machine/device_context.h"
-
-namespace vt::opl {
-
-constexpr uint16_t kAdlibBase = 0x388;
-// Status bits.
-constexpr uint8_t kStatusIrq = 0x80, kStatusTimer1 = 0x40, kStatusTimer2 = 0x20;
-// Register 04h, timer control.
-constexpr uint8_t kTimerReset = 0x80, kMaskTimer1 = 0x40, kMaskTimer2 = 0x20, kStartTimer2 = 0x02,
-                  kStartTimer1 = 0x01;
-constexpr Nanos kTimer1Tick = 80 * kMicrosecond, kTimer2Tick = 320 * kMicrosecond;
-
-}  // namespace vt::opl
 
 namespace vt {
 

@@ -64,15 +64,15 @@ std::unique_ptr<SynthCore> makeSynthCore(FmCore core, uint32_t rate) {
 }
 
 void KeyOffSilence::write(uint8_t reg, uint8_t value) {
-    if (reg >= 0xB0 && reg <= 0xB8) keyOn_[size_t(reg - 0xB0)] = value & 0x20;
-    else if (reg == 0xBD) rhythm_ = value;
+    if (reg >= kKeyOnBlock && reg < kKeyOnBlock + kChannels) keyOn_[size_t(reg - kKeyOnBlock)] = value & kKeyOn;
+    else if (reg == kRhythm) rhythm_ = value;
     quiet_ = 0;
 }
 
 bool KeyOffSilence::released(std::span<const int16_t> last) {
     for (int16_t v : last) quiet_ = v == 0 ? quiet_ + 1 : 0;
     const bool keyed = std::any_of(keyOn_.begin(), keyOn_.end(), [](bool on) { return on; }) ||
-                       ((rhythm_ & 0x20) && (rhythm_ & 0x1F));
+                       ((rhythm_ & kRhythmOn) && (rhythm_ & kDrums));
     return !keyed && quiet_ >= kQuietSamples;
 }
 

@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/hw/opl2.h"
+
 namespace vt::opl {
 
 enum class FmCore { Nuked, Mame, Woody };
@@ -50,7 +52,7 @@ public:
     bool released(std::span<const int16_t> last);
 
 private:
-    std::array<bool, 9> keyOn_{};
+    std::array<bool, kChannels> keyOn_{};
     uint8_t rhythm_ = 0;
     size_t quiet_ = 0;  // zero samples since the last one that was not
 };

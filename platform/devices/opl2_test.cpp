@@ -1,6 +1,8 @@
 #include "platform/devices/opl2.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -13,25 +15,38 @@ namespace {
 
 using audiotest::SoundBench;
 
+// Channel 0's modulator and carrier register in an operator bank.
+constexpr uint8_t mod(uint8_t bank) { return opl::operatorRegister(bank, 0, false); }
+constexpr uint8_t car(uint8_t bank) { return opl::operatorRegister(bank, 0, true); }
+// Channel 0 as a plain sine: a silent modulator, a carrier of multiple 1 at
+// full level with the fastest attack.
+constexpr std::pair<uint8_t, uint8_t> kSineCarrier[] = {
+    {mod(opl::kCharacteristic), 0x21}, {car(opl::kCharacteristic), 0x21}, {mod(opl::kLevels), 0x3F},
+    {car(opl::kLevels), 0x00},         {mod(opl::kAttackDecay), 0xF0},    {car(opl::kAttackDecay), 0xF0}};
+void writeAll(Opl2& fm, std::span<const std::pair<uint8_t, uint8_t>> regs) {
+    for (auto [r, v] : regs) fm.write(r, v);
+}
+
 // The kit's FM detection: both timer flags clear after a reset, timer 1's
 // flag and the IRQ bit set after 201 status reads with timer 1 started at
 // FFh.
 bool detectFm(SoundBench& s, uint16_t index) {
     auto reg = [&](uint8_t r, uint8_t v) {
         s.out(index, r);
-        s.out(uint16_t(index + 1), v);
+        s.out(uint16_t(index + opl::kData), v);
     };
-    reg(1, 0);
-    reg(4, 0x60);
-    reg(4, 0x80);
+    constexpr uint8_t kResetTimers = opl::kMaskTimer1 | opl::kMaskTimer2;
+    reg(opl::kTest, 0);
+    reg(opl::kTimerControl, kResetTimers);
+    reg(opl::kTimerControl, opl::kTimerIrqReset);
     uint8_t s1 = s.in(index);
-    reg(2, 0xFF);
-    reg(4, 0x21);
+    reg(opl::kTimer1, 0xFF);
+    reg(opl::kTimerControl, opl::kMaskTimer2 | opl::kStartTimer1);
     for (int i = 0; i < 200; ++i) s.in(index);
     uint8_t s2 = s.in(index);
-    reg(4, 0x60);
-    reg(4, 0x80);
-    return (s1 & 0xE0) == 0 && (s2 & 0xE0) == 0xC0;
+    reg(opl::kTimerControl, kResetTimers);
+    reg(opl::kTimerControl, opl::kTimerIrqReset);
+    return (s1 & opl::kStatusFlags) == 0 && (s2 & opl::kStatusFlags) == (opl::kStatusIrq | opl::kStatusTimer1);
 }
 
 TEST(Opl2, DetectionAnswersForPresentAndAbsentChips) {
@@ -44,33 +59,57 @@ TEST(Opl2, DetectionAnswersForPresentAndAbsentChips) {
         SoundBlasterSettings settings;
         uint16_t index;
         bool found;
-    } cases[] = {{"388h", {}, 0x388, true},          {"base+8", {}, 0x228, true},
-                 {"no FM part at 388h", noFm, 0x388, false}, {"no FM part at base+8", noFm, 0x228, false},
-                 {"no card", noCard, 0x388, false},  {"card at 240h", otherBase, 0x248, true}};
+    } cases[] = {{"388h", {}, 0x388, true},
+                 {"base", {}, 0x220, true},
+                 {"base+2", {}, 0x222, true},
+                 {"base+8", {}, 0x228, true},
+                 {"no FM part at 388h", noFm, 0x388, false},
+                 {"no FM part at the base", noFm, 0x220, false},
+                 {"no FM part at base+2", noFm, 0x222, false},
+                 {"no FM part at base+8", noFm, 0x228, false},
+                 {"no card", noCard, 0x388, false},
+                 {"no card at 220h", noCard, 0x220, false},
+                 {"card at 240h", otherBase, 0x248, true},
+                 {"card at 240h, its base", otherBase, 0x240, true},
+                 {"card at 240h, not at 220h", otherBase, 0x220, false}};
     for (const Case& c : cases) {
         SoundBench s(c.settings);
         EXPECT_EQ(detectFm(s, c.index), c.found) << c.name;
     }
 }
 
+// Each pair the card decodes is the same chip: a timer started through one
+// pair fires in the status every other pair reads.
+TEST(Opl2, EveryPairReachesTheOneChip) {
+    SoundBench s;
+    s.out(s.port(sb::kFmRightIndex), opl::kTimer1);
+    s.out(s.port(sb::kFmRightData), 0xFF);
+    s.out(s.port(sb::kFmRightIndex), opl::kTimerControl);
+    s.out(s.port(sb::kFmRightData), opl::kMaskTimer2 | opl::kStartTimer1);
+    s.bench.advance(100 * kMicrosecond);
+    for (uint16_t index : {s.port(sb::kFmLeftIndex), s.port(sb::kFmRightIndex), s.port(sb::kFmIndex), opl::kAdlibBase})
+        EXPECT_EQ(s.in(index) & opl::kStatusFlags, opl::kStatusIrq | opl::kStatusTimer1) << std::hex << index;
+}
+
 TEST(Opl2, TimersRunOnTheVirtualClock) {
     SoundBench s;
     Opl2& fm = *s.card->fm();
-    fm.write(4, 0x80);
-    fm.write(3, 0xFE);  // timer 2: 2 x 320 us
-    fm.write(4, 0x42);  // start timer 2, timer 1 masked
+    constexpr uint8_t kTimer2Fired = opl::kStatusIrq | opl::kStatusTimer2;
+    fm.write(opl::kTimerControl, opl::kTimerIrqReset);
+    fm.write(opl::kTimer2, 0xFE);  // timer 2: 2 x 320 us
+    fm.write(opl::kTimerControl, opl::kMaskTimer1 | opl::kStartTimer2);
     s.bench.advance(639 * kMicrosecond);
-    EXPECT_EQ(fm.status() & 0xE0, 0);
+    EXPECT_EQ(fm.status() & opl::kStatusFlags, 0);
     s.bench.advance(kMicrosecond);
-    EXPECT_EQ(fm.status() & 0xE0, 0xA0);
-    fm.write(4, 0x80);
-    EXPECT_EQ(fm.status() & 0xE0, 0) << "reset clears the flags";
+    EXPECT_EQ(fm.status() & opl::kStatusFlags, kTimer2Fired);
+    fm.write(opl::kTimerControl, opl::kTimerIrqReset);
+    EXPECT_EQ(fm.status() & opl::kStatusFlags, 0) << "reset clears the flags";
     s.bench.advance(640 * kMicrosecond);
-    EXPECT_EQ(fm.status() & 0xE0, 0xA0) << "the timer reloads and runs on";
-    fm.write(4, 0x20);  // stopped and masked
-    fm.write(4, 0x80);
+    EXPECT_EQ(fm.status() & opl::kStatusFlags, kTimer2Fired) << "the timer reloads and runs on";
+    fm.write(opl::kTimerControl, opl::kMaskTimer2);  // stopped and masked
+    fm.write(opl::kTimerControl, opl::kTimerIrqReset);
     s.bench.advance(10 * kMillisecond);
-    EXPECT_EQ(fm.status() & 0xE0, 0);
+    EXPECT_EQ(fm.status() & opl::kStatusFlags, 0);
 }
 
 // Each synthesis core the profile can choose; the timers above are the
@@ -87,17 +126,17 @@ protected:
 TEST_P(Opl2CoreTest, NoteSoundsAtItsPitch) {
     SoundBench s(card());
     Opl2& fm = *s.card->fm();
-    // Channel 0: a silent modulator, a plain sine carrier (multiple 1,
-    // full level, fastest attack, sustained).
-    const std::pair<uint8_t, uint8_t> regs[] = {{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
-                                                {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x00}, {0x83, 0x00},
-                                                {0xE0, 0x00}, {0xE3, 0x00}, {0xC0, 0x00}};
-    for (auto [r, v] : regs) fm.write(r, v);
+    // The sine, sustained.
+    writeAll(fm, kSineCarrier);
+    const std::pair<uint8_t, uint8_t> sustained[] = {{mod(opl::kSustainRelease), 0x00}, {car(opl::kSustainRelease), 0x00},
+                                                     {mod(opl::kWaveSelect), 0x00},     {car(opl::kWaveSelect), 0x00},
+                                                     {opl::kFeedbackConnection, 0x00}};
+    writeAll(fm, sustained);
     constexpr int kF = 432, kBlock = 2;
-    fm.write(0xA0, kF & 0xFF);
-    fm.write(0xB0, uint8_t(0x20 | (kBlock << 2) | (kF >> 8)));
+    fm.write(opl::kFrequencyLow, kF & 0xFF);
+    fm.write(opl::kKeyOnBlock, uint8_t(opl::kKeyOn | (kBlock << 2) | (kF >> 8)));
     s.bench.advance(500 * kMillisecond);
-    fm.write(0xB0, 0);
+    fm.write(opl::kKeyOnBlock, 0);
     s.mixer.flush();
     double expected = kF * 49716.0 / double(1 << (20 - kBlock));  // about 81.9 Hz
     size_t from = audioFrameAt(50 * kMillisecond), to = audioFrameAt(450 * kMillisecond);
@@ -110,16 +149,16 @@ TEST_P(Opl2CoreTest, NoteSoundsAtItsPitch) {
 TEST_P(Opl2CoreTest, ReleasedChipIsSilentUntilTheNextNote) {
     SoundBench s(card());
     Opl2& fm = *s.card->fm();
-    // A sine carrier with the fastest attack and release.
-    for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
-                        {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x0F}, {0x83, 0x0F}})
-        fm.write(r, v);
+    // The sine with the fastest release.
+    writeAll(fm, kSineCarrier);
+    const std::pair<uint8_t, uint8_t> fastRelease[] = {{mod(opl::kSustainRelease), 0x0F}, {car(opl::kSustainRelease), 0x0F}};
+    writeAll(fm, fastRelease);
     constexpr int kF = 0x2B0, kBlock = 2;
     auto note = [&](Nanos length) {
-        fm.write(0xA0, kF & 0xFF);
-        fm.write(0xB0, uint8_t(0x20 | (kBlock << 2) | (kF >> 8)));
+        fm.write(opl::kFrequencyLow, kF & 0xFF);
+        fm.write(opl::kKeyOnBlock, uint8_t(opl::kKeyOn | (kBlock << 2) | (kF >> 8)));
         s.bench.advance(length);
-        fm.write(0xB0, uint8_t((kBlock << 2) | (kF >> 8)));
+        fm.write(opl::kKeyOnBlock, uint8_t((kBlock << 2) | (kF >> 8)));
     };
     note(100 * kMillisecond);
     s.bench.advance(400 * kMillisecond);
@@ -151,13 +190,12 @@ TEST_P(Opl2CoreTest, WaveSelectionFollowsTheTestRegister) {
     auto lowest = [](uint8_t test, bool enableAfterWave) {
         SoundBench s(card());
         Opl2& fm = *s.card->fm();
-        if (!enableAfterWave) fm.write(0x01, test);
-        for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
-                            {0x60, 0xF0}, {0x63, 0xF0}, {0xE3, 0x01}})
-            fm.write(r, v);
-        if (enableAfterWave) fm.write(0x01, test);
-        fm.write(0xA0, 0x44);
-        fm.write(0xB0, 0x32);
+        if (!enableAfterWave) fm.write(opl::kTest, test);
+        writeAll(fm, kSineCarrier);
+        fm.write(car(opl::kWaveSelect), 0x01);
+        if (enableAfterWave) fm.write(opl::kTest, test);
+        fm.write(opl::kFrequencyLow, 0x44);
+        fm.write(opl::kKeyOnBlock, 0x32);
         s.bench.advance(200 * kMillisecond);
         s.mixer.flush();
         const auto& left = s.capture->left;
@@ -165,8 +203,8 @@ TEST_P(Opl2CoreTest, WaveSelectionFollowsTheTestRegister) {
                                  left.begin() + std::ptrdiff_t(audioFrameAt(190 * kMillisecond)));
     };
     EXPECT_LT(lowest(0x00, false), -1000) << "a sine while wave selection is off";
-    EXPECT_GT(lowest(0x20, false), -100) << "a half sine once it is on";
-    EXPECT_GT(lowest(0x20, true), -100) << "turning it on applies the wave selected before";
+    EXPECT_GT(lowest(opl::kWaveSelectEnable, false), -100) << "a half sine once it is on";
+    EXPECT_GT(lowest(opl::kWaveSelectEnable, true), -100) << "turning it on applies the wave selected before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, Opl2CoreTest,
@@ -182,9 +220,9 @@ TEST(Opl2, EachCoreMakesItsOwnSound) {
         settings.fmCore = core;
         SoundBench s(settings);
         Opl2& fm = *s.card->fm();
-        for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
-                            {0x60, 0xF0}, {0x63, 0xF0}, {0xA0, 0x44}, {0xB0, 0x32}})
-            fm.write(r, v);
+        writeAll(fm, kSineCarrier);
+        fm.write(opl::kFrequencyLow, 0x44);
+        fm.write(opl::kKeyOnBlock, 0x32);
         s.bench.advance(100 * kMillisecond);
         s.mixer.flush();
         EXPECT_GT(audiotest::rms(s.capture->left, audioFrameAt(20 * kMillisecond), audioFrameAt(90 * kMillisecond)), 500)
@@ -219,14 +257,12 @@ TEST(Opl2, FmCoreComesFromTheProfile) {
 TEST(Opl2, FmVolumeRegisterScalesTheChip) {
     auto level = [](uint8_t fmVolume) {
         SoundBench s;
-        s.out(0x224, sb::kFmVolume);
-        s.out(0x225, fmVolume);
+        s.out(s.port(sb::kMixerIndex), sb::kFmVolume);
+        s.out(s.port(sb::kMixerData), fmVolume);
         Opl2& fm = *s.card->fm();
-        for (auto [r, v] : {std::pair<uint8_t, uint8_t>{0x20, 0x21}, {0x23, 0x21}, {0x40, 0x3F}, {0x43, 0x00},
-                            {0x60, 0xF0}, {0x63, 0xF0}})
-            fm.write(r, v);
-        fm.write(0xA0, 0x44);
-        fm.write(0xB0, 0x32);
+        writeAll(fm, kSineCarrier);
+        fm.write(opl::kFrequencyLow, 0x44);
+        fm.write(opl::kKeyOnBlock, 0x32);
         s.bench.advance(200 * kMillisecond);
         s.mixer.flush();
         return audiotest::rms(s.capture->left, audioFrameAt(50 * kMillisecond), audioFrameAt(190 * kMillisecond));

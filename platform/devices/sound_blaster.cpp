@@ -5,6 +5,15 @@
 
 namespace vt {
 
+namespace {
+
+// The status ports' bits below bit 7 read set.
+constexpr uint8_t kStatusLowBits = 0x7F;
+// Each volume after a mixer reset: both sides at level 6 of 7.
+constexpr uint8_t kResetVolume = 0xEE;
+
+}  // namespace
+
 float mixerLevelGain(uint8_t nibble) {
     int level = (nibble & 0x0F) >> 1;  // the Pro's mixer keeps three bits
     if (level == 0) return 0.0f;
@@ -21,10 +30,14 @@ SoundBlaster::SoundBlaster(const DeviceContext& ctx, Dma8237& dma, AudioMixer& m
       ready_(ctx.clock(), [this] { reply(sb::kReady); }),
       end_(ctx.clock(), [this] { blockEnded(); }) {
     ctx.ports().claim(settings_.base, 0x10, this);
-    if (settings_.fm)
-        fm_ = std::make_unique<Opl2>(ctx, mixer,
-                                     std::vector<uint16_t>{opl::kAdlibBase, uint16_t(settings_.base + sb::kFmIndex)},
-                                     settings_.fmCore);
+    if (settings_.fm) {
+        // Every pair the card decodes reaches the one chip: the Pro's left
+        // and right pair, both at once at base+8, and the AdLib's ports.
+        std::vector<uint16_t> bases{opl::kAdlibBase};
+        for (uint16_t index : {sb::kFmLeftIndex, sb::kFmRightIndex, sb::kFmIndex})
+            bases.push_back(uint16_t(settings_.base + index));
+        fm_ = std::make_unique<Opl2>(ctx, mixer, bases, settings_.fmCore);
+    }
     dma_.attach(settings_.dma, {[this] { sync(); }, [this] { dmaChanged(); }});
     mixerWrite(0);  // power-on levels
     mixerIndex_ = 0;
@@ -47,14 +60,14 @@ uint8_t SoundBlaster::in8(uint16_t port) {
             out_.pop_front();
         }
         return lastRead_;
-    case sb::kWrite: return 0x7F;
+    case sb::kWrite: return kStatusLowBits;  // never busy
     case sb::kReadStatus:
         sync();
         if (irqPending_) {
             irqPending_ = false;
             irq_.lower();
         }
-        return out_.empty() ? 0x7F : 0xFF;
+        return out_.empty() ? kStatusLowBits : uint8_t(kStatusLowBits | sb::kDataAvailable);
     default: return 0xFF;
     }
 }
@@ -111,7 +124,7 @@ void SoundBlaster::run(uint8_t cmd) {
         sync();
         speaker_ = cmd == sb::kSpeakerOn;
         break;
-    case sb::kSpeakerStatus: reply(speaker_ ? 0xFF : 0x00); break;
+    case sb::kSpeakerStatus: reply(speaker_ ? sb::kSpeakerStatusOn : sb::kSpeakerStatusOff); break;
     case sb::kTimeConstant: timeConstant_ = std::min(args_[0], sb::kFastestTimeConstant); break;
     case sb::kSingleCycle8: startBlock(uint32_t(args_[0] | (args_[1] << 8)) + 1); break;
     case sb::kVersion:
@@ -144,7 +157,7 @@ void SoundBlaster::startBlock(uint32_t length) {
     playing_ = true;
     stalled_ = halted_ = false;
     length_ = length;
-    period_ = Nanos(256 - timeConstant_) * kMicrosecond;
+    period_ = scaleTime(256 - timeConstant_, kSecond, sb::kTimeConstantClock);
     start_ = clock_.now();
     samples_.clear();
     samples_.reserve(length);
@@ -207,8 +220,8 @@ void SoundBlaster::render(uint64_t first, std::span<float> out) {
 }
 
 void SoundBlaster::mixerWrite(uint8_t value) {
-    if (mixerIndex_ == sb::kMixerResetReg) {
-        mixerRegs_[sb::kVoiceVolume] = mixerRegs_[sb::kMasterVolume] = mixerRegs_[sb::kFmVolume] = 0xEE;
+    if (mixerIndex_ == sb::kMixerReset) {
+        mixerRegs_[sb::kVoiceVolume] = mixerRegs_[sb::kMasterVolume] = mixerRegs_[sb::kFmVolume] = kResetVolume;
     } else {
         mixerRegs_[mixerIndex_] = value;
     }

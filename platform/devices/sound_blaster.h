@@ -3,12 +3,12 @@
 // OPL2 FM part (see opl2.h), at the base port, IRQ and DMA channel the
 // profile gives (220h, 5 and 1 by default).
 //
-// DSP ports: base+6 reset, base+0Ah read data, base+0Ch command (reads the
-// write status, 7Fh: always ready), base+0Eh read status (bit 7: a byte to
-// read), whose reading also acknowledges the DSP's interrupt. Mixer ports:
-// base+4 index, base+5 data; 04h voice, 22h master and 26h FM volume, each a
-// left and a right level in the high and low nibble (three bits each, about
-// 4 dB a step; 0 is silent).
+// Ports, commands and mixer registers are named in platform/hw/
+// sound_blaster.h. The DSP is always ready for a command (its write status
+// reads 7Fh). The mixer keeps the voice, master and FM volumes, three bits
+// a side (about 4 dB a step; 0 is silent). The FM chip answers at base+0..3
+// (the Pro's left and right pair, both the one chip here), at base+8/9 and
+// at 388h/389h.
 //
 // Playback is as lazy as everything else: the DSP fetches its samples
 // through the DMA channel when the guest touches the card or the controller
@@ -28,21 +28,14 @@
 #include "platform/devices/dma8237.h"
 #include "platform/devices/opl2.h"
 #include "platform/devices/sound_blaster_settings.h"
+#include "platform/hw/sound_blaster.h"
 #include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 
 namespace vt::sb {
 
-constexpr uint16_t kMixerIndex = 0x4, kMixerData = 0x5, kReset = 0x6, kReadData = 0xA, kWrite = 0xC,
-                   kReadStatus = 0xE, kFmIndex = 0x8;
-constexpr uint8_t kReady = 0xAA;
-// DSP commands.
-constexpr uint8_t kSpeakerOn = 0xD1, kSpeakerOff = 0xD3, kSpeakerStatus = 0xD8, kTimeConstant = 0x40,
-                  kSingleCycle8 = 0x14, kVersion = 0xE1, kHaltDma = 0xD0, kContinueDma = 0xD4,
-                  kTriggerIrq = 0xF2;
+// This card's identity and timing.
 constexpr uint8_t kVersionMajor = 3, kVersionMinor = 2;  // a Sound Blaster Pro 2
-// Mixer registers.
-constexpr uint8_t kMixerResetReg = 0x00, kVoiceVolume = 0x04, kMasterVolume = 0x22, kFmVolume = 0x26;
 // Time from the end of a reset to the DSP's AAh.
 constexpr Nanos kResetTime = 100 * kMicrosecond;
 // The fastest the DSP plays: a time constant giving more than 44 kHz plays
@@ -68,7 +61,7 @@ public:
     Opl2* fm() { return fm_.get(); }
     bool speakerOn() const { return speaker_; }
     // The rate the last time constant gives, in Hz.
-    double sampleRate() const { return 1e6 / double(256 - timeConstant_); }
+    double sampleRate() const { return double(sb::kTimeConstantClock) / double(256 - timeConstant_); }
 
 protected:
     void render(uint64_t first, std::span<float> out) override;

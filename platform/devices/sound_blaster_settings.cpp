@@ -50,7 +50,7 @@ const SettingsSection& soundBlasterSettingsSection() {
              .apply = setSound([](SoundBlasterSettings& s, const std::string& v) { s.dspAnswers = settingIsYes(v); })},
             {.name = "fm",
              .defaultValue = "yes",
-             .help = "whether the card's OPL2 is fitted",
+             .help = "whether the card's OPL2 is fitted (at base+0..3, base+8 and 388h)",
              .allowed = kYesNo,
              .apply = setSound([](SoundBlasterSettings& s, const std::string& v) { s.fm = settingIsYes(v); })},
             {.name = "fm_core",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/devices/sound_test_bench.h"
+#include "platform/hw/pic.h"
 
 namespace vt {
 namespace {
@@ -17,19 +18,19 @@ void fillSquare(Memory& mem, uint32_t linear, uint32_t n, uint32_t period) {
 TEST(SoundBlaster, DspResetAnswersAndVersion) {
     SoundBench s;
     ASSERT_TRUE(s.resetDsp());
-    EXPECT_EQ(s.in(0x22E) & 0x80, 0) << "nothing more to read";
-    EXPECT_EQ(s.in(0x22C) & 0x80, 0) << "ready for a command";
+    EXPECT_EQ(s.in(s.port(sb::kReadStatus)) & sb::kDataAvailable, 0) << "nothing more to read";
+    EXPECT_EQ(s.in(s.port(sb::kWrite)) & sb::kWriteBusy, 0) << "ready for a command";
     s.dsp(sb::kVersion);
-    EXPECT_EQ(s.in(0x22A), sb::kVersionMajor);
-    EXPECT_EQ(s.in(0x22A), sb::kVersionMinor);
+    EXPECT_EQ(s.in(s.port(sb::kReadData)), sb::kVersionMajor);
+    EXPECT_EQ(s.in(s.port(sb::kReadData)), sb::kVersionMinor);
     // Reading with nothing to read gives the last byte again, and changes nothing.
-    EXPECT_EQ(s.in(0x22A), sb::kVersionMinor);
-    EXPECT_EQ(s.in(0x22E), 0x7F);
+    EXPECT_EQ(s.in(s.port(sb::kReadData)), sb::kVersionMinor);
+    EXPECT_EQ(s.in(s.port(sb::kReadStatus)), 0x7F);
     s.dsp(sb::kSpeakerStatus);
-    EXPECT_EQ(s.in(0x22A), 0x00);
+    EXPECT_EQ(s.in(s.port(sb::kReadData)), 0x00);
     s.dsp(sb::kSpeakerOn);
     s.dsp(sb::kSpeakerStatus);
-    EXPECT_EQ(s.in(0x22A), 0xFF);
+    EXPECT_EQ(s.in(s.port(sb::kReadData)), 0xFF);
 }
 
 TEST(SoundBlaster, ResetDetectionFollowsTheProfileSwitches) {
@@ -62,15 +63,15 @@ TEST(SoundBlaster, BlockPlaysAtItsRateAndInterruptsAtItsEnd) {
     EXPECT_FALSE(s.bench.pic.pending());
     s.bench.clock.advanceTo(end);
     ASSERT_TRUE(s.bench.pic.pending());
-    EXPECT_EQ(s.bench.pic.acknowledge(), 0x0D);
-    EXPECT_EQ(s.in(0x22E), 0x7F);  // acknowledges the DSP
-    s.bench.ports.out8(0x20, 0x20);
+    EXPECT_EQ(s.bench.pic.acknowledge(), pic::vectorOf(5));
+    EXPECT_EQ(s.in(s.port(sb::kReadStatus)), 0x7F);  // acknowledges the DSP
+    s.bench.ports.out8(pic::kMasterCommand, pic::kEoi);
     EXPECT_FALSE(s.bench.pic.pending());
 
     // The controller: terminal count on channel 1, the channel masked, the
     // address past the block.
-    EXPECT_EQ(s.in(dma::kStatus) & 0x0F, 0x02);
-    EXPECT_EQ(s.in(dma::kStatus) & 0x0F, 0x00) << "reading the status clears it";
+    EXPECT_EQ(s.in(dma::kStatus) & dma::kStatusTerminalCounts, dma::statusTerminalCount(1));
+    EXPECT_EQ(s.in(dma::kStatus) & dma::kStatusTerminalCounts, 0) << "reading the status clears it";
     EXPECT_TRUE(s.dma.masked(1));
     EXPECT_EQ(s.dma.currentAddress(1), uint16_t(kAt + kSamples));
     EXPECT_EQ(s.dma.currentCount(1), 0xFFFF);
@@ -129,12 +130,12 @@ TEST(SoundBlaster, MixerVolumesScaleTheDsp) {
     auto level = [](uint8_t voice, uint8_t master) {
         SoundBench s;
         EXPECT_TRUE(s.resetDsp());
-        s.out(0x224, sb::kVoiceVolume);
-        s.out(0x225, voice);
-        s.out(0x224, sb::kMasterVolume);
-        s.out(0x225, master);
-        s.out(0x224, sb::kVoiceVolume);
-        EXPECT_EQ(s.in(0x225), voice) << "the register reads back";
+        s.out(s.port(sb::kMixerIndex), sb::kVoiceVolume);
+        s.out(s.port(sb::kMixerData), voice);
+        s.out(s.port(sb::kMixerIndex), sb::kMasterVolume);
+        s.out(s.port(sb::kMixerData), master);
+        s.out(s.port(sb::kMixerIndex), sb::kVoiceVolume);
+        EXPECT_EQ(s.in(s.port(sb::kMixerData)), voice) << "the register reads back";
         fillSquare(s.bench.mem, 0x8000, 1000, 10);
         s.playBlock(0x8000, 1000, 166);
         s.bench.advance(100 * kMillisecond);

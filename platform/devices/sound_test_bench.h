@@ -8,6 +8,7 @@
 
 #include "platform/devices/audio_test_support.h"
 #include "platform/devices/dma8237.h"
+#include "platform/devices/dma_test_support.h"
 #include "platform/devices/sound_blaster.h"
 
 namespace vt::audiotest {
@@ -22,15 +23,7 @@ inline void playDspBlock(const std::function<void(uint16_t, uint8_t)>& out, cons
     dsp(sb::kSpeakerOn);
     dsp(sb::kTimeConstant);
     dsp(timeConstant);
-    out(dma::kSingleMask, uint8_t(dma::kMaskSet + ch));
-    out(dma::kClearFlipFlop, 0);
-    out(dma::kMode, uint8_t(dma::kModeSingle | dma::kModeRead | ch));
-    out(dma::addressPort(ch), uint8_t(linear));
-    out(dma::addressPort(ch), uint8_t(linear >> 8));
-    out(dma::kPage[ch], uint8_t(linear >> 16));
-    out(dma::countPort(ch), uint8_t(samples - 1));
-    out(dma::countPort(ch), uint8_t((samples - 1) >> 8));
-    out(dma::kSingleMask, uint8_t(ch));
+    dmatest::programChannel(out, ch, linear, uint16_t(samples - 1), dma::kModeSingle | dma::kModeRead);
     dsp(sb::kSingleCycle8);
     dsp(uint8_t(samples - 1));
     dsp(uint8_t((samples - 1) >> 8));
@@ -52,20 +45,22 @@ struct SoundBench {
         return v;
     }
     uint16_t base() const { return settings.base; }
-    void dsp(uint8_t v) { out(uint16_t(base() + sb::kWrite), v); }
+    // The card's port at `offset` (sb::kReset, ...).
+    uint16_t port(uint16_t offset) const { return uint16_t(base() + offset); }
+    void dsp(uint8_t v) { out(port(sb::kWrite), v); }
 
     // The DSP reset: whether AAh came back within 100 tries of 500 ms each.
     bool resetDsp() {
-        out(uint16_t(base() + sb::kReset), 1);
+        out(port(sb::kReset), 1);
         bench.advance(kMillisecond);
-        out(uint16_t(base() + sb::kReset), 0);
+        out(port(sb::kReset), 0);
         for (int tries = 0; tries < 100; ++tries) {
             int waited = 0;
-            while (!(in(uint16_t(base() + sb::kReadStatus)) & 0x80)) {
+            while (!(in(port(sb::kReadStatus)) & sb::kDataAvailable)) {
                 if (++waited > 500) return false;
                 bench.advance(kMillisecond);
             }
-            if (in(uint16_t(base() + sb::kReadData)) == sb::kReady) return true;
+            if (in(port(sb::kReadData)) == sb::kReady) return true;
         }
         return false;
     }

@@ -102,11 +102,12 @@ TEST(WavFileSink, HoldsWhatThePcPlayedSampleAccurately) {
         speakerBeep(m, uint16_t(kPitHz / 900), 20 * kMillisecond);
         m.delay(30 * kMillisecond);
         for (uint32_t i = 0; i < kSamples; ++i) m.mem().wr8(0x20000 + i, (i / 10) % 2 ? 0x30 : 0xD0);
-        m.out8(0x226, 1);
+        const uint16_t base = SoundBlasterSettings{}.base;
+        m.out8(uint16_t(base + sb::kReset), 1);
         m.delay(kMillisecond);
-        m.out8(0x226, 0);
+        m.out8(uint16_t(base + sb::kReset), 0);
         m.delay(kMillisecond);
-        ASSERT_EQ(m.in8(0x22A), sb::kReady);
+        ASSERT_EQ(m.in8(uint16_t(base + sb::kReadData)), sb::kReady);
         audiotest::playDspBlock([&](uint16_t p, uint8_t v) { m.out8(p, v); }, SoundBlasterSettings{}, 0x20000, kSamples,
                                 166);
         blockAt = m.now();

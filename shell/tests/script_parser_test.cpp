@@ -42,10 +42,20 @@ TEST(ScriptParser, AcceptsEveryCommandAndKeepsLineNumbers) {
         "tap 40 12\n"
         "tap 40 12 250\n"
         "snap shot.png\n"
+        "int 21 AH=30 al=0\n"
+        "expect-regs AL=06 ah=1F AX=1F06\n"
+        "in 388\n"
+        "out 3c9 3F\n"
+        "expect-pixel 0 199 aa00FF\n"
+        "expect-picture sha256=E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855\n"
+        "wait-picture SHA256=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\n"
+        "wait-picture sha256=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 500\n"
+        "slide 10 20 300 180 500\n"
+        "slide 10 20 10 20 0 1000\n"
         "dump-screen \"out file.txt\"\n";
     auto s = parseScript(text);
     ASSERT_FALSE(s.error) << s.error->line << ": " << s.error->message;
-    ASSERT_EQ(s.steps.size(), 34u);
+    ASSERT_EQ(s.steps.size(), 44u);
     EXPECT_EQ(s.steps[0].line, 2);
     EXPECT_EQ(s.steps[0].verb, "run");
     EXPECT_EQ(s.steps[0].args, std::vector<std::string>{"MICEOFF MOUSE.COM"});
@@ -85,12 +95,15 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"expect-file C:\\X sha256=12", "64 hex digits"},
         {"int", "interrupt number"},
         {"int 210", "interrupt number"},
-        {"int 21 AH=30", "16-bit register"},
+        {"int 21 AH=300", "hex byte"},
+        {"int 21 AHL=30", "8-bit half"},
         {"int 21 AX", "16-bit register"},
         {"int 21 AX=12345", "hex word"},
         {"expect-regs", "expect-regs takes REG=HEX arguments"},
         {"expect-regs BP=0000", "16-bit register int prints"},
-        {"expect-regs AH=16", "16-bit register int prints"},
+        {"expect-regs AH=1606", "hex byte"},
+        {"expect-regs SL=16", "16-bit register int prints"},
+        {"expect-regs AL=06 al=06", "names AL again"},
         {"expect-regs AX", "16-bit register int prints"},
         {"expect-regs ZF=1", "16-bit register int prints"},
         {"expect-regs AX=12345", "hex word"},
@@ -111,6 +124,35 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"tap 1 2 soon", "not a number"},
         {"dump-screen", "dump-screen takes 1 argument"},
         {"snap a.png b.png", "snap takes 1 argument"},
+        {"in", "in takes 1 argument"},
+        {"in 220 221", "in takes 1 argument"},
+        {"in 10000", "not a hex port"},
+        {"in 22G", "not a hex port"},
+        {"out 388", "out takes 2 arguments"},
+        {"out port 01", "not a hex port"},
+        {"out 388 100", "not a hex byte"},
+        {"expect-pixel 1 2", "expect-pixel takes 3 arguments"},
+        {"expect-pixel -1 2 000000", "not a coordinate"},
+        {"expect-pixel 1 y 000000", "not a coordinate"},
+        {"expect-pixel 1 2 FFF", "not a colour RRGGBB"},
+        {"expect-pixel 1 2 0000FF00", "not a colour RRGGBB"},
+        {"expect-pixel 1 2 GG0000", "not a colour RRGGBB"},
+        {"expect-picture", "expect-picture takes 1 argument"},
+        {"expect-picture e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "sha256= with 64 hex digits"},
+        {"expect-picture sha256=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b85", "64 hex digits"},
+        {"expect-picture sha256=x3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "64 hex digits"},
+        {"expect-picture sha1=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", "sha256="},
+        {"wait-picture", "wait-picture takes 1 to 2 arguments"},
+        {"wait-picture sha256=12 500", "64 hex digits"},
+        {"wait-picture sha256=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 soon",
+         "not a number of milliseconds"},
+        {"slide 1 2 3 4", "slide takes 5 to 6 arguments"},
+        {"slide 1 2 3 4 5 6 7", "slide takes 5 to 6 arguments"},
+        {"slide 1 2 x 4 100", "not a coordinate"},
+        {"slide 1 2 3 4 -100", "not a number of milliseconds"},
+        {"slide 1 2 3 4 100 0", "not a number of steps (1 to 1000)"},
+        {"slide 1 2 3 4 100 1001", "not a number of steps"},
+        {"slide 1 2 3 4 100 many", "not a number of steps"},
     };
     for (auto& c : cases) {
         std::string text = "# header\nexec \"ECHO ok\"\n" + std::string(c.line) + "\nexpect-exit 0\n";
@@ -126,6 +168,30 @@ TEST(ScriptParser, KeyEscapesBecomeBytes) {
     EXPECT_EQ(unescapeKeys("plain text"), "plain text");
     EXPECT_FALSE(unescapeKeys("trailing\\"));
     EXPECT_FALSE(unescapeKeys("\\xG1"));
+}
+
+// A half names one byte of its word and leaves the other as it was.
+TEST(ScriptParser, RegisterHalvesAreBytesOfTheirWords) {
+    struct Case {
+        const char* name;
+        uint16_t value;
+        uint16_t bx, get;
+        const char* hex;
+    } cases[] = {{"BH", 0xAB, 0xAB34, 0x12, "12"}, {"BL", 0xAB, 0x12AB, 0x34, "34"}, {"BX", 0xABCD, 0xABCD, 0x1234, "1234"}};
+    for (const Case& c : cases) {
+        auto field = findRegisterField(c.name, false);
+        ASSERT_TRUE(field) << c.name;
+        Regs r;
+        r.bx = 0x1234;
+        EXPECT_EQ(field->get(r), c.get) << c.name;
+        EXPECT_EQ(field->hex(r), c.hex) << c.name;
+        field->set(r, c.value);
+        EXPECT_EQ(r.bx, c.bx) << c.name;
+        EXPECT_EQ(r.ax, 0) << c.name;
+    }
+    EXPECT_TRUE(findRegisterField("BP", true));
+    EXPECT_FALSE(findRegisterField("BP", false));
+    EXPECT_FALSE(findRegisterField("SL", true));
 }
 
 TEST(ScriptParser, SegmentOffsetPairs) {
