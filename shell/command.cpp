@@ -92,7 +92,7 @@ private:
                         return *queued;
                     }
                 }
-                m.idle();
+                m.waitForInput();  // a key, or a command the host queues
                 continue;
             }
             uint16_t key = calls.readKey();

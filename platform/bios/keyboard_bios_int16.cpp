@@ -40,7 +40,7 @@ uint16_t KeyboardBios::readKey(Read how) {
         m_.cli();
         if (auto key = nextKey(how, true)) return *key;
         m_.sti();
-        m_.idle();
+        m_.waitForInput();
     }
 }
 

@@ -69,6 +69,7 @@ void SystemBios::install() {
     m_.setVector(0x15, kInt15);
     m_.setVector(0x1A, kInt1A);
     // 1Ch (user timer hook) and 1Bh (Ctrl-Break) keep the machine's dummy IRET.
+    m_.setTickBatcher([this](uint64_t ticks) { return countTicks(ticks); });
 
     // System configuration table for INT 15h C0h: length word, model,
     // submodel, BIOS revision, feature bytes 1-5.
@@ -93,16 +94,39 @@ void SystemBios::fillDataArea() {
 }
 
 void SystemBios::timerTick(Regs&) {
-    Memory& mem = m_.mem();
-    uint32_t ticks = mem.rd32(bda::at(bda::kTicks)) + 1;
-    if (ticks >= bda::kTicksPerDay) {
-        ticks = 0;
-        mem.wr8(bda::at(bda::kMidnight), 1);
-    }
-    mem.wr32(bda::at(bda::kTicks), ticks);
+    advanceTicks(1);
     Regs user;
     m_.intr(0x1C, user);
     m_.ports().out8(0x20, 0x20);
+}
+
+// The count since midnight; passing midnight starts it again and sets the
+// flag that DOS's date reads.
+void SystemBios::advanceTicks(uint64_t n) {
+    Memory& mem = m_.mem();
+    uint64_t ticks = mem.rd32(bda::at(bda::kTicks));
+    bool midnight = false;
+    if (n > 0 && ticks >= bda::kTicksPerDay) {  // a count set past the day ends it at the next tick
+        ticks = 0;
+        --n;
+        midnight = true;
+    }
+    ticks += n;
+    if (ticks >= bda::kTicksPerDay) {
+        ticks %= bda::kTicksPerDay;
+        midnight = true;
+    }
+    if (midnight) mem.wr8(bda::at(bda::kMidnight), 1);
+    mem.wr32(bda::at(bda::kTicks), uint32_t(ticks));
+}
+
+// Many ticks at once, for a machine that passes them in one step: only
+// while this BIOS's own routine serves IRQ 0 and the user tick (1Ch) is
+// the plain IRET, so that counting is all a tick would do.
+bool SystemBios::countTicks(uint64_t n) {
+    if (m_.vector(0x08) != kInt08 || m_.vector(0x1C) != Machine::kDummyIret) return false;
+    advanceTicks(n);
+    return true;
 }
 
 void SystemBios::systemServices(Regs& r) {

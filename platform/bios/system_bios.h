@@ -37,6 +37,8 @@ public:
 private:
     void fillDataArea();
     void timerTick(Regs& r);
+    void advanceTicks(uint64_t n);
+    bool countTicks(uint64_t n);
     void systemServices(Regs& r);
     void slotSetup(Regs& r);
     void timeOfDay(Regs& r);

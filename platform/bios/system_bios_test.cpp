@@ -48,6 +48,45 @@ TEST_F(SystemBiosTest, UserTimerHookRunsOnEveryTick) {
     EXPECT_EQ(hooks, 18);
 }
 
+// A machine waiting for input passes the ticks before its next event in
+// one step; the BIOS's count, the midnight flag and the instant the input
+// arrives are those of a machine that took every tick as an interrupt.
+TEST(SystemBiosTicks, TicksTakenInOneStepWhileWaitingForInputCountAsEveryTick) {
+    struct Run {
+        uint32_t ticks;
+        uint8_t midnight;
+        Nanos arrived;
+        bool operator==(const Run&) const = default;
+    };
+    auto run = [](bool waitForInput) {
+        MachineProfile profile;
+        Machine m;
+        SystemBios bios(m, profile, "23:40:00");
+        bios.install();
+        bool input = false;
+        m.clock().at(30 * 60 * kSecond + 123 * kMillisecond, [&] { input = true; });  // past midnight
+        while (!input) waitForInput ? m.waitForInput() : m.idle();
+        return Run{m.mem().rd32(bda::at(bda::kTicks)), m.mem().rd8(bda::at(bda::kMidnight)), m.now()};
+    };
+    Run batched = run(true), tickByTick = run(false);
+    EXPECT_EQ(batched.ticks, tickByTick.ticks);
+    EXPECT_EQ(batched.midnight, 1);
+    EXPECT_EQ(tickByTick.midnight, 1);
+    EXPECT_EQ(batched.arrived, tickByTick.arrived);
+}
+
+// A routine on the user tick sees every tick: nothing is taken in one step.
+TEST_F(SystemBiosTest, UserTimerHookStillRunsOnEveryTickWhileWaitingForInput) {
+    boot();
+    int hooks = 0;
+    m.registerRoutine(FarPtr(0x2000, 0), [&](Regs&) { ++hooks; });
+    m.setVector(0x1C, FarPtr(0x2000, 0));
+    bool input = false;
+    m.clock().at(10 * kSecond, [&] { input = true; });
+    while (!input) m.waitForInput();
+    EXPECT_EQ(hooks, 182);
+}
+
 TEST_F(SystemBiosTest, DataAreaFollowsTheProfile) {
     profile.module<SerialSettings>().com[1].attach = "none";
     profile.module<SerialSettings>().com[2] = {"", 0x3E8, 4};

@@ -26,6 +26,12 @@ Scheduler::Key Scheduler::schedule(Nanos when, Entry entry) {
     return key;
 }
 
+Nanos Scheduler::nextEventTimeBesides(const Timer& timer) const {
+    for (const auto& [key, entry] : queue_)
+        if (entry.timer != &timer) return key.when;
+    return UINT64_MAX;
+}
+
 void Scheduler::at(Nanos when, std::function<void()> fn) { schedule(when, Entry{nullptr, std::move(fn)}); }
 
 void Scheduler::advanceTo(Nanos t) {

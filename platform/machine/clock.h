@@ -73,6 +73,8 @@ public:
 
     // Instant of the earliest pending event, or UINT64_MAX when there is none.
     Nanos nextEventTime() const { return queue_.empty() ? UINT64_MAX : queue_.begin()->first.when; }
+    // The same, leaving `timer` out of account.
+    Nanos nextEventTimeBesides(const Timer& timer) const;
 
     // Moves the clock forward to `t` (never backwards), running every event
     // due on the way in time order, and events due at the same instant in

@@ -85,6 +85,10 @@ public:
     virtual void yield() = 0;
     // Nothing to do until something happens (waits for the next event).
     virtual void idle() = 0;
+    // Nothing to do until input arrives (a key): as idle(), but in fast
+    // mode the timer ticks on the way that only the BIOS counts may be
+    // taken in one step (see Machine::setTickBatcher).
+    virtual void waitForInput() = 0;
     // Lets `ns` of virtual time pass (delay loops), delivering interrupts.
     virtual void delay(Nanos ns) = 0;
     // A poll that found nothing (a key check with no key, GetPoint with no

@@ -239,6 +239,30 @@ void Machine::idle() {
     advance(sched_.nextEventTime());
 }
 
+void Machine::waitForInput() {
+    noteActivity();
+    batchTimerTicks();
+    advance(sched_.nextEventTime());
+}
+
+// In fast mode, when the next events are only the timer's ticks and the
+// BIOS alone counts them, every tick but the last before the next other
+// event (or the slice's end) is handed to the BIOS at once: nothing runs
+// between them that could see the difference. Realtime keeps each tick at
+// its wall-clock time.
+void Machine::batchTimerTicks() {
+    if (mode_ != ClockMode::Fast || !tickBatcher_ || !if_ || deliveryDepth_ > 0) return;
+    if (postedPending_ || pic_.pending() || pic_.master.isr() || pic_.slave.isr() || (pic_.master.imr() & 1)) return;
+    const Timer& tick = pit_.channel0Timer();
+    if (!tick.armed() || sched_.nextEventTime() != tick.when()) return;
+    Nanos limit = std::min(sched_.nextEventTimeBesides(tick), timeLimit_);
+    if (std::this_thread::get_id() == guestId_) limit = std::min(limit, sliceEnd_);
+    if (limit == UINT64_MAX) return;  // nothing ends the wait: tick on one at a time
+    uint64_t periods = pit_.channel0PeriodsBefore(limit);
+    if (periods < 2) return;
+    if (tickBatcher_(periods - 1)) pit_.skipChannel0Periods(periods - 1);
+}
+
 void Machine::delay(Nanos ns) {
     noteActivity();
     Nanos end = sched_.now() + ns;

@@ -101,6 +101,8 @@ public:
     // Nothing to do until something happens: jumps the clock to the next
     // device event (fast mode) or sleeps until it is due (realtime mode).
     void idle();
+    // The same for a program waiting for input (a key); see setTickBatcher.
+    void waitForInput();
     // Lets `ns` of virtual time pass (delay loops), delivering interrupts.
     void delay(Nanos ns);
 
@@ -177,6 +179,15 @@ public:
     int addHostInputPoll(std::function<void()> poll);
     void removeHostInputPoll(int id);
 
+    // Who counts the timer's ticks when nothing else looks at them (the
+    // BIOS, while its own routine serves IRQ 0 and nothing hooks the user
+    // tick): takes `ticks` ticks at once, or refuses (false). A program
+    // waiting for input in fast mode then passes the ticks before its next
+    // device event in one step, delivering only the last as an interrupt;
+    // what it, the BIOS and DOS see is what they would see tick by tick.
+    using TickBatcher = std::function<bool(uint64_t ticks)>;
+    void setTickBatcher(TickBatcher batcher) { tickBatcher_ = std::move(batcher); }
+
     // Called at every yield point after events are run (devices that watch
     // the guest, screen publishing). Keep them cheap.
     void addYieldHook(std::function<void()> fn) { yieldHooks_.push_back(std::move(fn)); }
@@ -196,6 +207,7 @@ private:
     void endPass(uint64_t activityBefore);
     void emptyPoll();
     void idleJump();
+    void batchTimerTicks();
     void advance(Nanos target);
     void deliverInterrupts();
     void runPosted();
@@ -232,6 +244,7 @@ private:
     Nanos timeLimit_ = UINT64_MAX;
     bool timeLimitHit_ = false;
     std::vector<std::function<void()>> yieldHooks_;
+    TickBatcher tickBatcher_;
 
     // Realtime pacing: virtual time `anchorVirtual_` corresponds to the wall
     // clock instant `anchorWall_`.

@@ -49,7 +49,28 @@ void Pit8254::scheduleChannel0() {
     // Mode 0 raises OUT once at the terminal count; the periodic modes give
     // a rising edge at the start of every period.
     ch0Periods_ = 0;
-    ch0_.arm(c.loadedAt + pitClocksToNanos(reload(0)));
+    ch0_.arm(channel0PeriodEnd(0));
+}
+
+// When channel 0's period `period` (counted from the load) ends.
+Nanos Pit8254::channel0PeriodEnd(uint64_t period) const {
+    return ch_[0].loadedAt + pitClocksToNanos(uint64_t(reload(0)) * (period + 1));
+}
+
+uint64_t Pit8254::channel0PeriodsBefore(Nanos limit) const {
+    const Channel& c = ch_[0];
+    if (!c.armed || (c.mode != 2 && c.mode != 3) || !ch0_.armed() || limit <= c.loadedAt) return 0;
+    // Periods whose end lies before the limit, found by division and then
+    // put right against the exact instants.
+    uint64_t last = nanosToPitClocks(limit - c.loadedAt) / reload(0);
+    while (last > 0 && channel0PeriodEnd(last - 1) >= limit) --last;
+    while (channel0PeriodEnd(last) < limit) ++last;
+    return last > ch0Periods_ ? last - ch0Periods_ : 0;
+}
+
+void Pit8254::skipChannel0Periods(uint64_t n) {
+    ch0Periods_ += n;
+    ch0_.arm(channel0PeriodEnd(ch0Periods_));
 }
 
 void Pit8254::channel0Fired() {
@@ -60,7 +81,7 @@ void Pit8254::channel0Fired() {
     ++ch0Periods_;
     out0Changed_(false);
     out0Changed_(true);
-    ch0_.arm(ch_[0].loadedAt + pitClocksToNanos(uint64_t(reload(0)) * (ch0Periods_ + 1)));
+    ch0_.arm(channel0PeriodEnd(ch0Periods_));
 }
 
 void Pit8254::loaded(int channel) {

@@ -41,6 +41,14 @@ public:
     // Called whenever channel 2's programming or gate changes (speaker).
     void onChannel2Change(std::function<void()> fn) { ch2Changed_ = std::move(fn); }
 
+    // Channel 0 counting periodically (modes 2 and 3): how many of its
+    // periods end before `limit`, from the next one on (0 otherwise).
+    uint64_t channel0PeriodsBefore(Nanos limit) const;
+    // Passes over `n` of those periods as if each had ended (whoever counts
+    // them took them), and waits for the one after.
+    void skipChannel0Periods(uint64_t n);
+    const Timer& channel0Timer() const { return ch0_; }
+
 private:
     struct Channel {
         int mode = 3;
@@ -59,6 +67,7 @@ private:
     void loaded(int channel);
     void scheduleChannel0();
     void channel0Fired();
+    Nanos channel0PeriodEnd(uint64_t period) const;
 
     Scheduler& sched_;
     std::function<void(bool)> out0Changed_;
