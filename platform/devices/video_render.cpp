@@ -15,13 +15,10 @@ namespace vt {
 
 namespace {
 
-constexpr uint8_t kAttrMode = 0x10, kAttrOverscan = 0x11, kAttrPlaneEnable = 0x12, kAttrColorSelect = 0x14;
-constexpr uint8_t kAttrGraphics = 0x01, kAttrMono = 0x02, kAttrLineGraphics = 0x04, kAttr256 = 0x40,
-                  kAttrP54Select = 0x80;
-constexpr uint8_t kSeqClocking = 1, kSeqCharMap = 3;
-constexpr uint8_t kSeq8Dots = 0x01, kSeqScreenOff = 0x20;
-constexpr uint8_t kGcMode = 5, kGcCgaShift = 0x20;
-constexpr uint8_t kCrtcNoCgaAddressing = 0x01;
+namespace seq = vga::seq;
+namespace gc = vga::gc;
+namespace attr = vga::attr;
+namespace crtc = vga::crtc;
 
 // Character blink and cursor blink, in frames of the monitor (as the 6845
 // and its successors count them).
@@ -119,14 +116,14 @@ void VideoCard::renderFrame(VideoFrame& out) const {
     };
 
     if (!egaClass()) {
-        bool enabled = (modeControl_ & 0x08) || adapter_ == Adapter::MDA;
-        if (adapter_ == Adapter::Hercules && (modeControl_ & 0x02) && (herculesConfig_ & 0x01)) {
+        bool enabled = (modeControl_ & vga::kModeControlVideoOn) || adapter_ == Adapter::MDA;
+        if (adapter_ == Adapter::Hercules && (modeControl_ & vga::kModeControlGraphics) && (herculesConfig_ & vga::kHerculesAllowGraphics)) {
             // 720x348: four interleaved banks of 8K, the page from bit 7.
-            int bytesPerRow = crtc_.reg(Crtc::kHorizontalDisplayed) * 2;
-            int height = (crtc_.reg(Crtc::kVerticalDisplayed) & 0x7F) * (crtc_.charHeight());
+            int bytesPerRow = crtc_.reg(crtc::kHorizontalDisplayed) * 2;
+            int height = (crtc_.reg(crtc::kVerticalDisplayed) & 0x7F) * (crtc_.charHeight());
             out.resize(std::max(bytesPerRow, 1) * 8, std::max(height, 1));
             if (!enabled) return;
-            uint32_t page = (modeControl_ & 0x80) ? 0x8000 : 0;
+            uint32_t page = (modeControl_ & vga::kModeControlSecondPage) ? 0x8000 : 0;
             for (int y = 0; y < height; ++y) {
                 uint32_t row = page + uint32_t((y & 3) * 0x2000 + (y >> 2) * bytesPerRow);
                 uint32_t* px = &out.pixels[size_t(y) * size_t(out.width)];
@@ -137,8 +134,8 @@ void VideoCard::renderFrame(VideoFrame& out) const {
             }
             return;
         }
-        if (adapter_ == Adapter::CGA && (modeControl_ & 0x02)) {
-            bool hires = modeControl_ & 0x10;
+        if (adapter_ == Adapter::CGA && (modeControl_ & vga::kModeControlGraphics)) {
+            bool hires = modeControl_ & vga::kModeControl640Dots;
             out.resize(hires ? 640 : 320, 200);
             out.border = palette::cga(colorSelect_);
             if (!enabled) return;
@@ -146,14 +143,14 @@ void VideoCard::renderFrame(VideoFrame& out) const {
             uint32_t colours[4];
             if (hires) {
                 colours[0] = palette::cga(0);
-                colours[1] = palette::cga(colorSelect_ & 0x0F);
+                colours[1] = palette::cga(colorSelect_ & vga::kColorSelectBackground);
             } else {
-                uint8_t intense = (colorSelect_ & 0x10) ? 8 : 0;
-                bool bw = modeControl_ & 0x04;  // mode 5: cyan, red, white
+                uint8_t intense = (colorSelect_ & vga::kColorSelectIntense) ? 8 : 0;
+                bool bw = modeControl_ & vga::kModeControlBlackWhite;  // mode 5: cyan, red, white
                 uint8_t base[3] = {2, 4, 6};
                 if (bw) base[0] = 3, base[1] = 4, base[2] = 7;
-                else if (colorSelect_ & 0x20) base[0] = 3, base[1] = 5, base[2] = 7;
-                colours[0] = palette::cga(colorSelect_ & 0x0F);
+                else if (colorSelect_ & vga::kColorSelectPalette1) base[0] = 3, base[1] = 5, base[2] = 7;
+                colours[0] = palette::cga(colorSelect_ & vga::kColorSelectBackground);
                 for (int i = 0; i < 3; ++i) colours[i + 1] = palette::cga(uint8_t(base[i] | intense));
             }
             for (int y = 0; y < 200; ++y) {
@@ -172,8 +169,8 @@ void VideoCard::renderFrame(VideoFrame& out) const {
         // Text: 8x8 cells on the CGA, 9x14 on the monochrome display.
         bool mono = adapter_ != Adapter::CGA;
         TextLayout t;
-        t.cols = std::max<int>(crtc_.reg(Crtc::kHorizontalDisplayed), 1);
-        t.rows = std::max<int>(crtc_.reg(Crtc::kVerticalDisplayed) & 0x7F, 1);
+        t.cols = std::max<int>(crtc_.reg(crtc::kHorizontalDisplayed), 1);
+        t.rows = std::max<int>(crtc_.reg(crtc::kVerticalDisplayed) & 0x7F, 1);
         t.cellH = crtc_.charHeight();
         t.cellW = mono ? 9 : 8;
         t.height = t.rows * t.cellH;
@@ -195,13 +192,13 @@ void VideoCard::renderFrame(VideoFrame& out) const {
     }
 
     // ---- EGA/VGA ----
-    bool vga = adapter_ == Adapter::VGA;
-    uint8_t attrMode = attr_.reg(kAttrMode);
+    bool isVga = adapter_ == Adapter::VGA;
+    uint8_t attrMode = attr_.reg(attr::kModeControl);
     // Attribute palette entry to the colour on the wire.
     auto wireColour = [&](uint8_t paletteValue) -> uint32_t {
-        if (!vga) return palette::ega(paletteValue);
-        uint8_t cs = attr_.reg(kAttrColorSelect);
-        uint8_t index = (attrMode & kAttrP54Select) ? uint8_t((paletteValue & 0x0F) | ((cs & 3) << 4))
+        if (!isVga) return palette::ega(paletteValue);
+        uint8_t cs = attr_.reg(attr::kColorSelect);
+        uint8_t index = (attrMode & attr::kModeP54Select) ? uint8_t((paletteValue & 0x0F) | ((cs & 3) << 4))
                                                     : uint8_t(paletteValue & 0x3F);
         index = uint8_t((index | ((cs & 0x0C) << 4)) & dac_.pixelMask);
         const auto& c = dac_.colour(index);
@@ -209,19 +206,19 @@ void VideoCard::renderFrame(VideoFrame& out) const {
     };
     std::array<uint32_t, 16> lut{};
     for (uint8_t i = 0; i < 16; ++i) lut[i] = wireColour(attr_.reg(i));
-    out.border = wireColour(attr_.reg(kAttrOverscan));
-    bool screenOff = seq_.reg(kSeqClocking) & kSeqScreenOff;
+    out.border = wireColour(attr_.reg(attr::kOverscan));
+    bool screenOff = seq_.reg(seq::kClockingMode) & seq::kClockingScreenOff;
 
-    int scanLines = crtc_.verticalDisplayEnd(vga) + 1;
-    int repeat = ((crtc_.reg(Crtc::kMaxScanLine) & 0x1F) + 1) * ((crtc_.reg(Crtc::kMaxScanLine) & 0x80) ? 2 : 1);
+    int scanLines = crtc_.verticalDisplayEnd(isVga) + 1;
+    int repeat = (crtc_.charHeight()) * (crtc_.doubleScan() ? 2 : 1);
     uint32_t start = crtc_.startAddress();
-    uint32_t pitch = uint32_t(crtc_.reg(Crtc::kOffset)) * 2;
-    bool cgaAddressing = !(crtc_.reg(Crtc::kModeControl) & kCrtcNoCgaAddressing);
+    uint32_t pitch = uint32_t(crtc_.reg(crtc::kOffset)) * 2;
+    bool cgaAddressing = !(crtc_.reg(crtc::kModeControl) & crtc::kModeNoCgaAddressing);
 
     auto blank = [&] { std::fill(out.pixels.begin(), out.pixels.end(), VideoFrame::kOpaqueBlack); };
     // One row of 4-bit planar pixels at plane offset `at`.
     auto planarRow = [&](uint32_t* px, uint32_t at, int width) {
-        uint8_t enable = attr_.reg(kAttrPlaneEnable) & 0x0F;
+        uint8_t enable = attr_.reg(attr::kColorPlaneEnable) & vga::kAllPlanes;
         uint32_t enableMask = kSpread[0xFF] * enable;
         for (int x = 0; x < width; x += 8, ++at) {
             uint32_t base = (at * 4) & vramMask_;
@@ -276,21 +273,21 @@ void VideoCard::renderFrame(VideoFrame& out) const {
         return;
     }
 
-    if (!(attrMode & kAttrGraphics)) {
+    if (!(attrMode & attr::kModeGraphics)) {
         TextLayout t;
-        t.cols = crtc_.reg(Crtc::kHorizontalDisplayed) + 1;
+        t.cols = crtc_.reg(crtc::kHorizontalDisplayed) + 1;
         t.cellH = crtc_.charHeight();
-        t.height = std::max(scanLines / ((crtc_.reg(Crtc::kMaxScanLine) & 0x80) ? 2 : 1), 1);
+        t.height = std::max(scanLines / (crtc_.doubleScan() ? 2 : 1), 1);
         t.rows = std::max(t.height / t.cellH, 1);
-        t.cellW = (seq_.reg(kSeqClocking) & kSeq8Dots) ? 8 : 9;
-        t.lineGraphics = attrMode & kAttrLineGraphics;
-        t.blink = attrMode & AttributeController::kModeBlink;
-        int ul = crtc_.reg(Crtc::kUnderlineLocation) & 0x1F;
+        t.cellW = (seq_.reg(seq::kClockingMode) & seq::kClocking8Dots) ? 8 : 9;
+        t.lineGraphics = attrMode & attr::kModeLineGraphics;
+        t.blink = attrMode & attr::kModeBlink;
+        int ul = crtc_.reg(crtc::kUnderlineLocation) & crtc::kScanLine;
         t.underline = ul < t.cellH ? ul : -1;
         cursorOf(t, uint16_t(start));
         uint32_t rowPitch = pitch ? pitch : uint32_t(t.cols);
         // Font maps A (attribute bit 3 set) and B in plane 2, 32 bytes a glyph.
-        uint8_t maps = seq_.reg(kSeqCharMap);
+        uint8_t maps = seq_.reg(seq::kCharacterMapSelect);
         auto mapBase = [&](int sel) { return uint32_t((sel & 3) * 0x4000 + ((sel & 4) ? 0x2000 : 0)); };
         uint32_t mapA = mapBase(((maps >> 2) & 3) | ((maps >> 3) & 4)), mapB = mapBase((maps & 3) | ((maps >> 2) & 4));
         auto cell = [&](int i) {
@@ -311,16 +308,16 @@ void VideoCard::renderFrame(VideoFrame& out) const {
             return planeByte(2, base + uint32_t(ch) * 32 + uint32_t(line));
         };
         auto colour = [&](uint8_t i) { return lut[i]; };
-        drawText(out, t, (attrMode & kAttrMono) != 0, cellWithAttr, glyph, colour);
+        drawText(out, t, (attrMode & attr::kModeMonochrome) != 0, cellWithAttr, glyph, colour);
         if (screenOff) blank();
         return;
     }
 
     // Each pixel row takes the scan lines of a character row (a scan-doubled
     // one twice); in CGA addressing a character row holds two pixel rows.
-    int height = std::max(scanLines / std::max(cgaAddressing ? repeat / ((crtc_.reg(Crtc::kMaxScanLine) & 0x1F) + 1) : repeat, 1), 1);
-    if (attrMode & kAttr256) {
-        int width = (crtc_.reg(Crtc::kHorizontalDisplayed) + 1) * 4;
+    int height = std::max(scanLines / std::max(cgaAddressing ? repeat / (crtc_.charHeight()) : repeat, 1), 1);
+    if (attrMode & attr::kMode256Colors) {
+        int width = (crtc_.reg(crtc::kHorizontalDisplayed) + 1) * 4;
         out.resize(width, height);
         if (screenOff) return;
         std::array<uint32_t, 256> colours;
@@ -337,14 +334,14 @@ void VideoCard::renderFrame(VideoFrame& out) const {
         return;
     }
 
-    int width = (crtc_.reg(Crtc::kHorizontalDisplayed) + 1) * 8;
+    int width = (crtc_.reg(crtc::kHorizontalDisplayed) + 1) * 8;
     out.resize(width, height);
     if (screenOff) return;
     auto rowAddress = [&](int y) {
         return cgaAddressing ? start + uint32_t((y & 1) * 0x2000) + uint32_t(y >> 1) * pitch
                              : start + uint32_t(y) * pitch;
     };
-    if (gc_.reg(kGcMode) & kGcCgaShift) {
+    if (gc_.reg(gc::kMode) & gc::kModeCgaShift) {
         // Modes 4 and 5: four 2-bit pixels a byte, the bytes in odd/even order.
         for (int y = 0; y < height; ++y) {
             uint32_t row = rowAddress(y);
