@@ -16,8 +16,11 @@ public:
     void selectIndex(uint8_t index) { index_ = index; }
     uint8_t index() const { return index_; }
     uint8_t readData() const { return index_ < vga::crtc::kRegisterCount ? regs_[index_] : 0xFF; }
-    void writeData(uint8_t v) {
-        if (index_ < vga::crtc::kRegisterCount) regs_[index_] = v;
+    // Writes the selected register; true when its value changed.
+    bool writeData(uint8_t v) {
+        if (index_ >= vga::crtc::kRegisterCount || regs_[index_] == v) return false;
+        regs_[index_] = v;
+        return true;
     }
 
     uint8_t reg(vga::crtc::Reg r) const { return regs_[r]; }

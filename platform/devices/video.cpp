@@ -3,10 +3,28 @@
 #include <algorithm>
 
 #include "platform/devices/vbe_modes.h"
+#include "platform/devices/video_render.h"
 
 namespace vt {
 
 namespace {
+
+namespace seq = vga::seq;
+namespace gc = vga::gc;
+
+// The bits of the sequencer's and graphics controller's registers that
+// reach the picture: the clocking mode (dot width, screen off), the font
+// maps and the shift register modes. The rest steer the memory path.
+uint8_t sequencerBitsShown(uint8_t index) {
+    return index == seq::kClockingMode || index == seq::kCharacterMapSelect ? 0xFF : 0;
+}
+uint8_t graphicsBitsShown(uint8_t index) { return index == gc::kMode ? gc::kModeCgaShift | gc::kMode256Colors : 0; }
+
+// The extension registers the picture is made from (not the index and the
+// window positions).
+bool extensionShown(uint16_t reg) {
+    return reg != VideoCard::kExtId && reg != VideoCard::kExtBankA && reg != VideoCard::kExtBankB;
+}
 
 // Unused status bits of the MDA float high; the Hercules card reports its
 // model in bits 6-4 (000: HGC) and the vertical sync in bit 7.
@@ -185,6 +203,7 @@ void VideoCard::extWrite(uint16_t reg, uint16_t value) {
             if (reg >= kExtRegCount) return;
             break;
     }
+    if (extensionShown(reg) && ext_[reg] != value) ++generation_;
     ext_[reg] = value;
 }
 
@@ -200,16 +219,16 @@ uint8_t VideoCard::inPcSet(uint8_t offset) {
 
 void VideoCard::outPcSet(uint8_t offset, uint8_t value) {
     if (offset < vga::kModeControlOffset) {
-        if (offset & 1) crtc_.writeData(value);
-        else crtc_.selectIndex(value);
+        if (!(offset & 1)) crtc_.selectIndex(value);
+        else if (crtc_.writeData(value)) ++generation_;
         return;
     }
     switch (offset) {
-        case vga::kModeControlOffset: modeControl_ = value; break;
-        case vga::kColorSelectOffset: colorSelect_ = value; break;
+        case vga::kModeControlOffset: storeShown(modeControl_, value); break;
+        case vga::kColorSelectOffset: storeShown(colorSelect_, value); break;
         case vga::kStatusOffset: featureControl_ = value; break;  // feature control on the EGA/VGA
         case vga::kHerculesConfigOffset:
-            if (adapter_ == Adapter::Hercules) herculesConfig_ = value;
+            if (adapter_ == Adapter::Hercules) storeShown(herculesConfig_, value);
             break;
         default: break;
     }
@@ -236,20 +255,53 @@ uint8_t VideoCard::inEgaSet(uint16_t port) {
 
 void VideoCard::outEgaSet(uint16_t port, uint8_t value) {
     switch (port) {
-        case vga::kAttrIndexData: attr_.write(value); break;
+        case vga::kAttrIndexData:
+            if (attr_.write(value)) ++generation_;
+            break;
         case vga::kMiscOutputWrite:
             miscOutput_ = uint8_t((value & ~vga::kMiscColorIo) | (miscOutput_ & vga::kMiscColorIo));
             break;
         case vga::kSeqIndex: seq_.selectIndex(value); break;
-        case vga::kSeqData: seq_.writeData(value); break;
-        case vga::kDacPixelMask: dac_.pixelMask = value; break;
+        case vga::kSeqData:
+            if (seq_.writeData(value) & sequencerBitsShown(seq_.index())) ++generation_;
+            break;
+        case vga::kDacPixelMask: storeShown(dac_.pixelMask, value); break;
         case vga::kDacReadIndex: dac_.setReadIndex(value); break;
         case vga::kDacWriteIndex: dac_.setWriteIndex(value); break;
-        case vga::kDacData: dac_.writeData(value); break;
+        case vga::kDacData:
+            if (dac_.writeData(value)) ++generation_;
+            break;
         case vga::kGcIndex: gc_.selectIndex(value); break;
-        case vga::kGcData: gc_.writeData(value); break;
+        case vga::kGcData:
+            if (gc_.writeData(value) & graphicsBitsShown(gc_.index())) ++generation_;
+            break;
         default: break;
     }
+}
+
+// ---- The picture's generation ----------------------------------------------
+
+BlinkPhase VideoCard::blinkPhase() const { return BlinkPhase::atFrame(timing().frameAt(ctx_.now())); }
+
+// What the blink counters show now: bit 0 the cursor drawn, bit 1 the
+// blinking characters drawn; 0 when the picture has nothing that blinks.
+uint8_t VideoCard::blinkShown() const {
+    if (picturePath() != PicturePath::Text) return 0;
+    render::TextBlink blink = render::textBlinkOf(*this);
+    BlinkPhase phase = blinkPhase();
+    return uint8_t((blink.cursor && phase.cursorOn ? 1 : 0) | (blink.characters && phase.charactersOn ? 2 : 0));
+}
+
+// Writes count as they happen; a blink is counted when the generation is
+// asked for and the blink state differs from the one counted last, so a
+// picture that blinks is seen to change however seldom it is looked at.
+uint64_t VideoCard::generation() const {
+    uint8_t shown = blinkShown();
+    if (shown != blinkCounted_) {
+        blinkCounted_ = shown;
+        ++generation_;
+    }
+    return generation_;
 }
 
 }  // namespace vt

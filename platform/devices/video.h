@@ -8,12 +8,14 @@
 // the CGA's 16K with its two banks, the Hercules card's two 32K pages, the
 // EGA/VGA planes with map mask, read map, write modes and latches, banked
 // VBE windows), and what a front end shows is built from its state alone.
+// A generation count tells a front end when that picture changed.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/devices/crtc.h"
+#include "platform/devices/picture_path.h"
 #include "platform/devices/text_snapshot.h"
 #include "platform/devices/video_frame.h"
 #include "platform/devices/video_registers.h"
@@ -104,9 +106,18 @@ public:
     // cursor at the controller's cursor location and in its shape.
     TextSnapshot textSnapshot() const;
 
+    // How the registers make the picture now (video_render.cpp).
+    PicturePath picturePath() const;
     // The picture at the native resolution of what the card shows now
     // (video_render.cpp). `out` keeps its buffer between frames.
     void renderFrame(VideoFrame& out) const;
+
+    // Moves on whenever the picture renderFrame gives may have changed: a
+    // register or video memory write that changes what the picture is made
+    // of (the DAC among them), or the blink counters turning the cursor or
+    // blinking characters on or off. Reads (of memory, registers or status)
+    // never move it. A front end renders only when it moved.
+    uint64_t generation() const;
 
 private:
     // Memory decoding (video_memory.cpp).
@@ -117,6 +128,14 @@ private:
     void extWrite(uint16_t reg, uint16_t value);
 
     uint8_t status();
+    // Stores `value` where the picture is made from, counting a change.
+    void storeShown(uint8_t& at, uint8_t value) {
+        if (at == value) return;
+        at = value;
+        ++generation_;
+    }
+    BlinkPhase blinkPhase() const;
+    uint8_t blinkShown() const;
     bool isPcSetPort(uint16_t port) const { return (port & 0xFFF0) == portBase(); }
     uint8_t inPcSet(uint8_t offset);
     void outPcSet(uint8_t offset, uint8_t value);
@@ -145,6 +164,11 @@ private:
     Dac dac_;
     uint8_t miscOutput_ = 0;
     uint8_t featureControl_ = 0;
+
+    // Changes of the picture so far; the blink state the count has seen
+    // (generation() takes in blink changes when asked).
+    mutable uint64_t generation_ = 0;
+    mutable uint8_t blinkCounted_ = 0;
 };
 
 }  // namespace vt

@@ -67,7 +67,7 @@ uint8_t VideoCard::memRead(uint32_t linear) {
 
 void VideoCard::memWrite(uint32_t linear, uint8_t value) {
     if (!egaClass()) {
-        if (uint8_t* b = pcByte(linear)) *b = value;
+        if (uint8_t* b = pcByte(linear)) storeShown(*b, value);
         return;
     }
     uint32_t offset = 0;
@@ -102,11 +102,11 @@ void VideoCard::egaWrite(uint32_t offset, uint8_t value) {
     uint8_t mapMask = seq_.reg(seq::kMapMask) & vga::kAllPlanes;
     bool packed = extEnabled() && !(ext_[kExtEnable] & kExtPlanar);
     if (packed) {
-        if (offset < vram_.size()) vram_[offset] = value;
+        if (offset < vram_.size()) storeShown(vram_[offset], value);
         return;
     }
     if (memoryMode & seq::kMemoryChain4) {  // byte n goes to plane n & 3
-        if ((mapMask >> (offset & 3)) & 1) vram_[offset & vramMask_] = value;
+        if ((mapMask >> (offset & 3)) & 1) storeShown(vram_[offset & vramMask_], value);
         return;
     }
     if (!(memoryMode & seq::kMemorySequential)) {
@@ -114,7 +114,7 @@ void VideoCard::egaWrite(uint32_t offset, uint8_t value) {
         // map mask allows only those).
         int plane = int(offset & 1);
         if (!((mapMask >> plane) & 1)) plane += 2;
-        if ((mapMask >> plane) & 1) vram_[((offset & ~1u) * 4 + uint32_t(plane)) & vramMask_] = value;
+        if ((mapMask >> plane) & 1) storeShown(vram_[((offset & ~1u) * 4 + uint32_t(plane)) & vramMask_], value);
         return;
     }
 
@@ -148,7 +148,7 @@ void VideoCard::egaWrite(uint32_t offset, uint8_t value) {
     }
     uint32_t base = (offset * 4) & vramMask_;
     for (int p = 0; p < 4; ++p)
-        if ((mapMask >> p) & 1) vram_[base + uint32_t(p)] = uint8_t(data >> (8 * p));
+        if ((mapMask >> p) & 1) storeShown(vram_[base + uint32_t(p)], uint8_t(data >> (8 * p)));
 }
 
 }  // namespace vt

@@ -20,8 +20,12 @@ public:
     void selectIndex(uint8_t index) { index_ = index; }
     uint8_t index() const { return index_; }
     uint8_t readData() const { return index_ < N ? regs_[index_] : 0xFF; }
-    void writeData(uint8_t v) {
-        if (index_ < N) regs_[index_] = v;
+    // Writes the selected register; returns the bits that changed.
+    uint8_t writeData(uint8_t v) {
+        if (index_ >= N) return 0;
+        uint8_t changed = uint8_t(regs_[index_] ^ v);
+        regs_[index_] = v;
+        return changed;
     }
     uint8_t reg(uint8_t r) const { return regs_[r]; }
     void setReg(uint8_t r, uint8_t v) { regs_[r] = v; }
@@ -36,13 +40,17 @@ private:
 class AttributeController {
 public:
     void resetFlipFlop() { expectData_ = false; }
-    void write(uint8_t v) {
-        if (expectData_) regs_.writeData(v);
+    // An index or a data write as the flip-flop says; true when a register
+    // changed.
+    bool write(uint8_t v) {
+        bool changed = false;
+        if (expectData_) changed = regs_.writeData(v) != 0;
         else {
             regs_.selectIndex(v & vga::attr::kIndex);
             paletteSource_ = v & vga::attr::kPaletteAddressSource;
         }
         expectData_ = !expectData_;
+        return changed;
     }
     uint8_t readIndex() const { return uint8_t(regs_.index() | (paletteSource_ ? vga::attr::kPaletteAddressSource : 0)); }
     uint8_t readData() const { return regs_.readData(); }
@@ -64,9 +72,13 @@ public:
     uint8_t writeIndex() const { return writeIndex_; }
     // 3C7h read: 3 after a read index was set, 0 after a write index.
     uint8_t state() const { return reading_ ? 0x03 : 0x00; }
-    void writeData(uint8_t v) {
-        rgb_[writeIndex_][writeStep_] = v & 0x3F;
+    // Writes the next component; true when it changed.
+    bool writeData(uint8_t v) {
+        uint8_t& component = rgb_[writeIndex_][writeStep_];
+        bool changed = component != (v & 0x3F);
+        component = v & 0x3F;
         if (++writeStep_ == 3) { writeStep_ = 0; ++writeIndex_; }
+        return changed;
     }
     uint8_t readData() {
         uint8_t v = rgb_[readIndex_][readStep_];
