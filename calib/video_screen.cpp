@@ -1,6 +1,7 @@
 #include "calib/video_screen.h"
 
 #include "lib/console/console.h"
+#include "platform/hw/vga.h"
 
 namespace vt::vtalign {
 
@@ -12,8 +13,6 @@ constexpr uint8_t kSolidBlock = 0xDB;
 constexpr unsigned kModeSettleMs = 500;
 constexpr unsigned kOldVbeNoticeMs = 1500;
 constexpr uint32_t kBankBytes = 0x10000;
-constexpr uint16_t kGraphicsIndex = 0x3CE, kSequencerIndex = 0x3C4;
-constexpr uint8_t kReadMapSelect = 4, kMapMask = 2;
 // BIOS modes below this go through INT 10h 00h, the rest through the VBE.
 constexpr uint16_t kFirstVbeSetMode = 0x14;
 
@@ -190,18 +189,18 @@ void VideoScreen::selectWriteBank(uint32_t offset) {
 }
 
 void VideoScreen::selectPlane(int plane) {
-    g_.out8(kGraphicsIndex, kReadMapSelect);
-    g_.out8(kGraphicsIndex + 1, uint8_t(plane));
-    g_.out8(kSequencerIndex, kMapMask);
-    g_.out8(kSequencerIndex + 1, uint8_t(1 << plane));
+    g_.out8(vga::kGcIndex, vga::gc::kReadMapSelect);
+    g_.out8(vga::kGcData, uint8_t(plane));
+    g_.out8(vga::kSeqIndex, vga::seq::kMapMask);
+    g_.out8(vga::kSeqData, uint8_t(1 << plane));
 }
 
 // The registers as the BIOS keeps them: every plane written, plane 0 read.
 void VideoScreen::planesDone() {
-    g_.out8(kGraphicsIndex, kReadMapSelect);
-    g_.out8(kGraphicsIndex + 1, 0);
-    g_.out8(kSequencerIndex, kMapMask);
-    g_.out8(kSequencerIndex + 1, 0x0F);
+    g_.out8(vga::kGcIndex, vga::gc::kReadMapSelect);
+    g_.out8(vga::kGcData, 0);
+    g_.out8(vga::kSeqIndex, vga::seq::kMapMask);
+    g_.out8(vga::kSeqData, vga::kAllPlanes);
 }
 
 uint32_t VideoScreen::pixelValue(const ColorSpec& c) const {

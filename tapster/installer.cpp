@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/driver_info.h"
+#include "platform/hw/vga.h"
 #include "tapster/invalid_flag.h"
 #include "tapster/resident_layout.h"
 #include "tapster/screen_mode.h"
@@ -75,9 +76,10 @@ void Installer::detectDisplay() {
     if (mode == 7) {
         config_.videoSegment = 0xB000;
         config_.installedMode = 7;
-        uint8_t first = m_.in8(0x3BA) & 0x80;
+        uint8_t first = m_.in8(vga::kMonoStatus) & vga::kStatusHerculesVSync;
         bool changed = false;
-        for (int i = 1; i < kRetraceReads && !changed; ++i) changed = (m_.in8(0x3BA) & 0x80) != first;
+        for (int i = 1; i < kRetraceReads && !changed; ++i)
+            changed = (m_.in8(vga::kMonoStatus) & vga::kStatusHerculesVSync) != first;
         d.adapterClass = changed ? 0 : 1;
         d.displayKind = 0;
         return;

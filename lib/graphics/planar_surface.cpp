@@ -2,24 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/hw/vga.h"
+
 namespace vt::graphics {
 
 namespace {
 
-constexpr uint16_t kSequencerIndex = 0x3C4, kGcIndex = 0x3CE;
-constexpr uint8_t kSeqMapMask = 0x02;
+namespace gc = vga::gc;
+
 // Graphics controller index of each register the surface keeps a shadow of.
-constexpr std::array<uint8_t, 6> kGcIndexOf{0x00, 0x01, 0x03, 0x04, 0x05, 0x08};
+constexpr std::array<uint8_t, 6> kGcIndexOf{gc::kSetReset,     gc::kEnableSetReset, gc::kDataRotate,
+                                            gc::kReadMapSelect, gc::kMode,           gc::kBitMask};
 // After a mode set: set/reset 0, enable 0, function replace, read map 0,
 // write mode 0, bit mask FFh, all planes enabled.
-constexpr std::array<uint8_t, 7> kDefaults{0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x0F};
+constexpr std::array<uint8_t, 7> kDefaults{0x00, 0x00, gc::kFunctionReplace, 0x00, gc::kWriteMode0, 0xFF, vga::kAllPlanes};
 
 uint8_t functionOf(PutOp op) {
     switch (op) {
-        case PutOp::Xor: return 0x18;
-        case PutOp::Or: return 0x10;
-        case PutOp::And: return 0x08;
-        default: return 0x00;
+        case PutOp::Xor: return gc::kFunctionXor;
+        case PutOp::Or: return gc::kFunctionOr;
+        case PutOp::And: return gc::kFunctionAnd;
+        default: return gc::kFunctionReplace;
     }
 }
 
@@ -29,11 +32,11 @@ void PlanarSurface::set(Reg r, uint8_t v) {
     if (shadow_[r] == v) return;
     shadow_[r] = v;
     if (r == kMapMask) {
-        g_.out8(kSequencerIndex, kSeqMapMask);
-        g_.out8(kSequencerIndex + 1, v);
+        g_.out8(vga::kSeqIndex, vga::seq::kMapMask);
+        g_.out8(vga::kSeqData, v);
     } else {
-        g_.out8(kGcIndex, kGcIndexOf[r]);
-        g_.out8(kGcIndex + 1, v);
+        g_.out8(vga::kGcIndex, kGcIndexOf[r]);
+        g_.out8(vga::kGcData, v);
     }
 }
 
@@ -45,9 +48,9 @@ void PlanarSurface::finish() {
 
 void PlanarSurface::putPixel(int x, int y, uint8_t colour, PutOp op) {
     auto& mem = g_.mem();
-    set(kMode, 0);
-    set(kMapMask, 0x0F);
-    set(kEnableSetReset, 0x0F);
+    set(kMode, gc::kWriteMode0);
+    set(kMapMask, vga::kAllPlanes);
+    set(kEnableSetReset, vga::kAllPlanes);
     set(kSetReset, colour & 0x0F);
     set(kFunction, functionOf(op));
     set(kBitMask, uint8_t(0x80 >> (x & 7)));
@@ -58,7 +61,7 @@ void PlanarSurface::putPixel(int x, int y, uint8_t colour, PutOp op) {
 
 uint8_t PlanarSurface::getPixel(int x, int y) {
     auto& mem = g_.mem();
-    set(kMode, 0);
+    set(kMode, gc::kWriteMode0);
     uint8_t colour = 0;
     for (uint8_t plane = 0; plane < 4; ++plane) {
         set(kReadMap, plane);
@@ -85,10 +88,10 @@ void PlanarSurface::spanPass(int y, int x1, int x2, uint8_t pattern, uint8_t col
 }
 
 void PlanarSurface::fillSpan(int y, int x1, int x2, uint8_t pattern, uint8_t fg, uint8_t bg) {
-    set(kMode, 0);
-    set(kMapMask, 0x0F);
-    set(kEnableSetReset, 0x0F);
-    set(kFunction, 0);
+    set(kMode, gc::kWriteMode0);
+    set(kMapMask, vga::kAllPlanes);
+    set(kEnableSetReset, vga::kAllPlanes);
+    set(kFunction, gc::kFunctionReplace);
     if (pattern) spanPass(y, x1, x2, pattern, fg);
     if (pattern != 0xFF) spanPass(y, x1, x2, uint8_t(~pattern), bg);
 }
@@ -96,7 +99,7 @@ void PlanarSurface::fillSpan(int y, int x1, int x2, uint8_t pattern, uint8_t fg,
 void PlanarSurface::readRow(int y, int x, std::span<uint8_t> out) {
     if (out.empty()) return;
     auto& mem = g_.mem();
-    set(kMode, 0);
+    set(kMode, gc::kWriteMode0);
     std::fill(out.begin(), out.end(), 0);
     for (uint8_t plane = 0; plane < 4; ++plane) {
         set(kReadMap, plane);
@@ -112,7 +115,7 @@ void PlanarSurface::readRow(int y, int x, std::span<uint8_t> out) {
 void PlanarSurface::writeRow(int y, int x, std::span<const uint8_t> colours, PutOp op) {
     if (colours.empty()) return;
     auto& mem = g_.mem();
-    set(kMode, 0);
+    set(kMode, gc::kWriteMode0);
     set(kEnableSetReset, 0);
     set(kFunction, functionOf(op));
     const bool invert = op == PutOp::Not;

@@ -3,25 +3,18 @@
 #include <array>
 
 #include "platform/hw/bios_data.h"
+#include "platform/hw/vga.h"
 
 namespace vt::picture {
 
 namespace {
 
-constexpr uint16_t kSeqIndex = 0x3C4;
-constexpr uint8_t kSeqMapMask = 2;
-constexpr uint8_t kAllPlanes = 0x0F;
-
-
-constexpr uint16_t kHerculesConfig = 0x3BF;
-constexpr uint16_t kHerculesMode = 0x3B8;
-constexpr uint16_t kHerculesCrtc = 0x3B4;
 // 720x348 graphics: the CRTC's horizontal and vertical timing for the
 // Hercules card's graphics page.
 constexpr std::array<uint8_t, 12> kHerculesGraphicsCrtc = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
                                                            0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
-constexpr uint8_t kHerculesGraphicsMode = 0x02;
-constexpr uint8_t kHerculesGraphicsOn = 0x0A;
+constexpr uint8_t kHerculesGraphicsMode = vga::kModeControlGraphics;
+constexpr uint8_t kHerculesGraphicsOn = vga::kModeControlGraphics | vga::kModeControlVideoOn;
 
 constexpr Nanos kModeSettleDelay = 500 * kMillisecond;
 constexpr int kPlainTextRows = 25;
@@ -117,11 +110,11 @@ void PictureShow::setCgaRegisters(bool modeControl) {
     palette.ax = 0x0B00;
     palette.bx = uint16_t(0x0100 | ((select >> 5) & 7));
     video(palette);
-    uint16_t crtc = m_.mem().rd16(bda::at(bda::kCrtcPort));
-    m_.out8(uint16_t(crtc + 5), select);
+    uint16_t base = vga::baseOfCrtc(m_.mem().rd16(bda::at(bda::kCrtcPort)));
+    m_.out8(uint16_t(base + vga::kColorSelectOffset), select);
     if (!modeControl) return;
     if (uint8_t control = header_.cgaModeControl()) {
-        m_.out8(uint16_t(crtc + 4), control);
+        m_.out8(uint16_t(base + vga::kModeControlOffset), control);
         m_.mem().wr8(bda::at(bda::kModeSelect), control);
     }
 }
@@ -146,17 +139,17 @@ void PictureShow::screenRefresh(bool on) {
 }
 
 void PictureShow::hercules720x348() {
-    m_.out8(kHerculesConfig, 1);
-    m_.out8(kHerculesMode, kHerculesGraphicsMode);
+    m_.out8(vga::kHerculesConfig, vga::kHerculesAllowGraphics);
+    m_.out8(vga::kMonoModeControl, kHerculesGraphicsMode);
     for (size_t i = 0; i < kHerculesGraphicsCrtc.size(); ++i) {
-        m_.out8(kHerculesCrtc, uint8_t(i));
-        m_.out8(kHerculesCrtc + 1, kHerculesGraphicsCrtc[i]);
+        m_.out8(vga::kMonoCrtcIndex, uint8_t(i));
+        m_.out8(vga::kMonoCrtcData, kHerculesGraphicsCrtc[i]);
     }
 }
 
 void PictureShow::selectPlane(uint8_t mask) {
-    m_.out8(kSeqIndex, kSeqMapMask);
-    m_.out8(kSeqIndex + 1, mask);
+    m_.out8(vga::kSeqIndex, vga::seq::kMapMask);
+    m_.out8(vga::kSeqData, mask);
 }
 
 bool PictureShow::readBlock(uint16_t handle, const DataBlock& block) {
@@ -234,7 +227,7 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
         case 8:
             hercules720x348();
             readAll();
-            m_.out8(kHerculesMode, kHerculesGraphicsOn);
+            m_.out8(vga::kMonoModeControl, kHerculesGraphicsOn);
             break;
         case 13:
         case 14:
@@ -266,7 +259,7 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
         default: break;
     }
     // The BIOS writes to every plane again.
-    if (planar) selectPlane(kAllPlanes);
+    if (planar) selectPlane(vga::kAllPlanes);
     options_ = nullptr;
     return true;
 }

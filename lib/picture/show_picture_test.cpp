@@ -11,6 +11,7 @@
 #include "platform/devices/video_settings.h"
 #include "lib/graphics/graph_test_support.h"
 #include "platform/hw/bios_data.h"
+#include "platform/hw/vga.h"
 #include "tests/support/booted_pc.h"
 
 namespace vt::picture {
@@ -23,8 +24,8 @@ using testing::pictureHeader;
 using vt::graphics::testing::int10;
 
 uint8_t seqRegister(Guest& m, uint8_t index) {
-    m.out8(0x3C4, index);
-    return m.in8(0x3C5);
+    m.out8(vga::kSeqIndex, index);
+    return m.in8(vga::kSeqData);
 }
 
 // The 16 colours of a header: distinct, all within 6 bits.

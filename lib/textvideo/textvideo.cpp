@@ -3,13 +3,12 @@
 #include "lib/console/console.h"
 #include "platform/hw/bios_data.h"
 #include "platform/hw/bios_ticks.h"
+#include "platform/hw/vga.h"
 
 namespace vt {
 
 namespace {
 
-constexpr uint16_t kHerculesStatusPort = 0x3BA;  // bit 7: vertical sync on a Hercules card
-constexpr uint16_t kColorStatusPort = 0x3DA;     // bit 3: vertical retrace
 constexpr int kHerculesProbeReads = 32000;
 constexpr uint16_t kCursorHidden = 0x2000;       // start line 20h: no cursor drawn
 constexpr uint16_t kMonoBlockCursor = 0x000B;    // lines 0-11
@@ -42,9 +41,9 @@ void TextDisplay::DetectTextDisplay() {
 // A Hercules card shows vertical sync in bit 7 of its status port; a plain
 // MDA keeps that bit still.
 bool TextDisplay::herculesStatusToggles() {
-    uint8_t first = m_.in8(kHerculesStatusPort) & 0x80;
+    uint8_t first = m_.in8(vga::kMonoStatus) & vga::kStatusHerculesVSync;
     for (int i = 0; i < kHerculesProbeReads; ++i)
-        if ((m_.in8(kHerculesStatusPort) & 0x80) != first) return true;
+        if ((m_.in8(vga::kMonoStatus) & vga::kStatusHerculesVSync) != first) return true;
     return false;
 }
 
@@ -152,9 +151,9 @@ void TextDisplay::setCursorShape(uint16_t shape) {
 }
 
 void TextDisplay::waitForVerticalRetrace() {
-    while (!(m_.in8(kColorStatusPort) & 0x08)) {
+    while (!(m_.in8(vga::kColorStatus) & vga::kStatusVerticalRetrace)) {
     }
-    while (m_.in8(kColorStatusPort) & 0x08) {
+    while (m_.in8(vga::kColorStatus) & vga::kStatusVerticalRetrace) {
     }
 }
 

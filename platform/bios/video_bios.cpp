@@ -9,25 +9,20 @@ namespace vt {
 
 namespace {
 
-constexpr uint8_t kAttrPaletteSource = 0x20;  // keep the display on while programming
-constexpr uint16_t kAttrPort = 0x3C0;
-constexpr uint16_t kSeqIndexPort = 0x3C4;
-constexpr uint16_t kGcIndexPort = 0x3CE;
-constexpr uint16_t kDacMaskPort = 0x3C6;
-constexpr uint8_t kAttrOverscan = 0x11, kAttrPlaneEnable = 0x12, kAttrColorSelect = 0x14;
-constexpr uint8_t kAttrLineGraphics = 0x04;  // 9th dot of C0h-DFh repeats the 8th
+namespace seq = vga::seq;
+namespace gc = vga::gc;
+namespace attr = vga::attr;
+namespace crtc = vga::crtc;
 
 // Attribute controller mode values for the text modes: blink on, and for
 // the monochrome display also monochrome attributes and line graphics.
-constexpr uint8_t kAttrModeColorText = 0x08;
-constexpr uint8_t kAttrModeMonoText = 0x0E;
-constexpr uint8_t kAttrModeBlink = 0x08;
+constexpr uint8_t kAttrModeColorText = attr::kModeBlink;
+constexpr uint8_t kAttrModeMonoText = attr::kModeBlink | attr::kModeLineGraphics | attr::kModeMonochrome;
 
 constexpr uint8_t kCgaColorSelectText = 0x30;
 constexpr uint8_t kCgaColorSelectMode6 = 0x3F;  // white foreground
 
 constexpr uint16_t kMonoCursor = 0x0B0C;
-constexpr uint8_t kUnderlineOff = 0x1F;
 constexpr uint8_t kMaxPages = 8;
 
 // 0040:0087h, the EGA/VGA control byte.
@@ -48,16 +43,13 @@ constexpr uint8_t kVgaMonoDisplay = 0x04;
 constexpr uint8_t kDccVgaMono = 0x07;
 constexpr uint8_t kDccVgaColor = 0x08;
 
-constexpr uint8_t kSeqClockingMode = 0x01;
-constexpr uint8_t kSeqScreenOff = 0x20;
-
 // The EGA/VGA BIOS translates cursor shapes given for an 8-line cell to the
 // real cell: lines in the lower half keep their distance from the bottom
 // (the last line stays free for the underline), so 0607h stays the
 // underline cursor whatever the font.
 uint16_t emulatedCursor(uint16_t shape, uint8_t height) {
     uint8_t start = uint8_t(shape >> 8), end = uint8_t(shape);
-    if (height <= 8 || (start & Crtc::kCursorOff) || start > 7 || end > 7) return shape;
+    if (height <= 8 || (start & crtc::kCursorOff) || start > 7 || end > 7) return shape;
     auto scale = [&](uint8_t line) { return uint8_t(line >= 4 ? line + height - 9 : line); };
     return uint16_t((scale(start) << 8) | scale(end));
 }
@@ -163,12 +155,12 @@ FarPtr VideoBios::cellAt(uint8_t page, int row, int col) const {
 
 // ---- Adapter registers -----------------------------------------------------
 
-void VideoBios::crtcWrite(Crtc::Reg reg, uint8_t value) {
+void VideoBios::crtcWrite(crtc::Reg reg, uint8_t value) {
     m_.ports().out8(card_.crtcPort(), reg);
     m_.ports().out8(uint16_t(card_.crtcPort() + 1), value);
 }
 
-uint8_t VideoBios::crtcRead(Crtc::Reg reg) {
+uint8_t VideoBios::crtcRead(crtc::Reg reg) {
     m_.ports().out8(card_.crtcPort(), reg);
     return m_.ports().in8(uint16_t(card_.crtcPort() + 1));
 }
@@ -177,11 +169,11 @@ uint8_t VideoBios::crtcRead(Crtc::Reg reg) {
 // EGA), the high ones in the overflow register.
 void VideoBios::programDisplayEnd(int scanLines) {
     int last = scanLines - 1;
-    crtcWrite(Crtc::kVerticalDisplayEnd, uint8_t(last));
-    uint8_t overflow = crtcRead(Crtc::kOverflow) & ~(Crtc::kOverflowDisplayEnd8 | Crtc::kOverflowDisplayEnd9);
-    if (last & 0x100) overflow |= Crtc::kOverflowDisplayEnd8;
-    if (last & 0x200) overflow |= Crtc::kOverflowDisplayEnd9;
-    crtcWrite(Crtc::kOverflow, overflow);
+    crtcWrite(crtc::kVerticalDisplayEnd, uint8_t(last));
+    uint8_t overflow = crtcRead(crtc::kOverflow) & ~(crtc::kOverflowDisplayEnd8 | crtc::kOverflowDisplayEnd9);
+    if (last & 0x100) overflow |= crtc::kOverflowDisplayEnd8;
+    if (last & 0x200) overflow |= crtc::kOverflowDisplayEnd9;
+    crtcWrite(crtc::kOverflow, overflow);
 }
 
 // The CRTC counts words in the text and CGA modes and bytes (of a plane)
@@ -191,36 +183,41 @@ void VideoBios::syncStartAddress() {
     auto graphics = currentGraphicsMode();
     bool byteMode = card_.egaClass() && graphics && graphics->kind == ModeKind::Planar;
     if (!byteMode) start = uint16_t(start / 2);
-    crtcWrite(Crtc::kStartAddressHigh, uint8_t(start >> 8));
-    crtcWrite(Crtc::kStartAddressLow, uint8_t(start));
+    crtcWrite(crtc::kStartAddressHigh, uint8_t(start >> 8));
+    crtcWrite(crtc::kStartAddressLow, uint8_t(start));
 }
 
 void VideoBios::syncCursorLocation() {
     uint16_t pos = cursorOf(activePage());
     uint16_t words = uint16_t(m_.mem().rd16(bda::at(bda::kPageStart)) / 2 + (pos >> 8) * columns() + (pos & 0xFF));
-    crtcWrite(Crtc::kCursorLocationHigh, uint8_t(words >> 8));
-    crtcWrite(Crtc::kCursorLocationLow, uint8_t(words));
+    crtcWrite(crtc::kCursorLocationHigh, uint8_t(words >> 8));
+    crtcWrite(crtc::kCursorLocationLow, uint8_t(words));
 }
 
 void VideoBios::attributeWrite(uint8_t index, uint8_t value) {
     m_.ports().in8(card_.statusPort());  // flip-flop to "index"
-    m_.ports().out8(kAttrPort, uint8_t(index | kAttrPaletteSource));
-    m_.ports().out8(kAttrPort, value);
+    m_.ports().out8(vga::kAttrIndexData, uint8_t(index | attr::kPaletteAddressSource));
+    m_.ports().out8(vga::kAttrIndexData, value);
 }
 
 void VideoBios::seqWrite(uint8_t index, uint8_t value) {
-    m_.ports().out8(kSeqIndexPort, index);
-    m_.ports().out8(kSeqIndexPort + 1, value);
+    m_.ports().out8(vga::kSeqIndex, index);
+    m_.ports().out8(vga::kSeqData, value);
 }
 
 uint8_t VideoBios::seqRead(uint8_t index) {
-    m_.ports().out8(kSeqIndexPort, index);
-    return m_.ports().in8(kSeqIndexPort + 1);
+    m_.ports().out8(vga::kSeqIndex, index);
+    return m_.ports().in8(vga::kSeqData);
 }
 
 void VideoBios::gcWrite(uint8_t index, uint8_t value) {
-    m_.ports().out8(kGcIndexPort, index);
-    m_.ports().out8(kGcIndexPort + 1, value);
+    m_.ports().out8(vga::kGcIndex, index);
+    m_.ports().out8(vga::kGcData, value);
+}
+
+uint8_t VideoBios::gcRead(uint8_t index) {
+    m_.ports().out8(vga::kGcIndex, index);
+    return m_.ports().in8(vga::kGcData);
 }
 
 void VideoBios::extWrite(uint16_t reg, uint16_t value) {
@@ -288,55 +285,57 @@ void VideoBios::recordMemoryKept(bool kept) {
 void VideoBios::programPcAdapter(const VideoMode& mode) {
     auto& ports = m_.ports();
     uint16_t base = card_.portBase();
-    if (card_.adapter() == Adapter::Hercules) ports.out8(uint16_t(base + VideoCard::kHerculesConfig), 0);
+    if (card_.adapter() == Adapter::Hercules) ports.out8(uint16_t(base + vga::kHerculesConfigOffset), 0);
     if (mode.text()) {
-        crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(mode.width));
-        crtcWrite(Crtc::kVerticalDisplayed, 25);
-        crtcWrite(Crtc::kMaxScanLine, uint8_t(defaultCharHeight(card_.adapter()) - 1));
+        crtcWrite(crtc::kHorizontalDisplayed, uint8_t(mode.width));
+        crtcWrite(crtc::kVerticalDisplayed, 25);
+        crtcWrite(crtc::kMaxScanLine, uint8_t(defaultCharHeight(card_.adapter()) - 1));
     } else {
-        crtcWrite(Crtc::kHorizontalDisplayed, 40);
-        crtcWrite(Crtc::kVerticalDisplayed, 100);
-        crtcWrite(Crtc::kMaxScanLine, 1);
+        crtcWrite(crtc::kHorizontalDisplayed, 40);
+        crtcWrite(crtc::kVerticalDisplayed, 100);
+        crtcWrite(crtc::kMaxScanLine, 1);
     }
-    ports.out8(uint16_t(base + VideoCard::kModeControl), mode.modeSelect);
+    ports.out8(uint16_t(base + vga::kModeControlOffset), mode.modeSelect);
     if (card_.adapter() == Adapter::CGA)
-        ports.out8(uint16_t(base + VideoCard::kColorSelect),
+        ports.out8(uint16_t(base + vga::kColorSelectOffset),
                    mode.number == 6 ? kCgaColorSelectMode6 : kCgaColorSelectText);
 }
 
 void VideoBios::programEgaText(int cols, int charHeight, bool mono) {
-    bool vga = card_.adapter() == Adapter::VGA;
+    bool isVga = card_.adapter() == Adapter::VGA;
     // Sequencer: 9-dot cells on the VGA, half the dot clock for 40 columns,
     // planes 0 and 1 in odd/even order.
-    seqWrite(1, uint8_t((vga ? 0x00 : 0x01) | (cols == 40 ? 0x08 : 0)));
-    seqWrite(2, 0x03);
-    seqWrite(3, 0x00);
-    seqWrite(4, 0x02);
-    static constexpr uint8_t kGcText[9] = {0, 0, 0, 0, 0, 0x10, 0x0E, 0, 0xFF};
-    for (uint8_t i = 0; i < 9; ++i) gcWrite(i, i == 6 && mono ? 0x0A : kGcText[i]);
+    seqWrite(seq::kClockingMode,
+             uint8_t((isVga ? 0 : seq::kClocking8Dots) | (cols == 40 ? seq::kClockingHalfDotClock : 0)));
+    seqWrite(seq::kMapMask, 0x03);
+    seqWrite(seq::kCharacterMapSelect, 0x00);
+    seqWrite(seq::kMemoryMode, seq::kMemoryExtended);
+    static constexpr uint8_t kGcText[gc::kRegisterCount] = {0, 0, 0, 0, 0, gc::kModeOddEven, 0, 0, 0xFF};
+    for (uint8_t i = 0; i < gc::kRegisterCount; ++i)
+        gcWrite(i, i == gc::kMiscellaneous ? textMemoryMap(mono) : kGcText[i]);
     static constexpr uint8_t kColorPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                   0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
     static constexpr uint8_t kMonoPalette[16] = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
                                                  0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
-    for (uint8_t i = 0; i < 16; ++i) attributeWrite(i, mono ? kMonoPalette[i] : kColorPalette[i]);
-    attributeWrite(AttributeController::kModeControl,
-                   uint8_t((mono ? kAttrModeMonoText : kAttrModeColorText) | (vga ? kAttrLineGraphics : 0)));
-    attributeWrite(kAttrOverscan, 0);
-    attributeWrite(kAttrPlaneEnable, 0x0F);
-    attributeWrite(kAttrColorSelect, 0);
+    for (uint8_t i = 0; i < attr::kPaletteCount; ++i) attributeWrite(i, mono ? kMonoPalette[i] : kColorPalette[i]);
+    attributeWrite(attr::kModeControl,
+                   uint8_t((mono ? kAttrModeMonoText : kAttrModeColorText) | (isVga ? attr::kModeLineGraphics : 0)));
+    attributeWrite(attr::kOverscan, 0);
+    attributeWrite(attr::kColorPlaneEnable, vga::kAllPlanes);
+    attributeWrite(attr::kColorSelect, 0);
 
-    crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(cols - 1));
-    crtcWrite(Crtc::kMaxScanLine, uint8_t(charHeight - 1));
+    crtcWrite(crtc::kHorizontalDisplayed, uint8_t(cols - 1));
+    crtcWrite(crtc::kMaxScanLine, uint8_t(charHeight - 1));
     programDisplayEnd(textScanLines(card_.adapter()));
-    crtcWrite(Crtc::kOffset, uint8_t(cols / 2));
-    crtcWrite(Crtc::kUnderlineLocation, mono ? uint8_t(charHeight - 1) : kUnderlineOff);
-    crtcWrite(Crtc::kModeControl, 0xA3);
+    crtcWrite(crtc::kOffset, uint8_t(cols / 2));
+    crtcWrite(crtc::kUnderlineLocation, mono ? uint8_t(charHeight - 1) : crtc::kUnderlineOff);
+    crtcWrite(crtc::kModeControl, 0xA3);
 }
 
 // The EGA/VGA register sets of each mode, as the IBM BIOS tables give them
 // where the picture depends on them.
 void VideoBios::programEga(const VideoMode& mode) {
-    bool vga = card_.adapter() == Adapter::VGA;
+    bool isVga = card_.adapter() == Adapter::VGA;
     if (mode.text()) {
         programEgaText(mode.width, defaultCharHeight(card_.adapter()), mode.monochrome);
         loadRomFont(defaultCharHeight(card_.adapter()), 0);
@@ -348,10 +347,10 @@ void VideoBios::programEga(const VideoMode& mode) {
         int scanLines;
     };
     Set set{};
-    bool doubled = vga && mode.height == 200;  // 200-line modes scan each line twice on the VGA
+    bool doubled = isVga && mode.height == 200;  // 200-line modes scan each line twice on the VGA
     switch (mode.kind) {
         case ModeKind::Cga4:
-            set = {uint8_t(vga ? 0x09 : 0x0B), 0x03, 0x02, 0x30, 0x0F, 0x01, 0x03,
+            set = {uint8_t(isVga ? 0x09 : 0x0B), 0x03, 0x02, 0x30, 0x0F, 0x01, 0x03,
                    uint8_t(doubled ? 0xC1 : 0x01), 0xA2, doubled ? 400 : 200};
             break;
         case ModeKind::Cga2:
@@ -367,18 +366,18 @@ void VideoBios::programEga(const VideoMode& mode) {
             break;
         case ModeKind::Text: break;
     }
-    seqWrite(1, set.clocking);
-    seqWrite(2, set.mapMask);
-    seqWrite(3, 0x00);
-    seqWrite(4, set.memoryMode);
-    for (uint8_t i = 0; i < 5; ++i) gcWrite(i, 0);
-    gcWrite(5, set.gcMode);
-    gcWrite(6, set.gcMisc);
-    gcWrite(7, 0x0F);
-    gcWrite(8, 0xFF);
+    seqWrite(seq::kClockingMode, set.clocking);
+    seqWrite(seq::kMapMask, set.mapMask);
+    seqWrite(seq::kCharacterMapSelect, 0x00);
+    seqWrite(seq::kMemoryMode, set.memoryMode);
+    for (uint8_t i = gc::kSetReset; i < gc::kMode; ++i) gcWrite(i, 0);
+    gcWrite(gc::kMode, set.gcMode);
+    gcWrite(gc::kMiscellaneous, set.gcMisc);
+    gcWrite(gc::kColorDontCare, vga::kAllPlanes);
+    gcWrite(gc::kBitMask, 0xFF);
 
-    uint8_t palette[16];
-    for (uint8_t i = 0; i < 16; ++i) {
+    uint8_t palette[attr::kPaletteCount];
+    for (uint8_t i = 0; i < attr::kPaletteCount; ++i) {
         switch (mode.number) {
             case 0x04:
             case 0x05: palette[i] = egaColorOfCga(i == 0 ? 0 : i < 4 ? uint8_t(2 * i + 9) : i); break;  // palette 1, bright
@@ -390,22 +389,22 @@ void VideoBios::programEga(const VideoMode& mode) {
         }
         attributeWrite(i, palette[i]);
     }
-    attributeWrite(AttributeController::kModeControl, set.attrMode);
-    attributeWrite(kAttrOverscan, 0);
-    attributeWrite(kAttrPlaneEnable, set.planeEnable);
-    attributeWrite(kAttrColorSelect, 0);
+    attributeWrite(attr::kModeControl, set.attrMode);
+    attributeWrite(attr::kOverscan, 0);
+    attributeWrite(attr::kColorPlaneEnable, set.planeEnable);
+    attributeWrite(attr::kColorSelect, 0);
 
     uint8_t chars = mode.kind == ModeKind::Packed256 ? 80 : uint8_t(mode.width / 8);
-    crtcWrite(Crtc::kHorizontalDisplayed, uint8_t(chars - 1));
-    crtcWrite(Crtc::kMaxScanLine, set.crtcMaxScan);
+    crtcWrite(crtc::kHorizontalDisplayed, uint8_t(chars - 1));
+    crtcWrite(crtc::kMaxScanLine, set.crtcMaxScan);
     programDisplayEnd(set.scanLines);
     uint8_t offset = mode.kind == ModeKind::Cga4 || mode.kind == ModeKind::Cga2 ? 40
                      : mode.kind == ModeKind::Packed256                         ? 40
                                                                                 : uint8_t(mode.width / 16);
-    crtcWrite(Crtc::kOffset, offset);
-    crtcWrite(Crtc::kUnderlineLocation, mode.kind == ModeKind::Packed256 ? 0x40 : 0x00);
-    crtcWrite(Crtc::kModeControl, set.crtcMode);
-    crtcWrite(Crtc::kCursorStart, Crtc::kCursorOff);
+    crtcWrite(crtc::kOffset, offset);
+    crtcWrite(crtc::kUnderlineLocation, mode.kind == ModeKind::Packed256 ? crtc::kUnderlineDoubleWord : 0x00);
+    crtcWrite(crtc::kModeControl, set.crtcMode);
+    crtcWrite(crtc::kCursorStart, crtc::kCursorOff);
     loadDefaultDac(mode);
 }
 
@@ -414,7 +413,7 @@ void VideoBios::programEga(const VideoMode& mode) {
 // 16 greys, then hues in three intensities and saturations).
 void VideoBios::loadDefaultDac(const VideoMode& mode) {
     if (card_.adapter() != Adapter::VGA) return;
-    m_.ports().out8(kDacMaskPort, 0xFF);
+    m_.ports().out8(vga::kDacPixelMask, 0xFF);
     if (mode.kind != ModeKind::Packed256) {
         for (int i = 0; i < 64; ++i) {
             auto c = [&](int primary, int secondary) { return uint8_t(((i >> primary) & 1) * 42 + ((i >> secondary) & 1) * 21); };
@@ -465,7 +464,7 @@ void VideoBios::clearScreen(const VideoMode& mode) {
         case ModeKind::Cga4:
         case ModeKind::Cga2: mem.fill(FarPtr(0xB800, 0), 0x4000, 0); break;
         case ModeKind::Planar:
-            seqWrite(2, 0x0F);
+            seqWrite(seq::kMapMask, vga::kAllPlanes);
             mem.fill(FarPtr(0xA000, 0), 0x10000, 0);
             break;
         case ModeKind::Packed256: mem.fill(FarPtr(0xA000, 0), 0x10000, 0); break;
@@ -482,8 +481,8 @@ void VideoBios::setCursorShape(uint16_t shape) {
     m_.mem().wr16(bda::at(bda::kCursorShape), shape);
     bool emulate = card_.egaClass() && !(m_.mem().rd8(bda::at(bda::kEgaControl)) & kEgaNoCursorEmulation);
     uint16_t lines = emulate ? emulatedCursor(shape, charHeight()) : shape;
-    crtcWrite(Crtc::kCursorStart, uint8_t(lines >> 8));
-    crtcWrite(Crtc::kCursorEnd, uint8_t(lines));
+    crtcWrite(crtc::kCursorStart, uint8_t(lines >> 8));
+    crtcWrite(crtc::kCursorEnd, uint8_t(lines));
 }
 
 void VideoBios::setCursorPosition(Regs& r) {
@@ -517,11 +516,10 @@ void VideoBios::toggleBlink(Regs& r) {
     if (!card_.egaClass()) return;
     bool blink = r.bl() & 1;
     uint8_t select = m_.mem().rd8(bda::at(bda::kModeSelect));
-    select = uint8_t(blink ? select | VideoCard::kModeBlink : select & ~VideoCard::kModeBlink);
+    select = uint8_t(blink ? select | vga::kModeControlBlink : select & ~vga::kModeControlBlink);
     m_.mem().wr8(bda::at(bda::kModeSelect), select);
-    uint8_t attrMode = attributeRead(AttributeController::kModeControl);
-    attributeWrite(AttributeController::kModeControl,
-                   uint8_t(blink ? attrMode | kAttrModeBlink : attrMode & ~kAttrModeBlink));
+    uint8_t attrMode = attributeRead(attr::kModeControl);
+    attributeWrite(attr::kModeControl, uint8_t(blink ? attrMode | attr::kModeBlink : attrMode & ~attr::kModeBlink));
 }
 
 void VideoBios::alternateSelect(Regs& r) {
@@ -533,10 +531,9 @@ void VideoBios::alternateSelect(Regs& r) {
         r.setCh(uint8_t(switches >> 4));
         r.setCl(uint8_t(switches & 0x0F));
     } else if (r.bl() == 0x36 && card_.adapter() == Adapter::VGA && r.al() <= 1) {  // refresh on/off
-        m_.ports().out8(kSeqIndexPort, kSeqClockingMode);
-        uint8_t clocking = m_.ports().in8(kSeqIndexPort + 1);
-        clocking = uint8_t(r.al() ? clocking | kSeqScreenOff : clocking & ~kSeqScreenOff);
-        m_.ports().out8(kSeqIndexPort + 1, clocking);
+        uint8_t clocking = seqRead(seq::kClockingMode);
+        seqWrite(seq::kClockingMode,
+                 uint8_t(r.al() ? clocking | seq::kClockingScreenOff : clocking & ~seq::kClockingScreenOff));
         r.setAl(0x12);
     }
 }

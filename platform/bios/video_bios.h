@@ -17,6 +17,7 @@
 
 #include "platform/bios/video_modes.h"
 #include "platform/devices/video.h"
+#include "platform/hw/vga.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
 
@@ -149,8 +150,8 @@ private:
     FarPtr cellAt(uint8_t page, int row, int col) const;
 
     // Adapter registers.
-    void crtcWrite(Crtc::Reg reg, uint8_t value);
-    uint8_t crtcRead(Crtc::Reg reg);
+    void crtcWrite(vga::crtc::Reg reg, uint8_t value);
+    uint8_t crtcRead(vga::crtc::Reg reg);
     void programDisplayEnd(int scanLines);
     void syncCursorLocation();
     void syncStartAddress();
@@ -158,7 +159,13 @@ private:
     void seqWrite(uint8_t index, uint8_t value);
     uint8_t seqRead(uint8_t index);
     void gcWrite(uint8_t index, uint8_t value);
+    uint8_t gcRead(uint8_t index);
     void extWrite(uint16_t reg, uint16_t value);
+    // The graphics controller's miscellaneous register in the text modes:
+    // odd/even chained, the window at B000h or B800h.
+    static constexpr uint8_t textMemoryMap(bool mono) {
+        return uint8_t((mono ? vga::gc::kMiscMapB000 : vga::gc::kMiscMapB800) | vga::gc::kMiscChainOddEven);
+    }
 
     Machine& m_;
     VideoCard& card_;

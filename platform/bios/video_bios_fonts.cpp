@@ -12,6 +12,10 @@ namespace vt {
 
 namespace {
 
+namespace seq = vga::seq;
+namespace gc = vga::gc;
+namespace crtc = vga::crtc;
+
 constexpr uint16_t kHalfOf8x8 = 128 * 8;  // INT 1Fh points at the glyphs of 80h-FFh
 constexpr uint8_t kRomSignature[] = {0x55, 0xAA, 0x40};  // option ROM of 64 x 512 bytes
 // Identification lines after the signature and the entry jump (offset 5),
@@ -56,7 +60,7 @@ void VideoBios::placeRomFonts() {
 // graphics-mode fonts, 30h reports them.
 void VideoBios::fontService(Regs& r) {
     if (!card_.egaClass()) return;
-    bool vga = card_.adapter() == Adapter::VGA;
+    bool isVga = card_.adapter() == Adapter::VGA;
     uint8_t sub = r.al();
     switch (sub) {
         case 0x00:
@@ -74,11 +78,11 @@ void VideoBios::fontService(Regs& r) {
         case 0x12: loadRomFont(8, r.bl()); if (sub == 0x12) useCharHeight(8); break;
         case 0x04:
         case 0x14:
-            if (!vga) return;
+            if (!isVga) return;
             loadRomFont(16, r.bl());
             if (sub == 0x14) useCharHeight(16);
             break;
-        case 0x03: seqWrite(3, r.bl()); break;
+        case 0x03: seqWrite(vga::seq::kCharacterMapSelect, r.bl()); break;
         case 0x20: m_.setVector(kGraphicsCharsVector, FarPtr(r.es, r.bp)); break;
         case 0x21:
         case 0x22:
@@ -93,11 +97,11 @@ void VideoBios::fontService(Regs& r) {
 // the sequencer writes only plane 2 in sequence and the graphics
 // controller opens A000h for it, then the text mode's settings return.
 void VideoBios::loadFont(std::span<const uint8_t> glyphs, int bytesPerChar, int first, int count, uint8_t block) {
-    seqWrite(2, 0x04);
-    seqWrite(4, 0x07);
-    gcWrite(4, 0x02);
-    gcWrite(5, 0x00);
-    gcWrite(6, 0x04);
+    seqWrite(seq::kMapMask, 0x04);
+    seqWrite(seq::kMemoryMode, seq::kMemoryAlphanumeric | seq::kMemoryExtended | seq::kMemorySequential);
+    gcWrite(gc::kReadMapSelect, 2);
+    gcWrite(gc::kMode, gc::kWriteMode0);
+    gcWrite(gc::kMiscellaneous, gc::kMiscMapA000);
     uint16_t base = uint16_t((block & 3) * 0x4000 + ((block & 4) ? 0x2000 : 0));
     auto& mem = m_.mem();
     for (int i = 0; i < count && first + i < 256; ++i)
@@ -105,11 +109,11 @@ void VideoBios::loadFont(std::span<const uint8_t> glyphs, int bytesPerChar, int 
             size_t at = size_t(i * bytesPerChar + line);
             if (at < glyphs.size()) mem.wr8(FarPtr(0xA000, uint16_t(base + (first + i) * 32 + line)), glyphs[at]);
         }
-    seqWrite(2, 0x03);
-    seqWrite(4, 0x02);
-    gcWrite(4, 0x00);
-    gcWrite(5, 0x10);
-    gcWrite(6, monochromeMode() ? 0x0A : 0x0E);
+    seqWrite(seq::kMapMask, 0x03);
+    seqWrite(seq::kMemoryMode, seq::kMemoryExtended);
+    gcWrite(gc::kReadMapSelect, 0);
+    gcWrite(gc::kMode, gc::kModeOddEven);
+    gcWrite(gc::kMiscellaneous, textMemoryMap(monochromeMode()));
 }
 
 void VideoBios::loadRomFont(uint8_t height, uint8_t block) {
@@ -148,9 +152,9 @@ void VideoBios::useCharHeight(uint8_t height) {
     mem.wr16(bda::at(bda::kCharHeight), height);
     mem.wr8(bda::at(bda::kRowsMinus1), uint8_t(newRows - 1));
     mem.wr16(bda::at(bda::kPageSize), textPageSize(columns(), newRows));
-    crtcWrite(Crtc::kMaxScanLine, uint8_t(height - 1));
+    crtcWrite(crtc::kMaxScanLine, uint8_t(height - 1));
     programDisplayEnd(newRows * height);
-    if (monochromeMode()) crtcWrite(Crtc::kUnderlineLocation, uint8_t(height - 1));
+    if (monochromeMode()) crtcWrite(crtc::kUnderlineLocation, uint8_t(height - 1));
     bool monoShape = monochromeMode() && height > 8;
     setCursorShape(monoShape ? uint16_t(((height - 3) << 8) | (height - 2)) : 0x0607);
     syncCursorLocation();

@@ -22,8 +22,7 @@ namespace vt {
 namespace {
 
 constexpr uint8_t kXor = 0x80;
-constexpr uint8_t kGcSetReset = 0, kGcEnableSetReset = 1, kGcRotate = 3, kGcReadMap = 4, kGcMode = 5, kGcBitMask = 8;
-constexpr uint8_t kGcXorOp = 0x18;
+namespace gc = vga::gc;
 
 // Byte of pixel (x, y) in the CGA modes: even rows in the first 8K, odd
 // rows in the second.
@@ -152,14 +151,14 @@ void VideoBios::putPixel(const VideoMode& mode, int x, int y, uint8_t colour) {
             // Write mode 2: the colour's bits go to the planes where the bit
             // mask lets them, the latches keep the rest of the byte.
             FarPtr at = graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x / 8), WindowUse::Both);
-            gcWrite(kGcBitMask, uint8_t(0x80 >> (x & 7)));
-            gcWrite(kGcMode, 0x02);
-            gcWrite(kGcRotate, xorMode ? kGcXorOp : 0);
+            gcWrite(gc::kBitMask, uint8_t(0x80 >> (x & 7)));
+            gcWrite(gc::kMode, gc::kWriteMode2);
+            gcWrite(gc::kDataRotate, xorMode ? gc::kFunctionXor : gc::kFunctionReplace);
             (void)mem.rd8(at);  // loads the latches
             mem.wr8(at, uint8_t(colour & 0x0F));
-            gcWrite(kGcBitMask, 0xFF);
-            gcWrite(kGcMode, 0x00);
-            gcWrite(kGcRotate, 0);
+            gcWrite(gc::kBitMask, 0xFF);
+            gcWrite(gc::kMode, gc::kWriteMode0);
+            gcWrite(gc::kDataRotate, gc::kFunctionReplace);
             break;
         }
         case ModeKind::Text: break;
@@ -182,10 +181,10 @@ uint8_t VideoBios::getPixel(const VideoMode& mode, int x, int y) {
             FarPtr at = graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x / 8), WindowUse::Read);
             uint8_t colour = 0;
             for (uint8_t plane = 0; plane < 4; ++plane) {
-                gcWrite(kGcReadMap, plane);
+                gcWrite(gc::kReadMapSelect, plane);
                 if (mem.rd8(at) & (0x80 >> (x & 7))) colour |= uint8_t(1 << plane);
             }
-            gcWrite(kGcReadMap, 0);
+            gcWrite(gc::kReadMapSelect, 0);
             return colour;
         }
         case ModeKind::Text: break;
@@ -259,7 +258,7 @@ void VideoBios::copyCellRow(const VideoMode& mode, int toRow, int fromRow, int l
     auto& mem = m_.mem();
     int height = charHeight();
     int cols = right - left + 1;
-    if (mode.kind == ModeKind::Planar) gcWrite(kGcMode, 0x01);
+    if (mode.kind == ModeKind::Planar) gcWrite(gc::kMode, gc::kWriteMode1);
     for (int line = 0; line < height; ++line) {
         int yTo = toRow * height + line, yFrom = fromRow * height + line;
         switch (mode.kind) {
@@ -284,7 +283,7 @@ void VideoBios::copyCellRow(const VideoMode& mode, int toRow, int fromRow, int l
             case ModeKind::Text: break;
         }
     }
-    if (mode.kind == ModeKind::Planar) gcWrite(kGcMode, 0x00);
+    if (mode.kind == ModeKind::Planar) gcWrite(gc::kMode, gc::kWriteMode0);
 }
 
 void VideoBios::fillCellRow(const VideoMode& mode, int row, int left, int right, uint8_t colour) {
@@ -292,8 +291,8 @@ void VideoBios::fillCellRow(const VideoMode& mode, int row, int left, int right,
     int height = charHeight();
     int cols = right - left + 1;
     if (mode.kind == ModeKind::Planar) {
-        gcWrite(kGcSetReset, colour & 0x0F);
-        gcWrite(kGcEnableSetReset, 0x0F);
+        gcWrite(gc::kSetReset, colour & 0x0F);
+        gcWrite(gc::kEnableSetReset, vga::kAllPlanes);
     }
     for (int line = 0; line < height; ++line) {
         int y = row * height + line;
@@ -311,7 +310,7 @@ void VideoBios::fillCellRow(const VideoMode& mode, int row, int left, int right,
             case ModeKind::Text: break;
         }
     }
-    if (mode.kind == ModeKind::Planar) gcWrite(kGcEnableSetReset, 0);
+    if (mode.kind == ModeKind::Planar) gcWrite(gc::kEnableSetReset, 0);
 }
 
 }  // namespace vt

@@ -51,7 +51,7 @@ void setMode(Screen& s, uint16_t mode) {
 }
 
 uint16_t crtcStart(const Screen& s) {
-    return uint16_t(s.card.crtc().reg(Crtc::kStartAddressHigh) << 8 | s.card.crtc().reg(Crtc::kStartAddressLow));
+    return uint16_t(s.card.crtc().reg(vga::crtc::kStartAddressHigh) << 8 | s.card.crtc().reg(vga::crtc::kStartAddressLow));
 }
 
 class DisplayPages : public ::testing::TestWithParam<PageCase> {};

@@ -31,13 +31,9 @@ constexpr uint16_t kHeaderSize = 0x20;
 constexpr uint16_t kHardwareSize = 0x48, kBiosDataSize = 0x40, kDacSize = 3 + 256 * 3, kExtSize = 0x20;
 constexpr std::array<uint16_t, kPartCount> kPartSize{kHardwareSize, kBiosDataSize, kDacSize, kExtSize};
 
-// Ports.
-constexpr uint16_t kAttrPort = 0x3C0, kAttrReadPort = 0x3C1, kMiscWritePort = 0x3C2, kSeqIndexPort = 0x3C4,
-                   kDacMaskPort = 0x3C6, kDacWriteIndexPort = 0x3C8, kDacReadIndexPort = 0x3C7,
-                   kDacDataPort = 0x3C9, kFeatureReadPort = 0x3CA, kMiscReadPort = 0x3CC, kGcIndexPort = 0x3CE;
-constexpr uint8_t kSeqRegs = 5, kCrtcRegs = Crtc::kRegisterCount, kGcRegs = 9, kAttrRegs = 0x15;
-constexpr uint8_t kCrtcVerticalRetraceEnd = 0x11, kCrtcProtect = 0x80;
-constexpr uint8_t kAttrPaletteSource = 0x20;
+namespace crtc = vga::crtc;
+constexpr uint8_t kSeqRegs = vga::seq::kRegisterCount, kCrtcRegs = crtc::kRegisterCount,
+                  kGcRegs = vga::gc::kRegisterCount, kAttrRegs = vga::attr::kRegisterCount;
 
 // The hardware part.
 constexpr uint16_t kHwSeqIndex = 0x00, kHwSeq = 0x01;                      // 5 registers
@@ -57,7 +53,7 @@ constexpr uint16_t kBdLow = 0x00, kBdHigh = kBdLow + kBdaLowCount, kBdVectors = 
 static_assert(kBdVbeMode + 2 <= kBiosDataSize);
 
 // The DAC part.
-constexpr uint16_t kDacMask = 0, kDacWriteIndex = 1, kDacColours = 3;
+constexpr uint16_t kDpMask = 0, kDpWriteIndex = 1, kDpColours = 3;
 
 // The extension part: the index register, then registers 1 to 8.
 constexpr uint16_t kExtIndex = 0, kExtRegs = 2;
@@ -102,29 +98,26 @@ void VideoBios::saveState(FarPtr buffer, uint8_t parts) {
     }
 
     if (uint16_t p = partAt[0]) {
-        uint16_t crtc = card_.crtcPort();
-        uint8_t seqIndex = ports.in8(kSeqIndexPort), crtcIndex = ports.in8(crtc), gcIndex = ports.in8(kGcIndexPort);
+        uint16_t crtcPort = card_.crtcPort();
+        uint8_t seqIndex = ports.in8(vga::kSeqIndex), crtcIndex = ports.in8(crtcPort), gcIndex = ports.in8(vga::kGcIndex);
         ports.in8(card_.statusPort());  // the attribute flip-flop to "index"
-        uint8_t attrIndex = ports.in8(kAttrPort);
+        uint8_t attrIndex = ports.in8(vga::kAttrIndexData);
         mem.wr8(at(uint16_t(p + kHwSeqIndex)), seqIndex);
         mem.wr8(at(uint16_t(p + kHwCrtcIndex)), crtcIndex);
         mem.wr8(at(uint16_t(p + kHwGcIndex)), gcIndex);
         mem.wr8(at(uint16_t(p + kHwAttrIndex)), attrIndex);
         for (uint8_t i = 0; i < kSeqRegs; ++i) mem.wr8(at(uint16_t(p + kHwSeq + i)), seqRead(i));
-        for (uint8_t i = 0; i < kCrtcRegs; ++i) mem.wr8(at(uint16_t(p + kHwCrtc + i)), crtcRead(Crtc::Reg(i)));
-        for (uint8_t i = 0; i < kGcRegs; ++i) {
-            ports.out8(kGcIndexPort, i);
-            mem.wr8(at(uint16_t(p + kHwGc + i)), ports.in8(kGcIndexPort + 1));
-        }
+        for (uint8_t i = 0; i < kCrtcRegs; ++i) mem.wr8(at(uint16_t(p + kHwCrtc + i)), crtcRead(crtc::Reg(i)));
+        for (uint8_t i = 0; i < kGcRegs; ++i) mem.wr8(at(uint16_t(p + kHwGc + i)), gcRead(i));
         for (uint8_t i = 0; i < kAttrRegs; ++i) mem.wr8(at(uint16_t(p + kHwAttr + i)), attributeRead(i));
-        mem.wr8(at(uint16_t(p + kHwMisc)), ports.in8(kMiscReadPort));
-        mem.wr8(at(uint16_t(p + kHwFeature)), ports.in8(kFeatureReadPort));
+        mem.wr8(at(uint16_t(p + kHwMisc)), ports.in8(vga::kMiscOutputRead));
+        mem.wr8(at(uint16_t(p + kHwFeature)), ports.in8(vga::kFeatureControlRead));
         // The index registers as they were.
-        ports.out8(kSeqIndexPort, seqIndex);
-        ports.out8(crtc, crtcIndex);
-        ports.out8(kGcIndexPort, gcIndex);
+        ports.out8(vga::kSeqIndex, seqIndex);
+        ports.out8(crtcPort, crtcIndex);
+        ports.out8(vga::kGcIndex, gcIndex);
         ports.in8(card_.statusPort());
-        ports.out8(kAttrPort, attrIndex);
+        ports.out8(vga::kAttrIndexData, attrIndex);
         ports.in8(card_.statusPort());
     }
     if (uint16_t p = partAt[1]) {
@@ -141,12 +134,12 @@ void VideoBios::saveState(FarPtr buffer, uint8_t parts) {
         mem.wr16(at(uint16_t(p + kBdVbeMode)), vbeMode_);
     }
     if (uint16_t p = partAt[2]) {
-        uint8_t writeIndex = ports.in8(kDacWriteIndexPort);
-        mem.wr8(at(uint16_t(p + kDacMask)), ports.in8(kDacMaskPort));
-        mem.wr8(at(uint16_t(p + kDacWriteIndex)), writeIndex);
-        ports.out8(kDacReadIndexPort, 0);
-        for (uint16_t i = 0; i < 256 * 3; ++i) mem.wr8(at(uint16_t(p + kDacColours + i)), ports.in8(kDacDataPort));
-        ports.out8(kDacWriteIndexPort, writeIndex);
+        uint8_t writeIndex = ports.in8(vga::kDacWriteIndex);
+        mem.wr8(at(uint16_t(p + kDpMask)), ports.in8(vga::kDacPixelMask));
+        mem.wr8(at(uint16_t(p + kDpWriteIndex)), writeIndex);
+        ports.out8(vga::kDacReadIndex, 0);
+        for (uint16_t i = 0; i < 256 * 3; ++i) mem.wr8(at(uint16_t(p + kDpColours + i)), ports.in8(vga::kDacData));
+        ports.out8(vga::kDacWriteIndex, writeIndex);
     }
     if (uint16_t p = partAt[3]) {
         uint16_t index = ports.in16(VideoCard::kExtIndexPort);
@@ -171,22 +164,23 @@ void VideoBios::restoreState(FarPtr buffer, uint8_t parts) {
 
     if (uint16_t p = partOf(0)) {
         auto byte = [&](uint16_t off) { return mem.rd8(at(uint16_t(p + off))); };
-        ports.out8(kMiscWritePort, byte(kHwMisc));
-        ports.out8(uint16_t(card_.portBase() + VideoCard::kStatus), byte(kHwFeature));
+        ports.out8(vga::kMiscOutputWrite, byte(kHwMisc));
+        ports.out8(uint16_t(card_.portBase() + vga::kStatusOffset), byte(kHwFeature));
         for (uint8_t i = 1; i < kSeqRegs; ++i) seqWrite(i, byte(uint16_t(kHwSeq + i)));
         // The CRT controller's protection off first, its own value last.
-        crtcWrite(Crtc::Reg(kCrtcVerticalRetraceEnd), uint8_t(byte(kHwCrtc + kCrtcVerticalRetraceEnd) & ~kCrtcProtect));
+        crtcWrite(crtc::kVerticalRetraceEnd,
+                  uint8_t(byte(kHwCrtc + crtc::kVerticalRetraceEnd) & ~crtc::kRetraceEndProtect));
         for (uint8_t i = 0; i < kCrtcRegs; ++i)
-            if (i != kCrtcVerticalRetraceEnd) crtcWrite(Crtc::Reg(i), byte(uint16_t(kHwCrtc + i)));
-        crtcWrite(Crtc::Reg(kCrtcVerticalRetraceEnd), byte(kHwCrtc + kCrtcVerticalRetraceEnd));
+            if (i != crtc::kVerticalRetraceEnd) crtcWrite(crtc::Reg(i), byte(uint16_t(kHwCrtc + i)));
+        crtcWrite(crtc::kVerticalRetraceEnd, byte(kHwCrtc + crtc::kVerticalRetraceEnd));
         for (uint8_t i = 0; i < kGcRegs; ++i) gcWrite(i, byte(uint16_t(kHwGc + i)));
         for (uint8_t i = 0; i < kAttrRegs; ++i) attributeWrite(i, byte(uint16_t(kHwAttr + i)));
-        seqWrite(0, byte(kHwSeq));
-        ports.out8(kSeqIndexPort, byte(kHwSeqIndex));
+        seqWrite(vga::seq::kReset, byte(kHwSeq));
+        ports.out8(vga::kSeqIndex, byte(kHwSeqIndex));
         ports.out8(card_.crtcPort(), byte(kHwCrtcIndex));
-        ports.out8(kGcIndexPort, byte(kHwGcIndex));
+        ports.out8(vga::kGcIndex, byte(kHwGcIndex));
         ports.in8(card_.statusPort());
-        ports.out8(kAttrPort, uint8_t(byte(kHwAttrIndex) | kAttrPaletteSource));
+        ports.out8(vga::kAttrIndexData, uint8_t(byte(kHwAttrIndex) | vga::attr::kPaletteAddressSource));
         ports.in8(card_.statusPort());
     }
     if (uint16_t p = partOf(1)) {
@@ -203,10 +197,10 @@ void VideoBios::restoreState(FarPtr buffer, uint8_t parts) {
         vbeMode_ = vbeOffers(vbe) ? vbe : 0;
     }
     if (uint16_t p = partOf(2)) {
-        ports.out8(kDacMaskPort, mem.rd8(at(uint16_t(p + kDacMask))));
-        ports.out8(kDacWriteIndexPort, 0);
-        for (uint16_t i = 0; i < 256 * 3; ++i) ports.out8(kDacDataPort, mem.rd8(at(uint16_t(p + kDacColours + i))));
-        ports.out8(kDacWriteIndexPort, mem.rd8(at(uint16_t(p + kDacWriteIndex))));
+        ports.out8(vga::kDacPixelMask, mem.rd8(at(uint16_t(p + kDpMask))));
+        ports.out8(vga::kDacWriteIndex, 0);
+        for (uint16_t i = 0; i < 256 * 3; ++i) ports.out8(vga::kDacData, mem.rd8(at(uint16_t(p + kDpColours + i))));
+        ports.out8(vga::kDacWriteIndex, mem.rd8(at(uint16_t(p + kDpWriteIndex))));
     }
     if (uint16_t p = partOf(3)) {
         // The enable register last, when the geometry it shows is in place.

@@ -29,7 +29,7 @@ struct VideoPc : test::VideoPc {
     void type(const std::string& s) {
         for (char c : s) int10(uint16_t(0x0E00 | uint8_t(c)));
     }
-    uint8_t crtc(Crtc::Reg r) const { return card.crtc().reg(r); }
+    uint8_t crtc(vga::crtc::Reg r) const { return card.crtc().reg(r); }
 };
 
 // ---- Mode set ------------------------------------------------------------------
@@ -69,7 +69,7 @@ TEST_P(SetMode, AcceptsOnlyWhatTheDisplayCanShow) {
     EXPECT_TRUE(pc.bda8(bda::kModeSelect) & 0x20);
     EXPECT_EQ(pc.bda8(bda::kRowsMinus1), 24);
     EXPECT_EQ(pc.bda16(bda::kCharHeight), height);
-    EXPECT_EQ(pc.crtc(Crtc::kMaxScanLine), height - 1);
+    EXPECT_EQ(pc.crtc(vga::crtc::kMaxScanLine), height - 1);
     EXPECT_EQ(pc.m.mem().rd16(FarPtr(seg, 0)), 0x0720);
     EXPECT_EQ(pc.m.mem().rd16(FarPtr(seg, uint16_t(cols * 25 * 2 - 2))), 0x0720);
     if (!pc.card.egaClass()) {
@@ -261,8 +261,8 @@ TEST_P(CursorShape, KeptAsGivenAndProgrammedForTheCell) {
     pc.int10(0x0100, 0, c.requested);
     EXPECT_EQ(pc.bda16(bda::kCursorShape), c.requested);
     EXPECT_EQ(pc.int10(0x0300).cx, c.requested);
-    EXPECT_EQ(pc.crtc(Crtc::kCursorStart), c.crtcStart);
-    EXPECT_EQ(pc.crtc(Crtc::kCursorEnd), c.crtcEnd);
+    EXPECT_EQ(pc.crtc(vga::crtc::kCursorStart), c.crtcStart);
+    EXPECT_EQ(pc.crtc(vga::crtc::kCursorEnd), c.crtcEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CursorShape,
@@ -317,17 +317,17 @@ TEST(Snapshot, FollowsTheCrtcStartAddressNotTheDataArea) {
     pc.m.mem().wr16(FarPtr(0xB800, 0x1000), 0x0742);       // 'B' at page 1
     pc.m.mem().wr16(bda::at(bda::kPageStart), 0x1000);
     EXPECT_EQ(pc.card.textSnapshot().charAt(0, 0), 'A');
-    pc.m.out8(0x3D4, Crtc::kStartAddressHigh);
-    pc.m.out8(0x3D5, 0x08);                                 // 800h cells = 1000h bytes
-    pc.m.out8(0x3D4, Crtc::kStartAddressLow);
-    pc.m.out8(0x3D5, 0x00);
+    pc.m.out8(vga::kColorCrtcIndex, vga::crtc::kStartAddressHigh);
+    pc.m.out8(vga::kColorCrtcData, 0x08);                                 // 800h cells = 1000h bytes
+    pc.m.out8(vga::kColorCrtcIndex, vga::crtc::kStartAddressLow);
+    pc.m.out8(vga::kColorCrtcData, 0x00);
     TextSnapshot s = pc.card.textSnapshot();
     EXPECT_EQ(s.charAt(0, 0), 'B');
     EXPECT_FALSE(s.cursorVisible);                          // the cursor stayed on page 0
-    pc.m.out8(0x3D4, Crtc::kCursorLocationHigh);
-    pc.m.out8(0x3D5, 0x08);
-    pc.m.out8(0x3D4, Crtc::kCursorLocationLow);
-    pc.m.out8(0x3D5, 0x52);                                 // row 1, column 2 of the new start
+    pc.m.out8(vga::kColorCrtcIndex, vga::crtc::kCursorLocationHigh);
+    pc.m.out8(vga::kColorCrtcData, 0x08);
+    pc.m.out8(vga::kColorCrtcIndex, vga::crtc::kCursorLocationLow);
+    pc.m.out8(vga::kColorCrtcData, 0x52);                                 // row 1, column 2 of the new start
     s = pc.card.textSnapshot();
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorRow, 1);
@@ -459,9 +459,9 @@ TEST_P(LoadFont, RetilesTheScreen) {
     pc.int10(c.ax);
     EXPECT_EQ(pc.bda8(bda::kRowsMinus1), c.rows - 1);
     EXPECT_EQ(pc.bda16(bda::kCharHeight), c.height);
-    EXPECT_EQ(pc.crtc(Crtc::kMaxScanLine), c.height - 1);
-    EXPECT_EQ(pc.crtc(Crtc::kCursorStart), c.cursorStart);
-    EXPECT_EQ(pc.crtc(Crtc::kCursorEnd), c.cursorEnd);
+    EXPECT_EQ(pc.crtc(vga::crtc::kMaxScanLine), c.height - 1);
+    EXPECT_EQ(pc.crtc(vga::crtc::kCursorStart), c.cursorStart);
+    EXPECT_EQ(pc.crtc(vga::crtc::kCursorEnd), c.cursorEnd);
     EXPECT_EQ(pc.card.textSnapshot().rows, c.rows);
     Regs r = pc.int10(0x1130, 0x0300);
     EXPECT_EQ(r.cx, c.height);

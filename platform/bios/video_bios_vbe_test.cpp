@@ -37,7 +37,7 @@ StateParts partsOf(Screen& s) {
     for (uint8_t i = 0; i < 5; ++i) p.hardware.push_back(c.sequencer().reg(i));
     for (uint8_t i = 0; i < 9; ++i) p.hardware.push_back(c.graphicsController().reg(i));
     for (uint8_t i = 0; i < 0x15; ++i) p.hardware.push_back(c.attributeController().reg(i));
-    for (uint8_t i = 0; i < Crtc::kRegisterCount; ++i) p.hardware.push_back(c.crtc().reg(Crtc::Reg(i)));
+    for (uint8_t i = 0; i < vga::crtc::kRegisterCount; ++i) p.hardware.push_back(c.crtc().reg(vga::crtc::Reg(i)));
     p.hardware.push_back(c.miscOutput());
     for (uint16_t off = bda::kVideoMode; off <= bda::kPalette; ++off) p.biosData.push_back(s.m.mem().rd8(bda::at(off)));
     for (uint16_t off = bda::kRowsMinus1; off <= bda::kRowsMinus1 + 6; ++off)
@@ -83,7 +83,7 @@ TEST_P(VbeState, SavedPartsComeBackAndOthersStay) {
     ASSERT_EQ(s.int10(0x4F05, 0, 0, 1).ax, kVbeOk);  // window A at bank 1
     mem.wr8(FarPtr(0xA000, 0), 4);                   // pixel (256, 102)
     s.int10(0x1010, 4, 0x0030, 0x3F00);              // DAC 4: red 63, green 0, blue 48
-    s.out(0x3CE, 5, 0x02);                           // a register a program changed
+    s.out(vga::kGcIndex, vga::gc::kMode, 0x02);  // a register a program changed
     StateParts before = partsOf(s);
 
     Regs size = s.int10(0x4F04, 0, c.parts, 0);

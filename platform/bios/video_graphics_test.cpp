@@ -128,18 +128,18 @@ TEST_P(PlanarWrites, FollowTheGraphicsControllerAndMapMask) {
     FarPtr at(0xA000, 1000);
     s.m.mem().wr8(at, 0x0F);                 // all planes 0Fh
     (void)s.m.mem().rd8(at);                 // latches
-    s.out(0x3C4, 2, c.mapMask);
-    s.out(0x3CE, 0, c.setReset);
-    s.out(0x3CE, 1, c.enableSetReset);
-    s.out(0x3CE, 3, c.rotate);
-    s.out(0x3CE, 5, c.writeMode);
-    s.out(0x3CE, 8, c.bitMask);
+    s.out(vga::kSeqIndex, vga::seq::kMapMask, c.mapMask);
+    s.out(vga::kGcIndex, vga::gc::kSetReset, c.setReset);
+    s.out(vga::kGcIndex, vga::gc::kEnableSetReset, c.enableSetReset);
+    s.out(vga::kGcIndex, vga::gc::kDataRotate, c.rotate);
+    s.out(vga::kGcIndex, vga::gc::kMode, c.writeMode);
+    s.out(vga::kGcIndex, vga::gc::kBitMask, c.bitMask);
     s.m.mem().wr8(at, c.value);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(s.card.planeByte(p, 1000), c.expected[p]) << "plane " << p;
     // Read map select reads each plane back through the window.
-    s.out(0x3CE, 5, 0);
+    s.out(vga::kGcIndex, vga::gc::kMode, 0);
     for (uint8_t p = 0; p < 4; ++p) {
-        s.out(0x3CE, 4, p);
+        s.out(vga::kGcIndex, vga::gc::kReadMapSelect, p);
         EXPECT_EQ(s.m.mem().rd8(at), c.expected[p]);
     }
 }
@@ -162,11 +162,11 @@ TEST(PlanarReads, ColourCompareFindsThePixelsOfOneColour) {
     s.int10(0x12);
     s.int10(0x0C05, 0, 3, 0);  // colour 5 at x = 3
     s.int10(0x0C04, 0, 4, 0);  // colour 4 at x = 4
-    s.out(0x3CE, 2, 0x05);     // compare with 5
-    s.out(0x3CE, 7, 0x0F);
-    s.out(0x3CE, 5, 0x08);     // read mode 1
+    s.out(vga::kGcIndex, vga::gc::kColorCompare, 0x05);  // compare with 5
+    s.out(vga::kGcIndex, vga::gc::kColorDontCare, 0x0F);
+    s.out(vga::kGcIndex, vga::gc::kMode, vga::gc::kModeReadCompare);  // read mode 1
     EXPECT_EQ(s.m.mem().rd8(FarPtr(0xA000, 0)), 0x10);
-    s.out(0x3CE, 7, 0x04);     // only plane 2 counts: 5 and 4 both match
+    s.out(vga::kGcIndex, vga::gc::kColorDontCare, 0x04);  // only plane 2 counts: 5 and 4 both match
     EXPECT_EQ(s.m.mem().rd8(FarPtr(0xA000, 0)), 0x18);
 }
 
@@ -174,26 +174,26 @@ TEST(PlanarReads, ColourCompareFindsThePixelsOfOneColour) {
 
 TEST(Hercules, GraphicsPagesAsAPictureLoaderProgramsThem) {
     Screen s(videoProfile(Adapter::Hercules, false));
-    s.m.out8(0x3BF, 0x01);
-    s.m.out8(0x3B8, 0x02);
+    s.m.out8(vga::kHerculesConfig, 0x01);
+    s.m.out8(vga::kMonoModeControl, 0x02);
     static constexpr uint8_t kCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02, 0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
-    for (uint8_t i = 0; i < 12; ++i) s.out(0x3B4, i, kCrtc[i]);
+    for (uint8_t i = 0; i < 12; ++i) s.out(vga::kMonoCrtcIndex, i, kCrtc[i]);
     s.m.mem().wr8(FarPtr(0xB000, 0x2000 + 90), 0x80);  // row 5: bank 1, second line of the bank
     s.m.mem().wr8(FarPtr(0xB800, 0), 0xFF);             // page 1 not switched in: nothing lands
     EXPECT_EQ(s.card.vram()[0x8000], 0);
-    s.m.out8(0x3B8, 0x0A);
+    s.m.out8(vga::kMonoModeControl, 0x0A);
     const VideoFrame& f = s.frame();
     ASSERT_EQ(f.width, 720);
     ASSERT_EQ(f.height, 348);
     EXPECT_EQ(f.at(0, 5), palette::kMonoIntense);
     EXPECT_EQ(f.at(1, 5), kBlack);
     // The second page: enabled by 3BFh bit 1, shown by 3B8h bit 7.
-    s.m.out8(0x3BF, 0x03);
+    s.m.out8(vga::kHerculesConfig, 0x03);
     s.m.mem().wr8(FarPtr(0xB800, 0x6000 + 90 * 86), 0x01);  // row 347
-    s.m.out8(0x3B8, 0x8A);
+    s.m.out8(vga::kMonoModeControl, 0x8A);
     EXPECT_EQ(s.pixel(7, 347), palette::kMonoIntense);
     EXPECT_EQ(s.pixel(0, 5), kBlack);
-    s.m.out8(0x3B8, 0x82);  // video off
+    s.m.out8(vga::kMonoModeControl, 0x82);  // video off
     EXPECT_EQ(s.pixel(7, 347), kBlack);
 }
 
@@ -265,8 +265,8 @@ TEST(TextPicture, UserFontLoadedInPlane2IsWhatShows) {
     s.m.mem().write(FarPtr(0x2000, 0), glyph);
     s.int10(0x1100, 0x1000, 1, 'Z', 0x2000, 0);  // 16 bytes a character, one character, 'Z'
     s.m.mem().wr16(FarPtr(0xB800, 0), 0x075A);
-    s.m.out8(0x3D4, Crtc::kCursorStart);
-    s.m.out8(0x3D5, Crtc::kCursorOff);
+    s.m.out8(vga::kColorCrtcIndex, vga::crtc::kCursorStart);
+    s.m.out8(vga::kColorCrtcData, vga::crtc::kCursorOff);
     const VideoFrame& f = s.frame();
     uint32_t grey = VideoFrame::rgba(0xAA, 0xAA, 0xAA);
     EXPECT_EQ(f.at(0, 0), grey);
@@ -344,7 +344,7 @@ TEST(StartAddress, MovesTheGraphicsPicture) {
     s.int10(0x12);
     s.int10(0x0C0F, 0, 0, 1);
     EXPECT_EQ(s.pixel(0, 1), kWhite);
-    s.out(0x3D4, Crtc::kStartAddressLow, 80);  // one row down
+    s.out(vga::kColorCrtcIndex, vga::crtc::kStartAddressLow, 80);  // one row down
     EXPECT_EQ(s.pixel(0, 0), kWhite);
     EXPECT_EQ(s.pixel(0, 1), kBlack);
 }
@@ -524,7 +524,7 @@ TEST_P(VbePicture, PixelFormatsOfTheMemoryModels) {
     const auto& c = GetParam();
     Screen s(videoProfile(Adapter::VGA));
     ASSERT_EQ(s.int10(0x4F02, c.mode).ax, 0x004F);
-    if (c.mode == 0x102) s.out(0x3C4, 2, 0x0C);  // planes 2 and 3: colour 12
+    if (c.mode == 0x102) s.out(vga::kSeqIndex, vga::seq::kMapMask, 0x0C);  // planes 2 and 3: colour 12
     s.m.mem().write(FarPtr(0xA000, 0), c.bytes);
     const VideoFrame& f = s.frame();
     auto g = findVbeMode(c.mode);

@@ -3,25 +3,28 @@
 #include <algorithm>
 
 #include "platform/devices/vbe_modes.h"
+#include "platform/devices/video_render.h"
 
 namespace vt {
 
 namespace {
 
-// EGA/VGA ports of the 3C0h block.
-constexpr uint16_t kAttrIndexData = 0x3C0;
-constexpr uint16_t kAttrRead = 0x3C1;
-constexpr uint16_t kMiscOutWrite = 0x3C2;  // reads give input status 0
-constexpr uint16_t kSeqIndex = 0x3C4, kSeqData = 0x3C5;
-constexpr uint16_t kDacMask = 0x3C6;
-constexpr uint16_t kDacReadIndex = 0x3C7;  // reads give the DAC state
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
-constexpr uint16_t kFeatureRead = 0x3CA;
-constexpr uint16_t kMiscOutRead = 0x3CC;
-constexpr uint16_t kGcIndex = 0x3CE, kGcData = 0x3CF;
+namespace seq = vga::seq;
+namespace gc = vga::gc;
 
-constexpr uint8_t kMiscColorIo = 0x01;  // CRTC at 3D4h (else 3B4h)
+// The bits of the sequencer's and graphics controller's registers that
+// reach the picture: the clocking mode (dot width, screen off), the font
+// maps and the shift register modes. The rest steer the memory path.
+uint8_t sequencerBitsShown(uint8_t index) {
+    return index == seq::kClockingMode || index == seq::kCharacterMapSelect ? 0xFF : 0;
+}
+uint8_t graphicsBitsShown(uint8_t index) { return index == gc::kMode ? gc::kModeCgaShift | gc::kMode256Colors : 0; }
+
+// The extension registers the picture is made from (not the index and the
+// window positions).
+bool extensionShown(uint16_t reg) {
+    return reg != VideoCard::kExtId && reg != VideoCard::kExtBankA && reg != VideoCard::kExtBankB;
+}
 
 // Unused status bits of the MDA float high; the Hercules card reports its
 // model in bits 6-4 (000: HGC) and the vertical sync in bit 7.
@@ -48,12 +51,12 @@ VideoCard::VideoCard(const DeviceContext& ctx, const VideoSettings& video)
     vramMask_ = uint32_t(vram_.size() - 1);
     ext_[kExtId] = kExtIdValue;
     miscOutput_ = monoDisplay_ ? 0x66 : 0x67;
-    attr_.setReg(AttributeController::kModeControl, AttributeController::kModeBlink);
+    attr_.setReg(vga::attr::kModeControl, vga::attr::kModeBlink);
     // Power-on: all four planes written, the window at A000h-BFFFh in odd/even
     // order until the BIOS sets a mode.
-    seq_.setReg(2, 0x0F);
-    gc_.setReg(8, 0xFF);
-    attr_.setReg(0x12, 0x0F);
+    seq_.setReg(vga::seq::kMapMask, vga::kAllPlanes);
+    gc_.setReg(vga::gc::kBitMask, 0xFF);
+    attr_.setReg(vga::attr::kColorPlaneEnable, vga::kAllPlanes);
     claimPorts(true);
     ctx_.mem().mapDevice(0xA0000, 0xC0000, this);
 }
@@ -80,7 +83,7 @@ void VideoCard::claimPorts(bool claim) {
     }
     apply(crtcPort(), 2);
     apply(statusPort(), 1);
-    apply(0x3C0, 16);
+    apply(vga::kRegisterFilesFirst, vga::kRegisterFilesCount);
     if (vbe_) {
         apply(kExtIndexPort, 2);
         apply(kExtDataPort, 2);
@@ -88,8 +91,8 @@ void VideoCard::claimPorts(bool claim) {
 }
 
 bool VideoCard::blinkEnabled() const {
-    if (egaClass()) return attr_.reg(AttributeController::kModeControl) & AttributeController::kModeBlink;
-    return modeControl_ & kModeBlink;
+    if (egaClass()) return attr_.reg(vga::attr::kModeControl) & vga::attr::kModeBlink;
+    return modeControl_ & vga::kModeControlBlink;
 }
 
 TextSnapshot VideoCard::textSnapshot() const {
@@ -98,17 +101,17 @@ TextSnapshot VideoCard::textSnapshot() const {
     // The 6845 counts displayed characters and rows; its EGA/VGA successors
     // count the last character and the last scan line.
     if (egaClass()) {
-        s.cols = crtc_.reg(Crtc::kHorizontalDisplayed) + 1;
+        s.cols = crtc_.reg(vga::crtc::kHorizontalDisplayed) + 1;
         s.rows = (crtc_.verticalDisplayEnd(adapter_ == Adapter::VGA) + 1) / crtc_.charHeight();
     } else {
-        s.cols = crtc_.reg(Crtc::kHorizontalDisplayed);
-        s.rows = crtc_.reg(Crtc::kVerticalDisplayed) & 0x7F;
+        s.cols = crtc_.reg(vga::crtc::kHorizontalDisplayed);
+        s.rows = crtc_.reg(vga::crtc::kVerticalDisplayed) & 0x7F;
     }
     s.cols = std::max(s.cols, 1);
     s.rows = std::max(s.rows, 1);
     if (monoDisplay_) s.mode = 7;
     else if (egaClass()) s.mode = s.cols >= 80 ? 3 : 1;
-    else s.mode = ((modeControl_ & kMode80Columns) ? 2 : 0) + ((modeControl_ & kModeBlackWhite) ? 0 : 1);
+    else s.mode = ((modeControl_ & vga::kModeControl80Columns) ? 2 : 0) + ((modeControl_ & vga::kModeControlBlackWhite) ? 0 : 1);
 
     // The CRT controller addresses character cells of two bytes: on the
     // EGA/VGA the character in plane 0 and the attribute in plane 1.
@@ -126,8 +129,8 @@ TextSnapshot VideoCard::textSnapshot() const {
     uint16_t cell = uint16_t(crtc_.cursorLocation() - start);
     s.cursorRow = cell / s.cols;
     s.cursorCol = cell % s.cols;
-    uint8_t startLine = crtc_.reg(Crtc::kCursorStart), endLine = crtc_.reg(Crtc::kCursorEnd);
-    s.cursorVisible = !(startLine & Crtc::kCursorOff) && startLine <= endLine;
+    uint8_t startLine = crtc_.reg(vga::crtc::kCursorStart), endLine = crtc_.reg(vga::crtc::kCursorEnd);
+    s.cursorVisible = !(startLine & vga::crtc::kCursorOff) && startLine <= endLine;
     if (s.cursorRow >= s.rows) {  // off the screen: not drawn
         s.cursorRow = s.rows - 1;
         s.cursorVisible = false;
@@ -140,11 +143,11 @@ uint8_t VideoCard::status() {
     Nanos t = ctx_.now();
     RasterTiming raster = timing();
     bool vertical = raster.inVerticalRetrace(t);
-    uint8_t v = uint8_t((raster.displayInactive(t) ? kStatusDisplayInactive : 0) |
-                        (vertical ? kStatusVerticalRetrace : 0));
+    uint8_t v = uint8_t((raster.displayInactive(t) ? vga::kStatusDisplayInactive : 0) |
+                        (vertical ? vga::kStatusVerticalRetrace : 0));
     switch (adapter_) {
         case Adapter::MDA: return uint8_t(v | kMdaStatusFloating);
-        case Adapter::Hercules: return uint8_t(v | (vertical ? 0 : kStatusHerculesVSync));
+        case Adapter::Hercules: return uint8_t(v | (vertical ? 0 : vga::kStatusHerculesVSync));
         case Adapter::CGA: return v;
         case Adapter::EGA:
         case Adapter::VGA: attr_.resetFlipFlop(); return v;
@@ -200,30 +203,32 @@ void VideoCard::extWrite(uint16_t reg, uint16_t value) {
             if (reg >= kExtRegCount) return;
             break;
     }
+    if (extensionShown(reg) && ext_[reg] != value) ++generation_;
     ext_[reg] = value;
 }
 
 uint8_t VideoCard::inPcSet(uint8_t offset) {
     // The 6845 on the PC adapters decodes 3x0h-3x7h: even ports select,
     // odd ports reach the data register.
-    if (offset < kModeControl && (offset == kCrtcIndex || offset == kCrtcData || !egaClass()))
+    if (offset < vga::kModeControlOffset &&
+        (offset == vga::kCrtcIndexOffset || offset == vga::kCrtcDataOffset || !egaClass()))
         return (offset & 1) ? crtc_.readData() : crtc_.index();
-    if (offset == kStatus) return status();
+    if (offset == vga::kStatusOffset) return status();
     return 0xFF;  // write-only registers and empty decodes
 }
 
 void VideoCard::outPcSet(uint8_t offset, uint8_t value) {
-    if (offset < kModeControl) {
-        if (offset & 1) crtc_.writeData(value);
-        else crtc_.selectIndex(value);
+    if (offset < vga::kModeControlOffset) {
+        if (!(offset & 1)) crtc_.selectIndex(value);
+        else if (crtc_.writeData(value)) ++generation_;
         return;
     }
     switch (offset) {
-        case kModeControl: modeControl_ = value; break;
-        case kColorSelect: colorSelect_ = value; break;
-        case kStatus: featureControl_ = value; break;  // feature control on the EGA/VGA
-        case kHerculesConfig:
-            if (adapter_ == Adapter::Hercules) herculesConfig_ = value;
+        case vga::kModeControlOffset: storeShown(modeControl_, value); break;
+        case vga::kColorSelectOffset: storeShown(colorSelect_, value); break;
+        case vga::kStatusOffset: featureControl_ = value; break;  // feature control on the EGA/VGA
+        case vga::kHerculesConfigOffset:
+            if (adapter_ == Adapter::Hercules) storeShown(herculesConfig_, value);
             break;
         default: break;
     }
@@ -231,37 +236,72 @@ void VideoCard::outPcSet(uint8_t offset, uint8_t value) {
 
 uint8_t VideoCard::inEgaSet(uint16_t port) {
     switch (port) {
-        case kAttrIndexData: return attr_.readIndex();
-        case kAttrRead: return attr_.readData();
-        case kMiscOutWrite: return 0x10;  // input status 0: switch sense high
-        case kSeqData: return seq_.readData();
-        case kSeqIndex: return seq_.index();
-        case kDacMask: return dac_.pixelMask;
-        case kDacReadIndex: return dac_.state();
-        case kDacWriteIndex: return dac_.writeIndex();
-        case kDacData: return dac_.readData();
-        case kFeatureRead: return featureControl_;
-        case kMiscOutRead: return miscOutput_;
-        case kGcIndex: return gc_.index();
-        case kGcData: return gc_.readData();
+        case vga::kAttrIndexData: return attr_.readIndex();
+        case vga::kAttrDataRead: return attr_.readData();
+        case vga::kInputStatus0: return vga::kInputStatus0SwitchSense;
+        case vga::kSeqData: return seq_.readData();
+        case vga::kSeqIndex: return seq_.index();
+        case vga::kDacPixelMask: return dac_.pixelMask;
+        case vga::kDacState: return dac_.state();
+        case vga::kDacWriteIndex: return dac_.writeIndex();
+        case vga::kDacData: return dac_.readData();
+        case vga::kFeatureControlRead: return featureControl_;
+        case vga::kMiscOutputRead: return miscOutput_;
+        case vga::kGcIndex: return gc_.index();
+        case vga::kGcData: return gc_.readData();
         default: return 0xFF;
     }
 }
 
 void VideoCard::outEgaSet(uint16_t port, uint8_t value) {
     switch (port) {
-        case kAttrIndexData: attr_.write(value); break;
-        case kMiscOutWrite: miscOutput_ = uint8_t((value & ~kMiscColorIo) | (miscOutput_ & kMiscColorIo)); break;
-        case kSeqIndex: seq_.selectIndex(value); break;
-        case kSeqData: seq_.writeData(value); break;
-        case kDacMask: dac_.pixelMask = value; break;
-        case kDacReadIndex: dac_.setReadIndex(value); break;
-        case kDacWriteIndex: dac_.setWriteIndex(value); break;
-        case kDacData: dac_.writeData(value); break;
-        case kGcIndex: gc_.selectIndex(value); break;
-        case kGcData: gc_.writeData(value); break;
+        case vga::kAttrIndexData:
+            if (attr_.write(value)) ++generation_;
+            break;
+        case vga::kMiscOutputWrite:
+            miscOutput_ = uint8_t((value & ~vga::kMiscColorIo) | (miscOutput_ & vga::kMiscColorIo));
+            break;
+        case vga::kSeqIndex: seq_.selectIndex(value); break;
+        case vga::kSeqData:
+            if (seq_.writeData(value) & sequencerBitsShown(seq_.index())) ++generation_;
+            break;
+        case vga::kDacPixelMask: storeShown(dac_.pixelMask, value); break;
+        case vga::kDacReadIndex: dac_.setReadIndex(value); break;
+        case vga::kDacWriteIndex: dac_.setWriteIndex(value); break;
+        case vga::kDacData:
+            if (dac_.writeData(value)) ++generation_;
+            break;
+        case vga::kGcIndex: gc_.selectIndex(value); break;
+        case vga::kGcData:
+            if (gc_.writeData(value) & graphicsBitsShown(gc_.index())) ++generation_;
+            break;
         default: break;
     }
+}
+
+// ---- The picture's generation ----------------------------------------------
+
+BlinkPhase VideoCard::blinkPhase() const { return BlinkPhase::atFrame(timing().frameAt(ctx_.now())); }
+
+// What the blink counters show now: bit 0 the cursor drawn, bit 1 the
+// blinking characters drawn; 0 when the picture has nothing that blinks.
+uint8_t VideoCard::blinkShown() const {
+    if (picturePath() != PicturePath::Text) return 0;
+    render::TextBlink blink = render::textBlinkOf(*this);
+    BlinkPhase phase = blinkPhase();
+    return uint8_t((blink.cursor && phase.cursorOn ? 1 : 0) | (blink.characters && phase.charactersOn ? 2 : 0));
+}
+
+// Writes count as they happen; a blink is counted when the generation is
+// asked for and the blink state differs from the one counted last, so a
+// picture that blinks is seen to change however seldom it is looked at.
+uint64_t VideoCard::generation() const {
+    uint8_t shown = blinkShown();
+    if (shown != blinkCounted_) {
+        blinkCounted_ = shown;
+        ++generation_;
+    }
+    return generation_;
 }
 
 }  // namespace vt

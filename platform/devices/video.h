@@ -8,17 +8,20 @@
 // the CGA's 16K with its two banks, the Hercules card's two 32K pages, the
 // EGA/VGA planes with map mask, read map, write modes and latches, banked
 // VBE windows), and what a front end shows is built from its state alone.
+// A generation count tells a front end when that picture changed.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/devices/crtc.h"
+#include "platform/devices/picture_path.h"
 #include "platform/devices/text_snapshot.h"
 #include "platform/devices/video_frame.h"
 #include "platform/devices/video_registers.h"
 #include "platform/devices/video_settings.h"
 #include "platform/devices/video_timing.h"
+#include "platform/hw/vga.h"
 #include "platform/machine/device_context.h"
 #include "platform/machine/profile.h"
 
@@ -26,26 +29,6 @@ namespace vt {
 
 class VideoCard : public IoDevice, public MemoryMappedDevice {
 public:
-    // Port bases of the two register sets.
-    static constexpr uint16_t kMonoBase = 0x3B0;
-    static constexpr uint16_t kColorBase = 0x3D0;
-    // Offsets inside a set.
-    static constexpr uint16_t kCrtcIndex = 0x4, kCrtcData = 0x5;
-    static constexpr uint16_t kModeControl = 0x8;   // MDA/Hercules/CGA
-    static constexpr uint16_t kColorSelect = 0x9;   // CGA
-    static constexpr uint16_t kStatus = 0xA;
-    static constexpr uint16_t kHerculesConfig = 0xF;
-
-    // Status register bits.
-    static constexpr uint8_t kStatusDisplayInactive = 0x01;  // horizontal or vertical retrace
-    static constexpr uint8_t kStatusVerticalRetrace = 0x08;
-    static constexpr uint8_t kStatusHerculesVSync = 0x80;    // low during vertical retrace
-
-    // Mode control register bits (MDA/Hercules/CGA).
-    static constexpr uint8_t kMode80Columns = 0x01;
-    static constexpr uint8_t kModeBlackWhite = 0x04;  // colour burst off
-    static constexpr uint8_t kModeBlink = 0x20;
-
     // Extension registers of the VGA with VBE: a 16-bit index at 1CEh and a
     // 16-bit data register at 1D0h.
     static constexpr uint16_t kExtIndexPort = 0x1CE, kExtDataPort = 0x1D0;
@@ -85,9 +68,9 @@ public:
     // The monitor attached: the MDA and Hercules drive a monochrome one, the
     // CGA a colour one, the EGA/VGA whichever the profile says.
     bool monoDisplay() const { return monoDisplay_; }
-    uint16_t portBase() const { return monoDisplay_ ? kMonoBase : kColorBase; }
-    uint16_t crtcPort() const { return uint16_t(portBase() + kCrtcIndex); }
-    uint16_t statusPort() const { return uint16_t(portBase() + kStatus); }
+    uint16_t portBase() const { return monoDisplay_ ? vga::kMonoBase : vga::kColorBase; }
+    uint16_t crtcPort() const { return uint16_t(portBase() + vga::kCrtcIndexOffset); }
+    uint16_t statusPort() const { return uint16_t(portBase() + vga::kStatusOffset); }
     uint32_t memoryKiB() const { return uint32_t(vram_.size() / 1024); }
     bool hasVbe() const { return vbe_; }
     // The raster of the mode shown: the VGA refreshes 480-line and VBE
@@ -98,8 +81,8 @@ public:
     uint8_t modeControl() const { return modeControl_; }
     uint8_t colorSelect() const { return colorSelect_; }
     const AttributeController& attributeController() const { return attr_; }
-    const IndexedRegisters<5>& sequencer() const { return seq_; }
-    const IndexedRegisters<9>& graphicsController() const { return gc_; }
+    const IndexedRegisters<vga::seq::kRegisterCount>& sequencer() const { return seq_; }
+    const IndexedRegisters<vga::gc::kRegisterCount>& graphicsController() const { return gc_; }
     const Dac& dac() const { return dac_; }
     uint8_t miscOutput() const { return miscOutput_; }
     uint8_t herculesConfig() const { return herculesConfig_; }  // 3BFh: graphics allowed, second page
@@ -123,9 +106,18 @@ public:
     // cursor at the controller's cursor location and in its shape.
     TextSnapshot textSnapshot() const;
 
+    // How the registers make the picture now (video_render.cpp).
+    PicturePath picturePath() const;
     // The picture at the native resolution of what the card shows now
     // (video_render.cpp). `out` keeps its buffer between frames.
     void renderFrame(VideoFrame& out) const;
+
+    // Moves on whenever the picture renderFrame gives may have changed: a
+    // register or video memory write that changes what the picture is made
+    // of (the DAC among them), or the blink counters turning the cursor or
+    // blinking characters on or off. Reads (of memory, registers or status)
+    // never move it. A front end renders only when it moved.
+    uint64_t generation() const;
 
 private:
     // Memory decoding (video_memory.cpp).
@@ -136,6 +128,14 @@ private:
     void extWrite(uint16_t reg, uint16_t value);
 
     uint8_t status();
+    // Stores `value` where the picture is made from, counting a change.
+    void storeShown(uint8_t& at, uint8_t value) {
+        if (at == value) return;
+        at = value;
+        ++generation_;
+    }
+    BlinkPhase blinkPhase() const;
+    uint8_t blinkShown() const;
     bool isPcSetPort(uint16_t port) const { return (port & 0xFFF0) == portBase(); }
     uint8_t inPcSet(uint8_t offset);
     void outPcSet(uint8_t offset, uint8_t value);
@@ -159,11 +159,16 @@ private:
     uint8_t herculesConfig_ = 0;
 
     AttributeController attr_;
-    IndexedRegisters<5> seq_;
-    IndexedRegisters<9> gc_;
+    IndexedRegisters<vga::seq::kRegisterCount> seq_;
+    IndexedRegisters<vga::gc::kRegisterCount> gc_;
     Dac dac_;
     uint8_t miscOutput_ = 0;
     uint8_t featureControl_ = 0;
+
+    // Changes of the picture so far; the blink state the count has seen
+    // (generation() takes in blink changes when asked).
+    mutable uint64_t generation_ = 0;
+    mutable uint8_t blinkCounted_ = 0;
 };
 
 }  // namespace vt

@@ -31,11 +31,18 @@ struct VideoFrame {
     static constexpr uint8_t blue(uint32_t p) { return uint8_t(p >> 16); }
 
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    // Resizes for a new picture, keeping the buffer's capacity.
+    // Resizes for a new picture, keeping the buffer's capacity: all black.
     void resize(int w, int h) {
         width = w;
         height = h;
         pixels.assign(size_t(w) * size_t(h), kOpaqueBlack);
+    }
+    // The same for a painter that covers every pixel: what the buffer held
+    // is left to be painted over.
+    void reshape(int w, int h) {
+        width = w;
+        height = h;
+        pixels.resize(size_t(w) * size_t(h));
     }
 };
 

@@ -10,11 +10,8 @@ namespace vt {
 
 namespace {
 
-// Sequencer and graphics controller registers used by the memory path.
-constexpr uint8_t kSeqMapMask = 2, kSeqMemoryMode = 4;
-constexpr uint8_t kSeqChain4 = 0x08, kSeqSequential = 0x04;  // sequential: odd/even off
-constexpr uint8_t kGcSetReset = 0, kGcEnableSetReset = 1, kGcColorCompare = 2, kGcRotate = 3, kGcReadMap = 4,
-                  kGcMode = 5, kGcMisc = 6, kGcColorDontCare = 7, kGcBitMask = 8;
+namespace seq = vga::seq;
+namespace gc = vga::gc;
 
 // Each bit of a 4-bit plane set widened to its plane's byte.
 constexpr uint32_t widen(uint8_t planes) {
@@ -37,7 +34,7 @@ uint8_t* VideoCard::pcByte(uint32_t linear) {
             // The second 32K page answers at B8000h only when the
             // configuration switch allows it (3BFh bit 1).
             if (linear < 0xB0000) return nullptr;
-            if (linear >= 0xB8000 && !(herculesConfig_ & 0x02)) return nullptr;
+            if (linear >= 0xB8000 && !(herculesConfig_ & vga::kHerculesAllowSecondPage)) return nullptr;
             return &vram_[linear - 0xB0000];
         default: return nullptr;
     }
@@ -49,7 +46,7 @@ uint8_t* VideoCard::pcByte(uint32_t linear) {
 bool VideoCard::egaWindow(uint32_t linear, bool write, uint32_t& offset) const {
     static constexpr uint32_t kBase[4] = {0xA0000, 0xA0000, 0xB0000, 0xB8000};
     static constexpr uint32_t kSize[4] = {0x20000, 0x10000, 0x8000, 0x8000};
-    int map = (gc_.reg(kGcMisc) >> 2) & 3;
+    int map = (gc_.reg(gc::kMiscellaneous) & gc::kMiscMemoryMap) >> gc::kMiscMemoryMapShift;
     if (linear < kBase[map] || linear >= kBase[map] + kSize[map]) return false;
     offset = linear - kBase[map];
     if (extEnabled()) {
@@ -70,7 +67,7 @@ uint8_t VideoCard::memRead(uint32_t linear) {
 
 void VideoCard::memWrite(uint32_t linear, uint8_t value) {
     if (!egaClass()) {
-        if (uint8_t* b = pcByte(linear)) *b = value;
+        if (uint8_t* b = pcByte(linear)) storeShown(*b, value);
         return;
     }
     uint32_t offset = 0;
@@ -78,80 +75,80 @@ void VideoCard::memWrite(uint32_t linear, uint8_t value) {
 }
 
 uint8_t VideoCard::egaRead(uint32_t offset) {
-    uint8_t memoryMode = seq_.reg(kSeqMemoryMode);
+    uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
     bool packed = extEnabled() && !(ext_[kExtEnable] & kExtPlanar);
-    if (packed || (memoryMode & kSeqChain4)) {  // one linear byte array
+    if (packed || (memoryMode & seq::kMemoryChain4)) {  // one linear byte array
         if (offset >= vram_.size()) return 0xFF;
         return vram_[offset];
     }
-    if (!(memoryMode & kSeqSequential)) {  // odd/even: even bytes plane 0, odd bytes plane 1
-        uint32_t at = (offset & ~1u) * 4 + (offset & 1) + ((gc_.reg(kGcReadMap) & 2));
+    if (!(memoryMode & seq::kMemorySequential)) {  // odd/even: even bytes plane 0, odd bytes plane 1
+        uint32_t at = (offset & ~1u) * 4 + (offset & 1) + ((gc_.reg(gc::kReadMapSelect) & 2));
         return vram_[at & vramMask_];
     }
     uint32_t base = (offset * 4) & vramMask_;
     latches_ = uint32_t(vram_[base]) | (uint32_t(vram_[base + 1]) << 8) | (uint32_t(vram_[base + 2]) << 16) |
                (uint32_t(vram_[base + 3]) << 24);
-    if (!(gc_.reg(kGcMode) & 0x08)) return uint8_t(latches_ >> (8 * (gc_.reg(kGcReadMap) & 3)));
+    if (!(gc_.reg(gc::kMode) & gc::kModeReadCompare)) return uint8_t(latches_ >> (8 * (gc_.reg(gc::kReadMapSelect) & 3)));
     // Read mode 1: a 1 for each pixel whose colour, in the planes that
     // count, equals the compare colour.
-    uint32_t care = widen(gc_.reg(kGcColorDontCare) & 0x0F);
-    uint32_t diff = (latches_ ^ widen(gc_.reg(kGcColorCompare) & 0x0F)) & care;
+    uint32_t care = widen(gc_.reg(gc::kColorDontCare) & vga::kAllPlanes);
+    uint32_t diff = (latches_ ^ widen(gc_.reg(gc::kColorCompare) & vga::kAllPlanes)) & care;
     uint8_t d = uint8_t(diff | (diff >> 8) | (diff >> 16) | (diff >> 24));
     return uint8_t(~d);
 }
 
 void VideoCard::egaWrite(uint32_t offset, uint8_t value) {
-    uint8_t memoryMode = seq_.reg(kSeqMemoryMode);
-    uint8_t mapMask = seq_.reg(kSeqMapMask) & 0x0F;
+    uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
+    uint8_t mapMask = seq_.reg(seq::kMapMask) & vga::kAllPlanes;
     bool packed = extEnabled() && !(ext_[kExtEnable] & kExtPlanar);
     if (packed) {
-        if (offset < vram_.size()) vram_[offset] = value;
+        if (offset < vram_.size()) storeShown(vram_[offset], value);
         return;
     }
-    if (memoryMode & kSeqChain4) {  // byte n goes to plane n & 3
-        if ((mapMask >> (offset & 3)) & 1) vram_[offset & vramMask_] = value;
+    if (memoryMode & seq::kMemoryChain4) {  // byte n goes to plane n & 3
+        if ((mapMask >> (offset & 3)) & 1) storeShown(vram_[offset & vramMask_], value);
         return;
     }
-    if (!(memoryMode & kSeqSequential)) {
+    if (!(memoryMode & seq::kMemorySequential)) {
         // Odd/even: the address's low bit picks plane 0 or 1 (2 or 3 when the
         // map mask allows only those).
         int plane = int(offset & 1);
         if (!((mapMask >> plane) & 1)) plane += 2;
-        if ((mapMask >> plane) & 1) vram_[((offset & ~1u) * 4 + uint32_t(plane)) & vramMask_] = value;
+        if ((mapMask >> plane) & 1) storeShown(vram_[((offset & ~1u) * 4 + uint32_t(plane)) & vramMask_], value);
         return;
     }
 
-    uint8_t mode = gc_.reg(kGcMode) & 3;
-    uint8_t rotate = gc_.reg(kGcRotate);
-    uint32_t bitMask = everyPlane(gc_.reg(kGcBitMask));
+    uint8_t mode = gc_.reg(gc::kMode) & gc::kWriteMode;
+    uint8_t rotate = gc_.reg(gc::kDataRotate);
+    uint32_t bitMask = everyPlane(gc_.reg(gc::kBitMask));
     uint32_t data = 0;
     switch (mode) {
-        case 0: {
-            uint32_t v = everyPlane(rotateRight(value, rotate & 7));
-            uint32_t sr = widen(gc_.reg(kGcEnableSetReset) & 0x0F);
-            data = (v & ~sr) | (widen(gc_.reg(kGcSetReset) & 0x0F) & sr);
+        case gc::kWriteMode0: {
+            uint32_t v = everyPlane(rotateRight(value, rotate & gc::kRotateCount));
+            uint32_t sr = widen(gc_.reg(gc::kEnableSetReset) & vga::kAllPlanes);
+            data = (v & ~sr) | (widen(gc_.reg(gc::kSetReset) & vga::kAllPlanes) & sr);
             break;
         }
-        case 1: data = latches_; bitMask = 0xFFFFFFFFu; break;  // the latches as read
-        case 2: data = widen(value & 0x0F); break;
-        case 3: {  // VGA: the set/reset colour through the rotated value as a mask
-            data = widen(gc_.reg(kGcSetReset) & 0x0F);
-            bitMask &= everyPlane(rotateRight(value, rotate & 7));
+        case gc::kWriteMode1: data = latches_; bitMask = 0xFFFFFFFFu; break;  // the latches as read
+        case gc::kWriteMode2: data = widen(value & 0x0F); break;
+        case gc::kWriteMode3: {  // VGA: the set/reset colour through the rotated value as a mask
+            data = widen(gc_.reg(gc::kSetReset) & vga::kAllPlanes);
+            bitMask &= everyPlane(rotateRight(value, rotate & gc::kRotateCount));
             break;
         }
     }
-    if (mode != 1) {
-        switch ((rotate >> 3) & 3) {
-            case 1: data &= latches_; break;
-            case 2: data |= latches_; break;
-            case 3: data ^= latches_; break;
+    if (mode != gc::kWriteMode1) {
+        switch (rotate & gc::kFunction) {
+            case gc::kFunctionAnd: data &= latches_; break;
+            case gc::kFunctionOr: data |= latches_; break;
+            case gc::kFunctionXor: data ^= latches_; break;
             default: break;
         }
         data = (data & bitMask) | (latches_ & ~bitMask);
     }
     uint32_t base = (offset * 4) & vramMask_;
     for (int p = 0; p < 4; ++p)
-        if ((mapMask >> p) & 1) vram_[base + uint32_t(p)] = uint8_t(data >> (8 * p));
+        if ((mapMask >> p) & 1) storeShown(vram_[base + uint32_t(p)], uint8_t(data >> (8 * p)));
 }
 
 }  // namespace vt

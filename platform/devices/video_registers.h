@@ -1,11 +1,15 @@
-// The EGA/VGA register files at 3C0h-3CFh: attribute controller,
-// sequencer, graphics controller and the VGA's colour lookup table (DAC).
-// For now they hold what is written so the BIOS and programs can read it
-// back; the graphics modes give them their effect.
+// The EGA/VGA register files at 3C0h-3CFh as storage: the index and data
+// registers of the sequencer and graphics controller, the attribute
+// controller's flip-flop, the VGA DAC's auto-incrementing indices. What the
+// registers mean is the card's: the memory path (video_memory.cpp) and the
+// picture (video_render.cpp) read them; their names and bits are in
+// platform/hw/vga.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/hw/vga.h"
 
 namespace vt {
 
@@ -16,8 +20,12 @@ public:
     void selectIndex(uint8_t index) { index_ = index; }
     uint8_t index() const { return index_; }
     uint8_t readData() const { return index_ < N ? regs_[index_] : 0xFF; }
-    void writeData(uint8_t v) {
-        if (index_ < N) regs_[index_] = v;
+    // Writes the selected register; returns the bits that changed.
+    uint8_t writeData(uint8_t v) {
+        if (index_ >= N) return 0;
+        uint8_t changed = uint8_t(regs_[index_] ^ v);
+        regs_[index_] = v;
+        return changed;
     }
     uint8_t reg(uint8_t r) const { return regs_[r]; }
     void setReg(uint8_t r, uint8_t v) { regs_[r] = v; }
@@ -31,26 +39,26 @@ private:
 // a flip-flop that reading the input status register resets to "index".
 class AttributeController {
 public:
-    static constexpr uint8_t kModeControl = 0x10;  // bit 3: attribute bit 7 blinks
-    static constexpr uint8_t kModeBlink = 0x08;
-    static constexpr uint8_t kPaletteAddressSource = 0x20;  // index bit 5: display on
-
     void resetFlipFlop() { expectData_ = false; }
-    void write(uint8_t v) {
-        if (expectData_) regs_.writeData(v);
+    // An index or a data write as the flip-flop says; true when a register
+    // changed.
+    bool write(uint8_t v) {
+        bool changed = false;
+        if (expectData_) changed = regs_.writeData(v) != 0;
         else {
-            regs_.selectIndex(v & 0x1F);
-            paletteSource_ = v & kPaletteAddressSource;
+            regs_.selectIndex(v & vga::attr::kIndex);
+            paletteSource_ = v & vga::attr::kPaletteAddressSource;
         }
         expectData_ = !expectData_;
+        return changed;
     }
-    uint8_t readIndex() const { return uint8_t(regs_.index() | (paletteSource_ ? kPaletteAddressSource : 0)); }
+    uint8_t readIndex() const { return uint8_t(regs_.index() | (paletteSource_ ? vga::attr::kPaletteAddressSource : 0)); }
     uint8_t readData() const { return regs_.readData(); }
     uint8_t reg(uint8_t r) const { return regs_.reg(r); }
     void setReg(uint8_t r, uint8_t v) { regs_.setReg(r, v); }
 
 private:
-    IndexedRegisters<0x15> regs_;
+    IndexedRegisters<vga::attr::kRegisterCount> regs_;
     bool expectData_ = false;
     bool paletteSource_ = true;
 };
@@ -64,9 +72,13 @@ public:
     uint8_t writeIndex() const { return writeIndex_; }
     // 3C7h read: 3 after a read index was set, 0 after a write index.
     uint8_t state() const { return reading_ ? 0x03 : 0x00; }
-    void writeData(uint8_t v) {
-        rgb_[writeIndex_][writeStep_] = v & 0x3F;
+    // Writes the next component; true when it changed.
+    bool writeData(uint8_t v) {
+        uint8_t& component = rgb_[writeIndex_][writeStep_];
+        bool changed = component != (v & 0x3F);
+        component = v & 0x3F;
         if (++writeStep_ == 3) { writeStep_ = 0; ++writeIndex_; }
+        return changed;
     }
     uint8_t readData() {
         uint8_t v = rgb_[readIndex_][readStep_];

@@ -1,88 +1,30 @@
 // The picture: what the adapter's state makes the monitor show, one frame at
-// the mode's native resolution. Text comes from the cells and the
-// character generator (the ROM on the PC adapters, plane 2 on the EGA/VGA)
-// with blink and cursor phases from the virtual clock; graphics from the
-// memory layout the registers select, through the CGA palettes, the
-// attribute controller and the EGA's 64 colours or the VGA's DAC.
+// the mode's native resolution. The registers choose one path for the whole
+// frame (VideoCard::picturePath) and each path has its painter: text
+// (video_render_text.cpp), the Hercules and CGA graphics, the EGA/VGA's
+// planar, CGA-compatible and 256-colour memory, and the VESA modes' packed
+// and direct colour, through the CGA palettes, the attribute controller and
+// the EGA's 64 colours or the VGA's DAC.
+#include <algorithm>
 #include <array>
-#include <functional>
 
-#include "platform/bios/fonts/rom_fonts.h"
-#include "platform/devices/video.h"
 #include "platform/devices/video_palette.h"
+#include "platform/devices/video_render.h"
 
 namespace vt {
 
+namespace render {
+
 namespace {
 
-constexpr uint8_t kAttrMode = 0x10, kAttrOverscan = 0x11, kAttrPlaneEnable = 0x12, kAttrColorSelect = 0x14;
-constexpr uint8_t kAttrGraphics = 0x01, kAttrMono = 0x02, kAttrLineGraphics = 0x04, kAttr256 = 0x40,
-                  kAttrP54Select = 0x80;
-constexpr uint8_t kSeqClocking = 1, kSeqCharMap = 3;
-constexpr uint8_t kSeq8Dots = 0x01, kSeqScreenOff = 0x20;
-constexpr uint8_t kGcMode = 5, kGcCgaShift = 0x20;
-constexpr uint8_t kCrtcNoCgaAddressing = 0x01;
+namespace seq = vga::seq;
+namespace attr = vga::attr;
+namespace crtc = vga::crtc;
 
-// Character blink and cursor blink, in frames of the monitor (as the 6845
-// and its successors count them).
-constexpr uint64_t kCharBlinkFrames = 32, kCursorBlinkFrames = 16;
-
-// One 8-pixel text or glyph row at a time.
-struct TextLayout {
-    int cols = 80, rows = 25, cellW = 8, cellH = 16;
-    int height = 400;               // scan lines shown
-    bool lineGraphics = false;      // 9th dot repeats the 8th for C0h-DFh
-    bool blink = true;              // attribute bit 7 blinks (else bright background)
-    bool blinkOn = true, cursorOn = true;
-    int underline = -1;             // scan line of the underline, or none
-    int cursorCell = -1;            // cell index from the start, or none
-    int cursorStart = 0, cursorEnd = 0;
-};
-
-// Draws a text screen: `cell(i)` gives cell i (character low, attribute
-// high), `glyph(ch, line)` a glyph row and `colour(index)` a 4-bit colour;
-// `mono` takes the monochrome display's attribute rules instead.
-template <class Cell, class Glyph, class Colour>
-void drawText(VideoFrame& out, const TextLayout& t, bool mono, Cell cell, Glyph glyph, Colour colour) {
-    out.resize(t.cols * t.cellW, t.height);
-    out.text = true;
-    int rowsShown = (t.height + t.cellH - 1) / t.cellH;
-    for (int row = 0; row < rowsShown; ++row) {
-        for (int col = 0; col < t.cols; ++col) {
-            int index = row * t.cols + col;
-            uint16_t c = cell(index);
-            uint8_t ch = uint8_t(c), attr = uint8_t(c >> 8);
-            uint32_t fg, bg;
-            bool hidden = t.blink && (attr & 0x80) && !t.blinkOn;
-            bool underlined = (attr & 0x77) == 0x01;
-            if (mono) {
-                // The monochrome attributes: 00h/08h/80h/88h blank, 70h
-                // reverse, low bits 1 underline, bit 3 intense.
-                bool reverse = (attr & 0x77) == 0x70;
-                bool blank = (attr & 0x77) == 0x00;
-                uint32_t normal = (attr & 0x08) ? palette::kMonoIntense : palette::kMonoNormal;
-                fg = blank ? palette::kMonoOff : reverse ? palette::kMonoOff : normal;
-                bg = reverse ? palette::kMonoNormal
-                             : (!t.blink && (attr & 0x80) ? palette::kMonoNormal : palette::kMonoOff);
-                underlined = underlined && (attr & 0x07) == 0x01;
-            } else {
-                fg = colour(uint8_t(attr & 0x0F));
-                bg = colour(uint8_t(t.blink ? (attr >> 4) & 7 : attr >> 4));
-            }
-            bool cursorHere = index == t.cursorCell && t.cursorOn;
-            for (int line = 0; line < t.cellH; ++line) {
-                int y = row * t.cellH + line;
-                if (y >= t.height) break;
-                uint8_t bits = hidden ? 0 : glyph(ch, line);
-                if (underlined && line == t.underline && !hidden) bits = 0xFF;
-                if (cursorHere && line >= t.cursorStart && line <= t.cursorEnd) bits = 0xFF;
-                uint32_t* px = &out.pixels[size_t(y) * size_t(out.width) + size_t(col * t.cellW)];
-                for (int b = 0; b < 8; ++b) px[b] = (bits & (0x80 >> b)) ? fg : bg;
-                if (t.cellW == 9) px[8] = (t.lineGraphics && ch >= 0xC0 && ch <= 0xDF && (bits & 1)) ? fg : bg;
-            }
-        }
-    }
-}
+constexpr uint32_t kHerculesBank = 0x2000;   // four banks: scan line y in bank y & 3
+constexpr uint32_t kHerculesPage = 0x8000;   // the second page
+constexpr uint32_t kCgaBank = 0x2000;        // two banks: even scan lines, then odd ones
+constexpr int kCgaBytesPerRow = 80, kCgaRows = 200;
 
 // Each byte's 8 bits spread to the low bit of 8 nibbles, leftmost pixel in
 // the top nibble: four of them OR-ed together give eight 4-bit pixels.
@@ -95,269 +37,312 @@ constexpr std::array<uint32_t, 256> makeSpread() {
 }
 constexpr auto kSpread = makeSpread();
 
+uint32_t dacColour(const Dac& dac, uint8_t index) {
+    const auto& c = dac.colour(index);
+    return VideoFrame::rgba(palette::dac6(c[0]), palette::dac6(c[1]), palette::dac6(c[2]));
+}
+
+// The 256 colours a byte names through the DAC's pixel mask.
+std::array<uint32_t, 256> dacColours(const Dac& dac) {
+    std::array<uint32_t, 256> colours;
+    for (int i = 0; i < 256; ++i) colours[size_t(i)] = dacColour(dac, uint8_t(i & dac.pixelMask));
+    return colours;
+}
+
+// The attribute palette for an EGA/VGA picture, its overscan the border.
+AttributeColours takeAttributeColours(const VideoCard& card, VideoFrame& out) {
+    AttributeColours colours = attributeColours(card);
+    out.border = colours.overscan;
+    return colours;
+}
+
+// ---- The PC adapters -----------------------------------------------------------
+
+// 720x348 in the Hercules card's four interleaved banks, from the page
+// mode control bit 7 picks.
+void paintHercules(const VideoCard& card, VideoFrame& out) {
+    const Crtc& c = card.crtc();
+    int bytesPerRow = c.reg(crtc::kHorizontalDisplayed) * 2;
+    int height = (c.reg(crtc::kVerticalDisplayed) & 0x7F) * c.charHeight();
+    int width = std::max(bytesPerRow, 1) * 8;
+    if (!(card.modeControl() & vga::kModeControlVideoOn) || bytesPerRow == 0 || height == 0) {
+        out.resize(width, std::max(height, 1));
+        return;
+    }
+    out.reshape(width, height);
+    const std::vector<uint8_t>& vram = card.vram();
+    uint32_t mask = uint32_t(vram.size() - 1);
+    uint32_t page = (card.modeControl() & vga::kModeControlSecondPage) ? kHerculesPage : 0;
+    for (int y = 0; y < height; ++y) {
+        uint32_t row = page + uint32_t(y & 3) * kHerculesBank + uint32_t((y >> 2) * bytesPerRow);
+        uint32_t* px = &out.pixels[size_t(y) * size_t(width)];
+        for (int x = 0; x < bytesPerRow; ++x) {
+            uint8_t b = vram[(row + uint32_t(x)) & mask];
+            for (int i = 0; i < 8; ++i) px[x * 8 + i] = (b & (0x80 >> i)) ? palette::kMonoIntense : palette::kMonoOff;
+        }
+    }
+}
+
+// The CGA's graphics in two banks: 320x200 in four colours (the background
+// and one of the palettes colour select chooses, mode 5's without colour
+// burst) or 640x200 in black and the colour select's colour.
+void paintCgaGraphics(const VideoCard& card, VideoFrame& out) {
+    uint8_t mode = card.modeControl(), select = card.colorSelect();
+    bool hires = mode & vga::kModeControl640Dots;
+    int width = hires ? 640 : 320;
+    out.border = palette::cga(select);
+    if (!(mode & vga::kModeControlVideoOn)) {
+        out.resize(width, kCgaRows);
+        return;
+    }
+    out.reshape(width, kCgaRows);
+    uint32_t colours[4];
+    if (hires) {
+        colours[0] = palette::cga(0);
+        colours[1] = palette::cga(select & vga::kColorSelectBackground);
+    } else {
+        uint8_t intense = (select & vga::kColorSelectIntense) ? 8 : 0;
+        uint8_t base[3] = {2, 4, 6};                                            // green, red, brown
+        if (mode & vga::kModeControlBlackWhite) base[0] = 3, base[1] = 4, base[2] = 7;  // cyan, red, white
+        else if (select & vga::kColorSelectPalette1) base[0] = 3, base[1] = 5, base[2] = 7;  // cyan, magenta, white
+        colours[0] = palette::cga(select & vga::kColorSelectBackground);
+        for (int i = 0; i < 3; ++i) colours[i + 1] = palette::cga(uint8_t(base[i] | intense));
+    }
+    const std::vector<uint8_t>& vram = card.vram();
+    uint32_t mask = uint32_t(vram.size() - 1);
+    uint32_t start = uint32_t(card.crtc().startAddress()) * 2;
+    for (int y = 0; y < kCgaRows; ++y) {
+        uint32_t row = start + uint32_t(y & 1) * kCgaBank + uint32_t((y >> 1) * kCgaBytesPerRow);
+        uint32_t* px = &out.pixels[size_t(y) * size_t(width)];
+        for (int x = 0; x < kCgaBytesPerRow; ++x) {
+            uint8_t b = vram[(row + uint32_t(x)) & mask];
+            if (hires)
+                for (int i = 0; i < 8; ++i) px[x * 8 + i] = colours[(b >> (7 - i)) & 1];
+            else
+                for (int i = 0; i < 4; ++i) px[x * 4 + i] = colours[(b >> (6 - 2 * i)) & 3];
+        }
+    }
+}
+
+// ---- The EGA/VGA graphics ----------------------------------------------------------
+
+// Where the rows of a graphics picture lie in the planes.
+struct GraphicsGeometry {
+    int width = 0, height = 0;   // pixels, scan lines
+    uint32_t start = 0;          // the first row's offset in the planes
+    uint32_t pitch = 0;          // from one row to the next
+    bool cgaAddressing = false;  // even rows in the first 8K, odd rows in the second
+
+    uint32_t rowAt(int y) const {
+        return cgaAddressing ? start + uint32_t(y & 1) * kCgaBank + uint32_t(y >> 1) * pitch
+                             : start + uint32_t(y) * pitch;
+    }
+};
+
+// The CRT controller's picture: `pixelsPerChar` dots a character clock.
+// Each pixel row takes the scan lines of a character row (a scan-doubled
+// one twice); in CGA addressing a character row holds two pixel rows.
+GraphicsGeometry crtcGeometry(const VideoCard& card, int pixelsPerChar) {
+    const Crtc& c = card.crtc();
+    GraphicsGeometry g;
+    g.cgaAddressing = !(c.reg(crtc::kModeControl) & crtc::kModeNoCgaAddressing);
+    int doubling = c.doubleScan() ? 2 : 1;
+    int linesPerRow = g.cgaAddressing ? doubling : c.charHeight() * doubling;
+    int scanLines = c.verticalDisplayEnd(card.adapter() == Adapter::VGA) + 1;
+    g.height = std::max(scanLines / linesPerRow, 1);
+    g.width = (c.reg(crtc::kHorizontalDisplayed) + 1) * pixelsPerChar;
+    g.start = c.startAddress();
+    g.pitch = uint32_t(c.reg(crtc::kOffset)) * 2;
+    return g;
+}
+
+// The VESA modes' picture as the extension registers give it (in bytes of
+// a plane in the planar modes).
+GraphicsGeometry extensionGeometry(const VideoCard& card) {
+    GraphicsGeometry g;
+    g.width = card.extReg(VideoCard::kExtWidth);
+    g.height = card.extReg(VideoCard::kExtHeight);
+    g.start = uint32_t(card.extReg(VideoCard::kExtStart)) * 4;
+    g.pitch = card.extReg(VideoCard::kExtPitch);
+    return g;
+}
+
+// Sizes the frame; false when nothing is to be painted (the screen off, or
+// a picture of no pixels), which leaves it black.
+bool beginGraphics(const VideoCard& card, const GraphicsGeometry& g, VideoFrame& out) {
+    int width = std::max(g.width, 1), height = std::max(g.height, 1);
+    bool screenOff = card.sequencer().reg(seq::kClockingMode) & seq::kClockingScreenOff;
+    if (screenOff || g.width <= 0 || g.height <= 0) {
+        out.resize(width, height);
+        return false;
+    }
+    out.reshape(width, height);
+    return true;
+}
+
+// 16 colours: a bit of each pixel in each plane, the planes the colour
+// plane enable register lets through.
+void paintPlanar(const VideoCard& card, VideoFrame& out) {
+    AttributeColours colours = takeAttributeColours(card, out);
+    GraphicsGeometry g = card.extEnabled() ? extensionGeometry(card) : crtcGeometry(card, 8);
+    if (!beginGraphics(card, g, out)) return;
+    const std::vector<uint8_t>& vram = card.vram();
+    uint32_t mask = uint32_t(vram.size() - 1);
+    uint32_t enable = kSpread[0xFF] * (card.attributeController().reg(attr::kColorPlaneEnable) & vga::kAllPlanes);
+    for (int y = 0; y < g.height; ++y) {
+        uint32_t* px = &out.pixels[size_t(y) * size_t(g.width)];
+        uint32_t at = g.rowAt(y);
+        for (int x = 0; x < g.width; x += 8, ++at) {
+            uint32_t base = (at * 4) & mask;
+            uint32_t w = (kSpread[vram[base]] | (kSpread[vram[base + 1]] << 1) | (kSpread[vram[base + 2]] << 2) |
+                          (kSpread[vram[base + 3]] << 3)) & enable;
+            int n = std::min(8, g.width - x);
+            for (int i = 0; i < n; ++i) px[x + i] = colours.palette[(w >> (28 - 4 * i)) & 0xF];
+        }
+    }
+}
+
+// Modes 4 and 5: four 2-bit pixels a byte, the bytes in odd/even order
+// (even ones in plane 0, odd ones in plane 1).
+void paintCgaShift(const VideoCard& card, VideoFrame& out) {
+    AttributeColours colours = takeAttributeColours(card, out);
+    GraphicsGeometry g = crtcGeometry(card, 8);
+    if (!beginGraphics(card, g, out)) return;
+    const std::vector<uint8_t>& vram = card.vram();
+    uint32_t mask = uint32_t(vram.size() - 1);
+    for (int y = 0; y < g.height; ++y) {
+        uint32_t row = g.rowAt(y);
+        uint32_t* px = &out.pixels[size_t(y) * size_t(g.width)];
+        for (int x = 0; x < g.width; x += 4) {
+            uint32_t a = row + uint32_t(x / 4);
+            uint8_t b = vram[((a & ~1u) * 4 + (a & 1)) & mask];
+            for (int i = 0; i < 4 && x + i < g.width; ++i) px[x + i] = colours.palette[(b >> (6 - 2 * i)) & 3];
+        }
+    }
+}
+
+// 256 colours: a byte a pixel through the DAC, four pixels a character
+// clock. The planes interleave in the card's memory, so chain-4 (mode 13h)
+// and unchained (mode X) memory are both a plain run of bytes.
+void paint256Colors(const VideoCard& card, VideoFrame& out) {
+    takeAttributeColours(card, out);
+    GraphicsGeometry g = crtcGeometry(card, 4);
+    if (!beginGraphics(card, g, out)) return;
+    std::array<uint32_t, 256> colours = dacColours(card.dac());
+    const std::vector<uint8_t>& vram = card.vram();
+    uint32_t mask = uint32_t(vram.size() - 1);
+    for (int y = 0; y < g.height; ++y) {
+        uint32_t row = (g.start + uint32_t(y) * g.pitch) * 4;
+        uint32_t* px = &out.pixels[size_t(y) * size_t(g.width)];
+        for (int x = 0; x < g.width; ++x) px[x] = colours[vram[(row + uint32_t(x)) & mask]];
+    }
+}
+
+// A byte of the card's memory, 0 past its end.
+uint8_t byteAt(const std::vector<uint8_t>& vram, uint32_t at) { return at < vram.size() ? vram[at] : uint8_t(0); }
+
+// The VESA modes of a byte a pixel through the DAC.
+void paintVbePacked(const VideoCard& card, VideoFrame& out) {
+    takeAttributeColours(card, out);
+    GraphicsGeometry g = extensionGeometry(card);
+    if (!beginGraphics(card, g, out)) return;
+    std::array<uint32_t, 256> colours = dacColours(card.dac());
+    const std::vector<uint8_t>& vram = card.vram();
+    for (int y = 0; y < g.height; ++y) {
+        uint32_t row = g.start + uint32_t(y) * g.pitch;
+        uint32_t* px = &out.pixels[size_t(y) * size_t(g.width)];
+        for (int x = 0; x < g.width; ++x) px[x] = colours[byteAt(vram, row + uint32_t(x))];
+    }
+}
+
+// A 5-bit component as 8 bits (31 gives 255), and a 6-bit one.
+uint8_t widen5(unsigned v) { return uint8_t((v << 3) | (v >> 2)); }
+uint8_t widen6(unsigned v) { return uint8_t((v << 2) | (v >> 4)); }
+
+// The VESA direct-colour modes: 5:5:5 and 5:6:5 words, or blue, green and
+// red bytes.
+void paintVbeDirect(const VideoCard& card, VideoFrame& out) {
+    takeAttributeColours(card, out);
+    GraphicsGeometry g = extensionGeometry(card);
+    if (!beginGraphics(card, g, out)) return;
+    const std::vector<uint8_t>& vram = card.vram();
+    int bpp = card.extReg(VideoCard::kExtBpp);
+    for (int y = 0; y < g.height; ++y) {
+        uint32_t row = g.start + uint32_t(y) * g.pitch;
+        uint32_t* px = &out.pixels[size_t(y) * size_t(g.width)];
+        if (bpp == 15 || bpp == 16) {
+            for (int x = 0; x < g.width; ++x) {
+                uint32_t a = row + uint32_t(x) * 2;
+                unsigned v = unsigned(byteAt(vram, a) | (byteAt(vram, a + 1) << 8));
+                uint8_t green = bpp == 16 ? widen6((v >> 5) & 0x3F) : widen5((v >> 5) & 0x1F);
+                unsigned red = bpp == 16 ? (v >> 11) & 0x1F : (v >> 10) & 0x1F;
+                px[x] = VideoFrame::rgba(widen5(red), green, widen5(v & 0x1F));
+            }
+        } else {
+            for (int x = 0; x < g.width; ++x) {
+                uint32_t a = row + uint32_t(x) * 3;
+                px[x] = VideoFrame::rgba(byteAt(vram, a + 2), byteAt(vram, a + 1), byteAt(vram, a));
+            }
+        }
+    }
+}
+
 }  // namespace
 
+AttributeColours attributeColours(const VideoCard& card) {
+    const AttributeController& a = card.attributeController();
+    const Dac& dac = card.dac();
+    bool isVga = card.adapter() == Adapter::VGA;
+    uint8_t mode = a.reg(attr::kModeControl), select = a.reg(attr::kColorSelect);
+    // A palette register's value to the colour on the wire: the EGA's six
+    // colour bits, or on the VGA a DAC index whose bits 7-6 (and with P5-4
+    // select also 5-4) come from the colour select register.
+    auto wire = [&](uint8_t value) -> uint32_t {
+        if (!isVga) return palette::ega(value);
+        uint8_t index = (mode & attr::kModeP54Select) ? uint8_t((value & 0x0F) | ((select & 3) << 4))
+                                                      : uint8_t(value & 0x3F);
+        return dacColour(dac, uint8_t((index | ((select & 0x0C) << 4)) & dac.pixelMask));
+    };
+    AttributeColours colours;
+    for (uint8_t i = 0; i < attr::kPaletteCount; ++i) colours.palette[i] = wire(a.reg(i));
+    colours.overscan = wire(a.reg(attr::kOverscan));
+    return colours;
+}
+
+}  // namespace render
+
+PicturePath VideoCard::picturePath() const {
+    if (!egaClass()) {
+        bool graphics = modeControl_ & vga::kModeControlGraphics;
+        if (adapter_ == Adapter::Hercules && graphics && (herculesConfig_ & vga::kHerculesAllowGraphics))
+            return PicturePath::HerculesGraphics;
+        if (adapter_ == Adapter::CGA && graphics) return PicturePath::CgaGraphics;
+        return PicturePath::Text;
+    }
+    if (extEnabled()) {
+        if (ext_[kExtEnable] & kExtPlanar) return PicturePath::Planar;
+        return ext_[kExtBpp] == 8 ? PicturePath::VbePacked : PicturePath::VbeDirect;
+    }
+    uint8_t mode = attr_.reg(vga::attr::kModeControl);
+    if (!(mode & vga::attr::kModeGraphics)) return PicturePath::Text;
+    if (mode & vga::attr::kMode256Colors) return PicturePath::Colors256;
+    if (gc_.reg(vga::gc::kMode) & vga::gc::kModeCgaShift) return PicturePath::CgaShift;
+    return PicturePath::Planar;
+}
+
 void VideoCard::renderFrame(VideoFrame& out) const {
-    uint64_t frameNo = uint64_t(ctx_.now() / timing().frame);
-    bool blinkOn = (frameNo / (kCharBlinkFrames / 2)) % 2 == 0;
-    bool cursorOn = (frameNo / (kCursorBlinkFrames / 2)) % 2 == 0;
     out.text = false;
     out.border = VideoFrame::kOpaqueBlack;
-
-    auto pcGlyph = [](const uint8_t* font, int height) {
-        return [font, height](uint8_t ch, int line) { return line < height ? font[ch * height + line] : uint8_t(0); };
-    };
-    // Cursor and geometry as the 6845 and its successors count them.
-    auto cursorOf = [&](TextLayout& t, uint16_t start) {
-        int cell = int(uint16_t(crtc_.cursorLocation() - start));
-        bool off = crtc_.cursorDisabled() || crtc_.cursorStartLine() > crtc_.cursorEndLine();
-        t.cursorCell = off || cell >= t.cols * t.rows ? -1 : cell;
-        t.cursorStart = crtc_.cursorStartLine();
-        t.cursorEnd = std::min<int>(crtc_.cursorEndLine(), t.cellH - 1);
-        t.blinkOn = blinkOn;
-        t.cursorOn = cursorOn;
-    };
-
-    if (!egaClass()) {
-        bool enabled = (modeControl_ & 0x08) || adapter_ == Adapter::MDA;
-        if (adapter_ == Adapter::Hercules && (modeControl_ & 0x02) && (herculesConfig_ & 0x01)) {
-            // 720x348: four interleaved banks of 8K, the page from bit 7.
-            int bytesPerRow = crtc_.reg(Crtc::kHorizontalDisplayed) * 2;
-            int height = (crtc_.reg(Crtc::kVerticalDisplayed) & 0x7F) * (crtc_.charHeight());
-            out.resize(std::max(bytesPerRow, 1) * 8, std::max(height, 1));
-            if (!enabled) return;
-            uint32_t page = (modeControl_ & 0x80) ? 0x8000 : 0;
-            for (int y = 0; y < height; ++y) {
-                uint32_t row = page + uint32_t((y & 3) * 0x2000 + (y >> 2) * bytesPerRow);
-                uint32_t* px = &out.pixels[size_t(y) * size_t(out.width)];
-                for (int x = 0; x < bytesPerRow; ++x) {
-                    uint8_t b = vram_[(row + uint32_t(x)) & vramMask_];
-                    for (int i = 0; i < 8; ++i) px[x * 8 + i] = (b & (0x80 >> i)) ? palette::kMonoIntense : palette::kMonoOff;
-                }
-            }
-            return;
-        }
-        if (adapter_ == Adapter::CGA && (modeControl_ & 0x02)) {
-            bool hires = modeControl_ & 0x10;
-            out.resize(hires ? 640 : 320, 200);
-            out.border = palette::cga(colorSelect_);
-            if (!enabled) return;
-            uint32_t start = uint32_t(crtc_.startAddress()) * 2;
-            uint32_t colours[4];
-            if (hires) {
-                colours[0] = palette::cga(0);
-                colours[1] = palette::cga(colorSelect_ & 0x0F);
-            } else {
-                uint8_t intense = (colorSelect_ & 0x10) ? 8 : 0;
-                bool bw = modeControl_ & 0x04;  // mode 5: cyan, red, white
-                uint8_t base[3] = {2, 4, 6};
-                if (bw) base[0] = 3, base[1] = 4, base[2] = 7;
-                else if (colorSelect_ & 0x20) base[0] = 3, base[1] = 5, base[2] = 7;
-                colours[0] = palette::cga(colorSelect_ & 0x0F);
-                for (int i = 0; i < 3; ++i) colours[i + 1] = palette::cga(uint8_t(base[i] | intense));
-            }
-            for (int y = 0; y < 200; ++y) {
-                uint32_t row = start + uint32_t((y & 1) * 0x2000 + (y >> 1) * 80);
-                uint32_t* px = &out.pixels[size_t(y) * size_t(out.width)];
-                for (int x = 0; x < 80; ++x) {
-                    uint8_t b = vram_[(row + uint32_t(x)) & vramMask_];
-                    if (hires)
-                        for (int i = 0; i < 8; ++i) px[x * 8 + i] = colours[(b >> (7 - i)) & 1];
-                    else
-                        for (int i = 0; i < 4; ++i) px[x * 4 + i] = colours[(b >> (6 - 2 * i)) & 3];
-                }
-            }
-            return;
-        }
-        // Text: 8x8 cells on the CGA, 9x14 on the monochrome display.
-        bool mono = adapter_ != Adapter::CGA;
-        TextLayout t;
-        t.cols = std::max<int>(crtc_.reg(Crtc::kHorizontalDisplayed), 1);
-        t.rows = std::max<int>(crtc_.reg(Crtc::kVerticalDisplayed) & 0x7F, 1);
-        t.cellH = crtc_.charHeight();
-        t.cellW = mono ? 9 : 8;
-        t.height = t.rows * t.cellH;
-        t.lineGraphics = mono;
-        t.blink = blinkEnabled();
-        t.underline = mono ? t.cellH - 1 : -1;
-        uint16_t start = crtc_.startAddress();
-        cursorOf(t, start);
-        const uint8_t* font = mono ? fonts::kCp437Font8x14.data() : fonts::kCp437Font8x8.data();
-        int fontH = mono ? 14 : 8;
-        if (!mono) out.border = palette::cga(colorSelect_);
-        auto cell = [&](int i) {
-            uint32_t a = 2 * uint32_t(start + i);
-            return uint16_t(vram_[a & vramMask_] | (vram_[(a + 1) & vramMask_] << 8));
-        };
-        drawText(out, t, mono, cell, pcGlyph(font, fontH), [](uint8_t i) { return palette::cga(i); });
-        if (!enabled) std::fill(out.pixels.begin(), out.pixels.end(), VideoFrame::kOpaqueBlack);
-        return;
+    switch (picturePath()) {
+        case PicturePath::Text: render::paintText(*this, blinkPhase(), out); break;
+        case PicturePath::HerculesGraphics: render::paintHercules(*this, out); break;
+        case PicturePath::CgaGraphics: render::paintCgaGraphics(*this, out); break;
+        case PicturePath::Planar: render::paintPlanar(*this, out); break;
+        case PicturePath::CgaShift: render::paintCgaShift(*this, out); break;
+        case PicturePath::Colors256: render::paint256Colors(*this, out); break;
+        case PicturePath::VbePacked: render::paintVbePacked(*this, out); break;
+        case PicturePath::VbeDirect: render::paintVbeDirect(*this, out); break;
     }
-
-    // ---- EGA/VGA ----
-    bool vga = adapter_ == Adapter::VGA;
-    uint8_t attrMode = attr_.reg(kAttrMode);
-    // Attribute palette entry to the colour on the wire.
-    auto wireColour = [&](uint8_t paletteValue) -> uint32_t {
-        if (!vga) return palette::ega(paletteValue);
-        uint8_t cs = attr_.reg(kAttrColorSelect);
-        uint8_t index = (attrMode & kAttrP54Select) ? uint8_t((paletteValue & 0x0F) | ((cs & 3) << 4))
-                                                    : uint8_t(paletteValue & 0x3F);
-        index = uint8_t((index | ((cs & 0x0C) << 4)) & dac_.pixelMask);
-        const auto& c = dac_.colour(index);
-        return VideoFrame::rgba(palette::dac6(c[0]), palette::dac6(c[1]), palette::dac6(c[2]));
-    };
-    std::array<uint32_t, 16> lut{};
-    for (uint8_t i = 0; i < 16; ++i) lut[i] = wireColour(attr_.reg(i));
-    out.border = wireColour(attr_.reg(kAttrOverscan));
-    bool screenOff = seq_.reg(kSeqClocking) & kSeqScreenOff;
-
-    int scanLines = crtc_.verticalDisplayEnd(vga) + 1;
-    int repeat = ((crtc_.reg(Crtc::kMaxScanLine) & 0x1F) + 1) * ((crtc_.reg(Crtc::kMaxScanLine) & 0x80) ? 2 : 1);
-    uint32_t start = crtc_.startAddress();
-    uint32_t pitch = uint32_t(crtc_.reg(Crtc::kOffset)) * 2;
-    bool cgaAddressing = !(crtc_.reg(Crtc::kModeControl) & kCrtcNoCgaAddressing);
-
-    auto blank = [&] { std::fill(out.pixels.begin(), out.pixels.end(), VideoFrame::kOpaqueBlack); };
-    // One row of 4-bit planar pixels at plane offset `at`.
-    auto planarRow = [&](uint32_t* px, uint32_t at, int width) {
-        uint8_t enable = attr_.reg(kAttrPlaneEnable) & 0x0F;
-        uint32_t enableMask = kSpread[0xFF] * enable;
-        for (int x = 0; x < width; x += 8, ++at) {
-            uint32_t base = (at * 4) & vramMask_;
-            uint32_t w = (kSpread[vram_[base]] | (kSpread[vram_[base + 1]] << 1) | (kSpread[vram_[base + 2]] << 2) |
-                          (kSpread[vram_[base + 3]] << 3)) & enableMask;
-            int n = std::min(8, width - x);
-            for (int i = 0; i < n; ++i) px[x + i] = lut[(w >> (28 - 4 * i)) & 0xF];
-        }
-    };
-
-    if (extEnabled()) {
-        int width = ext_[kExtWidth], height = ext_[kExtHeight];
-        out.resize(std::max(width, 1), std::max(height, 1));
-        if (screenOff) return;
-        uint32_t linePitch = ext_[kExtPitch];
-        uint32_t first = uint32_t(ext_[kExtStart]) * 4;
-        int bpp = ext_[kExtBpp];
-        for (int y = 0; y < height; ++y) {
-            uint32_t* px = &out.pixels[size_t(y) * size_t(width)];
-            uint32_t row = first + uint32_t(y) * linePitch;
-            if (ext_[kExtEnable] & kExtPlanar) {
-                planarRow(px, row, width);
-                continue;
-            }
-            auto byteAt = [&](uint32_t a) { return a < vram_.size() ? vram_[a] : uint8_t(0); };
-            for (int x = 0; x < width; ++x) {
-                switch (bpp) {
-                    case 8: {
-                        const auto& c = dac_.colour(uint8_t(byteAt(row + uint32_t(x)) & dac_.pixelMask));
-                        px[x] = VideoFrame::rgba(palette::dac6(c[0]), palette::dac6(c[1]), palette::dac6(c[2]));
-                        break;
-                    }
-                    case 15:
-                    case 16: {
-                        uint32_t a = row + uint32_t(x) * 2;
-                        uint16_t v = uint16_t(byteAt(a) | (byteAt(a + 1) << 8));
-                        int gBits = bpp == 16 ? 6 : 5;
-                        uint8_t b5 = v & 0x1F, g = uint8_t((v >> 5) & ((1 << gBits) - 1)), r5 = uint8_t((v >> (5 + gBits)) & 0x1F);
-                        px[x] = VideoFrame::rgba(uint8_t((r5 << 3) | (r5 >> 2)),
-                                                 uint8_t(gBits == 6 ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2)),
-                                                 uint8_t((b5 << 3) | (b5 >> 2)));
-                        break;
-                    }
-                    default: {  // 24: blue, green, red
-                        uint32_t a = row + uint32_t(x) * 3;
-                        px[x] = VideoFrame::rgba(byteAt(a + 2), byteAt(a + 1), byteAt(a));
-                        break;
-                    }
-                }
-            }
-        }
-        return;
-    }
-
-    if (!(attrMode & kAttrGraphics)) {
-        TextLayout t;
-        t.cols = crtc_.reg(Crtc::kHorizontalDisplayed) + 1;
-        t.cellH = crtc_.charHeight();
-        t.height = std::max(scanLines / ((crtc_.reg(Crtc::kMaxScanLine) & 0x80) ? 2 : 1), 1);
-        t.rows = std::max(t.height / t.cellH, 1);
-        t.cellW = (seq_.reg(kSeqClocking) & kSeq8Dots) ? 8 : 9;
-        t.lineGraphics = attrMode & kAttrLineGraphics;
-        t.blink = attrMode & AttributeController::kModeBlink;
-        int ul = crtc_.reg(Crtc::kUnderlineLocation) & 0x1F;
-        t.underline = ul < t.cellH ? ul : -1;
-        cursorOf(t, uint16_t(start));
-        uint32_t rowPitch = pitch ? pitch : uint32_t(t.cols);
-        // Font maps A (attribute bit 3 set) and B in plane 2, 32 bytes a glyph.
-        uint8_t maps = seq_.reg(kSeqCharMap);
-        auto mapBase = [&](int sel) { return uint32_t((sel & 3) * 0x4000 + ((sel & 4) ? 0x2000 : 0)); };
-        uint32_t mapA = mapBase(((maps >> 2) & 3) | ((maps >> 3) & 4)), mapB = mapBase((maps & 3) | ((maps >> 2) & 4));
-        auto cell = [&](int i) {
-            int row = i / t.cols, col = i % t.cols;
-            uint32_t a = 2 * (start + uint32_t(row) * rowPitch + uint32_t(col));
-            return uint16_t(planeByte(0, a) | (planeByte(1, a) << 8));
-        };
-        // The glyph of the cell being drawn picks its map by the attribute;
-        // with both maps the same the choice does not matter.
-        uint8_t currentAttr = 0;
-        auto cellWithAttr = [&](int i) {
-            uint16_t c = cell(i);
-            currentAttr = uint8_t(c >> 8);
-            return c;
-        };
-        auto glyph = [&](uint8_t ch, int line) {
-            uint32_t base = (currentAttr & 0x08) ? mapA : mapB;
-            return planeByte(2, base + uint32_t(ch) * 32 + uint32_t(line));
-        };
-        auto colour = [&](uint8_t i) { return lut[i]; };
-        drawText(out, t, (attrMode & kAttrMono) != 0, cellWithAttr, glyph, colour);
-        if (screenOff) blank();
-        return;
-    }
-
-    // Each pixel row takes the scan lines of a character row (a scan-doubled
-    // one twice); in CGA addressing a character row holds two pixel rows.
-    int height = std::max(scanLines / std::max(cgaAddressing ? repeat / ((crtc_.reg(Crtc::kMaxScanLine) & 0x1F) + 1) : repeat, 1), 1);
-    if (attrMode & kAttr256) {
-        int width = (crtc_.reg(Crtc::kHorizontalDisplayed) + 1) * 4;
-        out.resize(width, height);
-        if (screenOff) return;
-        std::array<uint32_t, 256> colours;
-        for (int i = 0; i < 256; ++i) {
-            const auto& c = dac_.colour(uint8_t(i & dac_.pixelMask));
-            colours[size_t(i)] = VideoFrame::rgba(palette::dac6(c[0]), palette::dac6(c[1]), palette::dac6(c[2]));
-        }
-        uint32_t rowBytes = pitch * 4;
-        for (int y = 0; y < height; ++y) {
-            uint32_t row = start * 4 + uint32_t(y) * rowBytes;
-            uint32_t* px = &out.pixels[size_t(y) * size_t(width)];
-            for (int x = 0; x < width; ++x) px[x] = colours[vram_[(row + uint32_t(x)) & vramMask_]];
-        }
-        return;
-    }
-
-    int width = (crtc_.reg(Crtc::kHorizontalDisplayed) + 1) * 8;
-    out.resize(width, height);
-    if (screenOff) return;
-    auto rowAddress = [&](int y) {
-        return cgaAddressing ? start + uint32_t((y & 1) * 0x2000) + uint32_t(y >> 1) * pitch
-                             : start + uint32_t(y) * pitch;
-    };
-    if (gc_.reg(kGcMode) & kGcCgaShift) {
-        // Modes 4 and 5: four 2-bit pixels a byte, the bytes in odd/even order.
-        for (int y = 0; y < height; ++y) {
-            uint32_t row = rowAddress(y);
-            uint32_t* px = &out.pixels[size_t(y) * size_t(width)];
-            for (int x = 0; x < width; x += 4) {
-                uint32_t a = row + uint32_t(x / 4);
-                uint8_t b = vram_[((a & ~1u) * 4 + (a & 1)) & vramMask_];
-                for (int i = 0; i < 4 && x + i < width; ++i) px[x + i] = lut[(b >> (6 - 2 * i)) & 3];
-            }
-        }
-        return;
-    }
-    for (int y = 0; y < height; ++y) planarRow(&out.pixels[size_t(y) * size_t(width)], rowAddress(y), width);
 }
 
 }  // namespace vt

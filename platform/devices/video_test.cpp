@@ -54,19 +54,19 @@ TEST(VideoPorts, ReleasedWhenTheCardGoes) {
 TEST(Crtc, IndexSelectsTheRegisterBehindTheDataPort) {
     Machine m;
     VideoCard card(m, profileOf(Adapter::CGA));
-    m.out8(0x3D4, Crtc::kCursorLocationHigh);
+    m.out8(0x3D4, vga::crtc::kCursorLocationHigh);
     m.out8(0x3D5, 0x12);
-    m.out8(0x3D4, Crtc::kCursorLocationLow);
+    m.out8(0x3D4, vga::crtc::kCursorLocationLow);
     m.out8(0x3D5, 0x34);
-    m.out8(0x3D4, Crtc::kCursorStart);
+    m.out8(0x3D4, vga::crtc::kCursorStart);
     m.out8(0x3D5, 0x26);
     EXPECT_EQ(card.crtc().cursorLocation(), 0x1234);
     EXPECT_TRUE(card.crtc().cursorDisabled());
     EXPECT_EQ(card.crtc().cursorStartLine(), 6);
-    m.out8(0x3D4, Crtc::kCursorLocationHigh);
+    m.out8(0x3D4, vga::crtc::kCursorLocationHigh);
     EXPECT_EQ(m.in8(0x3D5), 0x12);
     // The 6845 on a CGA also answers at the mirror 3D0h/3D1h.
-    m.out8(0x3D0, Crtc::kStartAddressLow);
+    m.out8(0x3D0, vga::crtc::kStartAddressLow);
     m.out8(0x3D1, 0x50);
     EXPECT_EQ(card.crtc().startAddress(), 0x0050);
 }
@@ -123,7 +123,7 @@ TEST_P(Retrace, VerticalRetraceComesAndGoesOncePerFrame) {
     ASSERT_GT(readsUntil(m, c.port, 100000, [](uint8_t v) { return v & 0x08; }), 0);
     Nanos begin = m.now();
     // During the vertical retrace nothing is displayed.
-    EXPECT_TRUE(m.in8(c.port) & VideoCard::kStatusDisplayInactive);
+    EXPECT_TRUE(m.in8(c.port) & vga::kStatusDisplayInactive);
     ASSERT_GT(readsUntil(m, c.port, 100000, [](uint8_t v) { return !(v & 0x08); }), 0);
     Nanos end = m.now();
     EXPECT_LE(end - t0, c.frame + 10 * kMicrosecond);

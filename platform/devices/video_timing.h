@@ -29,6 +29,8 @@ struct RasterTiming {
         return make(60, 15700);
     }
 
+    // The frame being drawn at `t`, counted from power-on.
+    uint64_t frameAt(Nanos t) const { return uint64_t(t / frame); }
     bool inVerticalRetrace(Nanos t) const { return t % frame >= frame - verticalRetrace; }
     bool inHorizontalBlank(Nanos t) const { return t % line >= line - horizontalBlank; }
     // No picture is being drawn: either retrace.
@@ -39,6 +41,18 @@ private:
         Nanos line = kSecond / lineHz;
         return {kSecond / frameHz, kVerticalRetrace, line, line / 5};
     }
+};
+
+// The blink counters of the 6845 and its successors, which count frames:
+// the text cursor shows for 8 frames and hides for 8, blinking characters
+// for 16 and 16.
+struct BlinkPhase {
+    bool cursorOn = true, charactersOn = true;
+
+    static constexpr BlinkPhase atFrame(uint64_t frame) {
+        return {(frame / kCursorHalfPeriod) % 2 == 0, (frame / kCharacterHalfPeriod) % 2 == 0};
+    }
+    static constexpr uint64_t kCursorHalfPeriod = 8, kCharacterHalfPeriod = 16;
 };
 
 }  // namespace vt

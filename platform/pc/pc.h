@@ -47,6 +47,10 @@ public:
     TextSnapshot screen() const { return video_.textSnapshot(); }
     // The picture, rendered from the adapter into `out` (its buffer reused).
     void frame(VideoFrame& out) const { video_.renderFrame(out); }
+    // Moves on whenever the picture changes (VideoCard::generation).
+    uint64_t pictureGeneration() const { return video_.generation(); }
+    // Whether the adapter shows text (the cells screen() gives) rather than graphics.
+    bool showsText() const { return video_.picturePath() == PicturePath::Text; }
     Dos& dos() { return dos_; }
     const MachineProfile& profile() const { return profile_; }
     Glass& glass() { return glass_; }

@@ -167,6 +167,10 @@ void Session::frame(VideoFrame& out) const {
     else out.resize(0, 0);
 }
 
+uint64_t Session::pictureGeneration() const { return pc_ ? pc_->pictureGeneration() : 0; }
+
+bool Session::showsText() const { return !pc_ || pc_->showsText(); }
+
 bool Session::isKeyName(const std::string& name) { return kbd::chordByName(name).has_value(); }
 
 }  // namespace vt

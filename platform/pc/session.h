@@ -99,6 +99,13 @@ public:
     // The picture between two slices (runFor, runUntilIdle), at the mode's
     // native resolution; `out` keeps its buffer from frame to frame.
     void frame(VideoFrame& out) const;
+    // Moves on whenever the picture frame() gives changes (a register or
+    // video memory write that shows, the DAC, the cursor's or characters'
+    // blink), never on reads: a front end renders only when it moved. Read
+    // between slices, like the frame.
+    uint64_t pictureGeneration() const;
+    // Whether the picture is a text mode, whose cells screen() gives.
+    bool showsText() const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }
 
     // Whether `name` names a key the keyboard can press ("Esc", "alt+f1",

@@ -1,6 +1,7 @@
 #include "platform/frontends/terminal/terminal.h"
 
 #include <cstdio>
+#include <optional>
 #include <type_traits>
 
 #include "platform/frontends/terminal/input_decoder.h"
@@ -79,24 +80,25 @@ private:
         pictureRenderer_.invalidate();
     }
 
-    // Draws what changed; false once the terminal is gone.
+    // Draws what changed; false once the terminal is gone. Nothing is looked
+    // at while the picture's generation stands still and the terminal keeps
+    // its size.
     bool show() {
-        if (terminal_.takeResize()) fitToTerminal();
-        // Only the rendered picture says whether a graphics mode is on, and
-        // rendering costs, so a text screen is checked every few turns.
-        if (graphics_ || ++turnsSinceLook_ >= kTextLookEvery) {
-            turnsSinceLook_ = 0;
-            session_.frame(picture_);
-            bool graphics = picture_.width > 0 && !picture_.text;
-            if (graphics != graphics_) {
-                graphics_ = graphics;
-                renderer_.invalidate();
-                pictureRenderer_.invalidate();
-                if (!graphics && !terminal_.write("\x1b[0m\x1b[2J")) return false;
-            }
+        bool resized = terminal_.takeResize();
+        if (resized) fitToTerminal();
+        uint64_t generation = session_.pictureGeneration();
+        if (shownGeneration_ == generation && !resized) return true;
+        shownGeneration_ = generation;
+        bool graphics = !session_.showsText();
+        if (graphics != graphics_) {
+            graphics_ = graphics;
+            renderer_.invalidate();
+            pictureRenderer_.invalidate();
+            if (!graphics && !terminal_.write("\x1b[0m\x1b[2J")) return false;
         }
         std::string out;
         if (graphics_) {
+            session_.frame(picture_);
             // Terminal cells over the picture are the glass under the mouse.
             auto [cols, rows] = halfBlockGrid(termCols_, termRows_);
             decoder_.setScreenSize(cols, rows);
@@ -135,8 +137,7 @@ private:
     PictureRenderer pictureRenderer_;
     VideoFrame picture_;
     bool graphics_ = false;
-    static constexpr int kTextLookEvery = 10;
-    int turnsSinceLook_ = kTextLookEvery;
+    std::optional<uint64_t> shownGeneration_;  // the picture's generation when last shown
     int termCols_ = -1, termRows_ = -1;
     InputDecoder decoder_;
     WallClock::time_point lastInput_{};

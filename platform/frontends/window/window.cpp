@@ -74,13 +74,10 @@ struct WindowFrontEnd::Impl {
 
     bool turn(WallClock::time_point until) {
         bool running = session.runFor(options.slice);
-        // Rendering the frame is what an idle window costs the host, so a
-        // picture that stood still for a while is rendered again only every
-        // few turns (often enough for the cursor's blink), or at once when
-        // the text screen's cells or cursor moved, which is cheap to see.
-        bool moved = textScreenMoved();
-        if (moved) quietTurns = 0;
-        if (quietTurns < kQuietAfter || moved || ++turnsSinceLook >= kQuietEvery) refresh();
+        // Rendering the frame is what a window costs the host, so it is
+        // rendered only when the adapter's picture changed since the last
+        // one: an idle machine's screen costs nothing but its blink.
+        if (!haveShown || session.pictureGeneration() != shownGeneration) refresh();
         draw();
         if (!running || session.finished()) return false;
         // Sleeping in the event queue until the turn ends keeps an idle
@@ -96,17 +93,13 @@ struct WindowFrontEnd::Impl {
         return !quit;
     }
 
-    // Takes the adapter's picture and uploads it only when it changed.
+    // Takes the adapter's picture and uploads it only when a pixel changed.
     void refresh() {
-        turnsSinceLook = 0;
+        shownGeneration = session.pictureGeneration();
         session.frame(next);
         if (next.width <= 0 || next.height <= 0) return;
         bool sameSize = haveShown && next.width == shown.width && next.height == shown.height;
         bool same = sameSize && next.text == shown.text && next.pixels == shown.pixels;
-        // A graphics picture that changes is busy; in a text mode the cells
-        // tell (textScreenMoved), and a change they do not explain is blink.
-        if (same || next.text) ++quietTurns;
-        else quietTurns = 0;
         if (same) return;
         if (!sameSize || !texture) {
             if (texture) SDL_DestroyTexture(texture);
@@ -121,15 +114,6 @@ struct WindowFrontEnd::Impl {
             title = t;
             SDL_SetWindowTitle(window, title.c_str());
         }
-    }
-
-    bool textScreenMoved() {
-        TextSnapshot now = session.screen();
-        bool moved = now.mode != lastScreen.mode || now.cols != lastScreen.cols || now.cells != lastScreen.cells ||
-                     now.cursorRow != lastScreen.cursorRow || now.cursorCol != lastScreen.cursorCol ||
-                     now.cursorVisible != lastScreen.cursorVisible;
-        lastScreen = std::move(now);
-        return moved;
     }
 
     void draw() {
@@ -153,7 +137,6 @@ struct WindowFrontEnd::Impl {
     }
 
     void handle(const SDL_Event& e) {
-        quietTurns = 0;  // input is likely to change the picture: look again at once
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
@@ -226,10 +209,7 @@ struct WindowFrontEnd::Impl {
     bool haveShown = false, redraw = true, quit = false;
     bool fingerDown = false;
     bool textFromKey = true;  // whether the last key pressed may type its text
-    static constexpr int kQuietAfter = 10, kQuietEvery = 8;
-    TextSnapshot lastScreen;
-    int quietTurns = 0;      // looks in a row that found the picture unchanged
-    int turnsSinceLook = 0;
+    uint64_t shownGeneration = 0;  // the picture's generation when it was last taken
     std::string title, lastShot;
 };
 

@@ -1,0 +1,34 @@
+// The painters behind VideoCard::renderFrame, one a picture path, written
+// against the card's registers and memory as it exposes them. The text
+// painter also tells the card which of its blink counters the picture shows,
+// so the card's generation can move when a blink changes the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/devices/video.h"
+#include "platform/devices/video_frame.h"
+#include "platform/devices/video_timing.h"
+
+namespace vt::render {
+
+// The EGA/VGA's 16 colours as the attribute controller's palette puts them
+// on the wire (through the VGA's DAC), and the overscan colour.
+struct AttributeColours {
+    std::array<uint32_t, 16> palette{};
+    uint32_t overscan = VideoFrame::kOpaqueBlack;
+};
+AttributeColours attributeColours(const VideoCard& card);
+
+// Text (video_render_text.cpp).
+void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out);
+
+// What the blink counters change on the text screen shown: the cursor, and
+// characters whose attribute blinks.
+struct TextBlink {
+    bool cursor = false, characters = false;
+};
+TextBlink textBlinkOf(const VideoCard& card);
+
+}  // namespace vt::render
