@@ -2,7 +2,7 @@
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h. Needs a display; run under
 // `xvfb-run -a build/bench/vt_bench --benchmark_filter=WindowIdle`. Goal:
-// under 2% of one core (counter host_cpu_percent).
+// under 0.5% of one core (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

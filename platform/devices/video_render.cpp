@@ -7,6 +7,7 @@
 // the EGA's 64 colours or the VGA's DAC.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/devices/video_palette.h"
 #include "platform/devices/video_render.h"
@@ -189,6 +190,10 @@ void paintPlanar(const VideoCard& card, VideoFrame& out) {
     const std::vector<uint8_t>& vram = card.vram();
     uint32_t mask = uint32_t(vram.size() - 1);
     uint32_t enable = kSpread[0xFF] * (card.attributeController().reg(attr::kColorPlaneEnable) & vga::kAllPlanes);
+    // Two neighbouring pixels at once: a byte of two colours to their two
+    // words, the left one first in memory.
+    std::array<uint64_t, 256> pairs;
+    for (size_t i = 0; i < 256; ++i) pairs[i] = colours.palette[i >> 4] | (uint64_t(colours.palette[i & 0xF]) << 32);
     for (int y = 0; y < g.height; ++y) {
         uint32_t* px = &out.pixels[size_t(y) * size_t(g.width)];
         uint32_t at = g.rowAt(y);
@@ -196,8 +201,12 @@ void paintPlanar(const VideoCard& card, VideoFrame& out) {
             uint32_t base = (at * 4) & mask;
             uint32_t w = (kSpread[vram[base]] | (kSpread[vram[base + 1]] << 1) | (kSpread[vram[base + 2]] << 2) |
                           (kSpread[vram[base + 3]] << 3)) & enable;
-            int n = std::min(8, g.width - x);
-            for (int i = 0; i < n; ++i) px[x + i] = colours.palette[(w >> (28 - 4 * i)) & 0xF];
+            if (g.width - x >= 8) {
+                for (int pair = 0; pair < 4; ++pair)
+                    std::memcpy(px + x + 2 * pair, &pairs[(w >> (24 - 8 * pair)) & 0xFF], sizeof(uint64_t));
+                continue;
+            }
+            for (int i = 0; i < g.width - x; ++i) px[x + i] = colours.palette[(w >> (28 - 4 * i)) & 0xF];
         }
     }
 }

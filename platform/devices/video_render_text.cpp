@@ -3,6 +3,8 @@
 // maps in plane 2 on the EGA/VGA) in its attribute's colours, with the
 // cursor and blinking characters as the blink counters have them.
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/bios/fonts/rom_fonts.h"
 #include "platform/devices/video_palette.h"
@@ -19,6 +21,20 @@ namespace crtc = vga::crtc;
 constexpr uint8_t kAttrBlink = 0x80;       // attribute bit 7: blink, or bright background
 constexpr uint8_t kAttrFontMapA = 0x08;    // attribute bit 3 picks font map A (EGA/VGA)
 constexpr uint32_t kGlyphBytes = 32;       // a glyph's slot in plane 2
+
+// Each 2-bit value as two dots of all ones (a dot set) or zeros in one
+// 64-bit word, the left dot in the low half (the first in memory).
+constexpr std::array<uint64_t, 4> kDotPairs{0, 0xFFFFFFFF00000000u, 0x00000000FFFFFFFFu, ~uint64_t(0)};
+
+// Eight dots of a glyph line, two at a time: the background, turned into
+// the foreground by `ink` (foreground XOR background) where a bit is set.
+inline void drawDots(uint32_t* px, uint8_t bits, uint32_t bg, uint32_t ink) {
+    uint64_t bg2 = bg * 0x0000000100000001u, ink2 = ink * 0x0000000100000001u;
+    for (int pair = 0; pair < 4; ++pair) {
+        uint64_t dots = bg2 ^ (ink2 & kDotPairs[(bits >> (6 - 2 * pair)) & 3]);
+        std::memcpy(px + 2 * pair, &dots, sizeof dots);
+    }
+}
 
 // A text screen as the CRT controller lays it out.
 struct TextLayout {
@@ -144,6 +160,7 @@ void drawText(const VideoCard& card, const TextLayout& t, BlinkPhase phase, Glyp
                 bg = colour(uint8_t(t.blink ? (a >> 4) & 7 : a >> 4));
             }
             bool cursorHere = row * t.cols + col == t.cursorCell && phase.cursorOn;
+            uint32_t ink = fg ^ bg;  // a dot set turns the background into the foreground
             for (int line = 0; line < t.cellH; ++line) {
                 int y = row * t.cellH + line;
                 if (y >= t.height) break;
@@ -151,7 +168,7 @@ void drawText(const VideoCard& card, const TextLayout& t, BlinkPhase phase, Glyp
                 if (underlined && line == t.underline && !hidden) bits = 0xFF;
                 if (cursorHere && line >= t.cursorStart && line <= t.cursorEnd) bits = 0xFF;
                 uint32_t* px = &out.pixels[size_t(y) * size_t(width) + size_t(col * t.cellW)];
-                for (int b = 0; b < 8; ++b) px[b] = (bits & (0x80 >> b)) ? fg : bg;
+                drawDots(px, bits, bg, ink);
                 if (t.cellW == 9) px[8] = (t.lineGraphics && ch >= 0xC0 && ch <= 0xDF && (bits & 1)) ? fg : bg;
             }
         }

@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/frontends/terminal/cp437.h"
 #include "platform/frontends/window/sdl_keys.h"
 #include "platform/frontends/window/window_layout.h"
+#include "platform/frontends/window/window_picture.h"
 #include "platform/host/png_file.h"
 
 namespace vt {
@@ -48,8 +52,7 @@ bool windowAvailable() {
 struct WindowFrontEnd::Impl {
     Impl(Session& s, WindowOptions o) : session(s), options(std::move(o)) {}
     ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        picture.reset();
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -57,15 +60,18 @@ struct WindowFrontEnd::Impl {
     std::string open() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no window: ") + SDL_GetError();
         videoStarted = true;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // X11 takes the window's surface in shared memory and sends the
+        // display only the lines that changed; SDL's default there would
+        // draw the whole window through a renderer for every change.
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         session.frame(next);
         auto [w, h] = initialWindowSize(next.width, next.height);
         window = SDL_CreateWindow("vtpc", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                   SDL_WINDOW_RESIZABLE);
         if (!window) return std::string("cannot open a window: ") + SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
+        if (!SDL_GetWindowSurface(window)) return std::string("cannot draw in the window: ") + SDL_GetError();
+        picture = std::make_unique<WindowPicture>(window);
         SDL_StartTextInput();
         refresh();
         draw();
@@ -93,40 +99,38 @@ struct WindowFrontEnd::Impl {
         return !quit;
     }
 
-    // Takes the adapter's picture and uploads it only when a pixel changed.
+    // Takes the adapter's picture and marks the lines that changed for
+    // drawing.
     void refresh() {
         shownGeneration = session.pictureGeneration();
         session.frame(next);
         if (next.width <= 0 || next.height <= 0) return;
         bool sameSize = haveShown && next.width == shown.width && next.height == shown.height;
-        bool same = sameSize && next.text == shown.text && next.pixels == shown.pixels;
-        if (same) return;
-        if (!sameSize || !texture) {
-            if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, next.width,
-                                        next.height);
+        if (sameSize) {
+            auto [first, end] = changedLines(next, shown);
+            if (first >= end && next.text == shown.text) return;
+            changedFirst = std::min(changedFirst, first);
+            changedEnd = std::max(changedEnd, end);
+        } else {
+            redraw = true;
         }
-        if (texture) SDL_UpdateTexture(texture, nullptr, next.pixels.data(), next.width * 4);
         std::swap(shown, next);
         haveShown = true;
-        redraw = true;
         if (std::string t = windowTitle(shown, session.screen()); t != title) {
             title = t;
             SDL_SetWindowTitle(window, title.c_str());
         }
     }
 
+    // The whole window when its size or the frame's changed or it was
+    // uncovered, else the band of lines that changed.
     void draw() {
-        if (!redraw || !renderer) return;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        PictureRect r = fitPicture(ow, oh);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_Rect dst{r.x, r.y, r.w, r.h};
-        if (texture) SDL_RenderCopy(renderer, texture, nullptr, &dst);
-        SDL_RenderPresent(renderer);
+        if (!picture || !haveShown) return;
+        if (redraw) picture->repaint(shown);
+        else if (changedFirst < changedEnd) picture->update(shown, changedFirst, changedEnd);
         redraw = false;
+        changedFirst = INT_MAX;
+        changedEnd = 0;
     }
 
     // The picture in window coordinates, where the mouse is reported.
@@ -203,9 +207,9 @@ struct WindowFrontEnd::Impl {
     WindowOptions options;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<WindowPicture> picture;
     VideoFrame shown, next;  // what the window shows, and the frame taken to compare
+    int changedFirst = INT_MAX, changedEnd = 0;  // the frame lines not drawn yet
     bool haveShown = false, redraw = true, quit = false;
     bool fingerDown = false;
     bool textFromKey = true;  // whether the last key pressed may type its text

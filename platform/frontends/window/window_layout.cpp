@@ -27,6 +27,18 @@ std::optional<std::pair<double, double>> glassAt(const PictureRect& picture, dou
     return std::make_pair(std::clamp(gx, 0.0, 1.0), std::clamp(gy, 0.0, 1.0));
 }
 
+int frameLineShown(int line, int frameSize, int pictureSize) {
+    return pictureSize > 0 ? int(int64_t(line) * frameSize / pictureSize) : 0;
+}
+
+std::pair<int, int> windowLinesShowing(int frameFirst, int frameEnd, int frameSize, int pictureSize) {
+    if (frameSize <= 0) return {0, 0};
+    // Window line i shows frame line floor(i * frameSize / pictureSize): the
+    // first one at or past frame line n is ceil(n * pictureSize / frameSize).
+    auto firstShowing = [&](int n) { return int((int64_t(n) * pictureSize + frameSize - 1) / frameSize); };
+    return {firstShowing(frameFirst), firstShowing(frameEnd)};
+}
+
 std::pair<int, int> initialWindowSize(int frameW, int frameH) {
     constexpr int kMinWidth = 640;
     int w = std::max(frameW, 1);

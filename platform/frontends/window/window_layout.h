@@ -27,6 +27,13 @@ PictureRect fitPicture(int winW, int winH);
 // finger dragged past the bezel stays on the glass).
 std::optional<std::pair<double, double>> glassAt(const PictureRect& picture, double x, double y, bool clamp);
 
+// Nearest-dot scaling of a frame's `frameSize` lines (or columns) onto the
+// picture's `pictureSize`: the frame line that window line `line` of the
+// picture shows, and the window lines [first, end) that show frame lines
+// [frameFirst, frameEnd).
+int frameLineShown(int line, int frameSize, int pictureSize);
+std::pair<int, int> windowLinesShowing(int frameFirst, int frameEnd, int frameSize, int pictureSize);
+
 // A 4:3 window at least 640 pixels wide for a picture of that size, a whole
 // multiple of its width where that fits (320x200 opens at 640x480).
 std::pair<int, int> initialWindowSize(int frameW, int frameH);

@@ -39,6 +39,22 @@ TEST(WindowLayout, ThePointerMapsOntoTheGlassOnlyOverThePicture) {
     EXPECT_EQ(*g, std::make_pair(0.0, 1.0));
 }
 
+// The window lines said to show a band of frame lines are exactly those
+// whose nearest frame line lies in the band, scaling up and down.
+TEST(WindowLayout, ABandOfFrameLinesIsShownByTheWindowLinesThatScaleToIt) {
+    struct Case {
+        int frame, picture, first, end;
+    } cases[] = {{400, 540, 14, 16}, {400, 540, 0, 400}, {200, 1080, 199, 200}, {480, 300, 7, 9}, {350, 480, 5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame) + " on " + std::to_string(c.picture));
+        auto [first, end] = windowLinesShowing(c.first, c.end, c.frame, c.picture);
+        for (int line = 0; line < c.picture; ++line) {
+            int shown = frameLineShown(line, c.frame, c.picture);
+            EXPECT_EQ(line >= first && line < end, shown >= c.first && shown < c.end) << "window line " << line;
+        }
+    }
+}
+
 TEST(WindowLayout, WindowsOpenAt4To3AtLeast640Wide) {
     EXPECT_EQ(initialWindowSize(720, 400), std::make_pair(720, 540));
     EXPECT_EQ(initialWindowSize(320, 200), std::make_pair(640, 480));
