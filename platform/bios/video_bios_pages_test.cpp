@@ -10,6 +10,7 @@
 #include "platform/bios/video_test_support.h"
 #include "platform/devices/vbe_modes.h"
 #include "platform/hw/bios_data.h"
+#include "platform/hw/vga.h"
 
 namespace vt {
 namespace {
@@ -138,8 +139,8 @@ TEST(VgaBiosValues, TheBackgroundOfMode4ColoursTheBorderToo) {
         Screen s(test::videoProfile(Adapter::VGA));
         s.int10(mode);
         s.int10(0x0B00, 0x0001);  // blue background
-        EXPECT_EQ(s.card.attributeController().reg(0x11), egaColorOfCga(1)) << int(mode);
-        EXPECT_EQ(s.card.attributeController().reg(0x00), egaColorOfCga(1));
+        EXPECT_EQ(s.card.attributeController().reg(vga::attr::kOverscan), egaColorOfCga(1)) << int(mode);
+        EXPECT_EQ(s.card.attributeController().reg(0), egaColorOfCga(1));  // palette register 0: the background
         EXPECT_EQ(s.frame().border, s.pixel(0, 0));
     }
 }

@@ -100,10 +100,8 @@ std::string writeOutputFile(const std::string& path, const std::string& bytes) {
     auto file = OutputFile::create(path, error);
     if (!file) return error;
     errno = 0;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file->stream()) != bytes.size()) {
-        std::string why = reason(errno);
-        return why;  // the destructor removes the temporary file
-    }
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file->stream()) != bytes.size())
+        return reason(errno);  // the temporary file goes with `file`
     return file->commit();
 }
 

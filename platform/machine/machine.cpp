@@ -240,9 +240,8 @@ void Machine::idle() {
 }
 
 void Machine::waitForInput() {
-    noteActivity();
     batchTimerTicks();
-    advance(sched_.nextEventTime());
+    idle();
 }
 
 // In fast mode, when the next events are only the timer's ticks and the
