@@ -1,0 +1,46 @@
+// How VTSHOW ends when it cannot go on: a data file that cannot be read or
+// is shorter than its contents say, or a heap that cannot give what a
+// picture, an image or a save area needs. What the program must undo first
+// (the driver's window list and enable state, the sound card's interrupt
+// vector and mask, the text mode) runs once as the cleanup the program
+// registered; then one message line goes to standard output and the
+// program ends with the run-time error number as its exit code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "lib/runtime/dos_calls.h"
+#include "platform/machine/guest.h"
+
+namespace vt::vtshow {
+
+// Run-time error numbers (also the exit codes).
+inline constexpr uint8_t kFileNotFound = 2;
+inline constexpr uint8_t kDiskReadError = 100;
+inline constexpr uint8_t kHeapOverflow = 203;
+
+class FatalErrors {
+public:
+    FatalErrors(Guest& g, DosCalls& dos) : g_(g), dos_(dos) {}
+
+    // What runs before the message; replaced by the next call.
+    void setCleanup(std::function<void()> cleanup) { cleanup_ = std::move(cleanup); }
+
+    // "NAME: file not found." (kFileNotFound) when it cannot be opened,
+    // "NAME: disk read error." (kDiskReadError) when a read fails or comes
+    // short.
+    [[noreturn]] void fileError(const std::string& name, uint8_t error);
+    // "Not enough memory." (kHeapOverflow).
+    [[noreturn]] void outOfMemory();
+
+private:
+    [[noreturn]] void end(const std::string& line, uint8_t exitCode);
+
+    Guest& g_;
+    DosCalls& dos_;
+    std::function<void()> cleanup_;
+};
+
+}  // namespace vt::vtshow
