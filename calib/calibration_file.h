@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calib/file_access.h"
+#include "lib/calibfile/integer_reader.h"
 #include "lib/driverclient/driver_client.h"
 
 namespace vt::vtalign {
@@ -17,29 +18,7 @@ using driverclient::Range;
 
 inline constexpr const char kDefaultCalibrationFile[] = "VTPOINTS.CAL";
 
-// Reads the file's decimal integers: characters of code 20h or below
-// separate tokens, Ctrl-Z ends the file, a token is taken as a signed 32-bit
-// number of which the low 16 bits count, and the end of the file reads as 0.
-class IntegerReader {
-public:
-    explicit IntegerReader(std::string text);
-    // The next integer; a token that is not a decimal integer sets error()
-    // to 106 and reads as 0.
-    int16_t next();
-    // Nothing left, or a Ctrl-Z next.
-    bool strictEnd() const;
-    // Only characters of code 20h or below before the end.
-    bool blankEnd() const;
-    // Past the end of the current line.
-    void skipLine();
-    int error() const { return error_; }
-
-private:
-    bool atEnd(size_t pos) const;
-    std::string text_;
-    size_t pos_ = 0;
-    int error_ = 0;
-};
+using calibfile::IntegerReader;
 
 // One record in the writing format: the mode in 3 characters, each value in
 // 5, CR LF. A value wider than its field gets one blank before it, so the

@@ -1,4 +1,4 @@
-// The calibration file: the integer reading rule, the writing format, the
+// The calibration file: the writing format, the
 // merge of a run's ranges (order, duplicates, split records, the empty last
 // line, mode 257, values beyond 16 bits), LoadFromFile against the resident
 // driver, and saving through the temporary file on writable, read-only and
@@ -18,42 +18,6 @@ namespace vt::vtalign {
 namespace {
 
 // ---- Reading and writing ----------------------------------------------------
-
-TEST(CalibrationFileFormat, IntegerReadingRule) {
-    struct Case {
-        std::string text;
-        std::vector<int16_t> values;
-        int error;
-    };
-    const Case cases[] = {
-        {" 18\t705\r\n3641", {18, 705, 3641, 0}, 0},   // any control character separates; the end reads 0
-        {"+5 -12 007", {5, -12, 7}, 0},
-        {"32768 65537 -32769", {-32768, 1, 32767}, 0},  // only the low 16 bits count
-        {"4\x1A 5", {4, 0}, 0},                         // Ctrl-Z ends the file
-        {"12a", {0}, kRunInvalidNumber},
-        {"- 3", {0}, kRunInvalidNumber},
-        {"99999999999", {0}, kRunInvalidNumber},       // beyond 32 bits
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        IntegerReader in(c.text);
-        std::vector<int16_t> got;
-        for (size_t i = 0; i < c.values.size(); ++i) got.push_back(in.next());
-        EXPECT_EQ(got, c.values);
-        EXPECT_EQ(in.error(), c.error);
-    }
-}
-
-TEST(CalibrationFileFormat, EndTestsAndLineSkipping) {
-    IntegerReader in("1 2 junk\r\n  \r\n\x1A 7");
-    EXPECT_FALSE(in.strictEnd());
-    EXPECT_EQ(in.next(), 1);
-    in.skipLine();
-    EXPECT_FALSE(in.strictEnd());  // a blank line is still something
-    EXPECT_TRUE(in.blankEnd());    // ... but nothing but blanks before the Ctrl-Z
-    in.skipLine();
-    EXPECT_TRUE(in.strictEnd());
-}
 
 TEST(CalibrationFileFormat, RecordsInTheirFields) {
     EXPECT_EQ(formatRecord(18, Range{705, 3641, 3412, 841, 1, 15}), " 18  705 3641 3412  841    1   15\r\n");

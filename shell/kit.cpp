@@ -5,19 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "shell/command.h"
 
+#include "platform/devices/sound_blaster_settings.h"
+
 #include "calib/vtalign.h"
 #include "diag/portspy.h"
+#include "demo/vtshow.h"
 #include "diag/vtscope/vtscope.h"
 #include "driver/vtdrvr_program.h"
 #include "mousepatch/miceoff.h"
 #include "tapster/menu_demo.h"
 #include "tapster/tapster_program.h"
 #include "lib/graphics/graph.h"
+#include "tools/artwork/artwork_files.h"
 
 namespace vt {
 
@@ -40,6 +45,7 @@ const std::vector<KitEntry>& kitEntries() {
         {{"TAPDEMO", "TAPDEMO.EXE"}, registerTapdemo},
         {{"VTDRVR", "VTDRVR.EXE"}, registerVtdrvr},
         {{"VTSCOPE", "VTSCOPE.EXE"}, registerVtscope},
+        {{"VTSHOW", "VTSHOW.EXE"}, registerVtshow},
     };
     return entries;
 }
@@ -141,6 +147,13 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
                                   std::string(driver.begin(), driver.end()));
         !err.empty())
         return kitError(err);
+    // The demonstration's pictures and images, which it reads from its own
+    // directory.
+    for (const vtshow::DataFile& file : artworkFiles())
+        if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", file.name,
+                                      std::string(file.bytes.begin(), file.bytes.end()));
+            !err.empty())
+            return kitError(err);
     // The target file of TAPSTER's demonstration, which it loads from its
     // own directory.
     const auto target = tapdemoTargetFile();
@@ -151,6 +164,18 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
     if (auto err = writeIfMissing(dos, *root, kRoot, "AUTOEXEC.BAT", kDefaultAutoexec); !err.empty())
         return kitError(err);
     return "";
+}
+
+std::string demoCommand(const MachineProfile& profile) {
+    std::string command = "C:\\TOUCH\\VTSHOW";
+    const auto& card = profile.module<SoundBlasterSettings>();
+    if (card.present && card.base >= 0x200 && card.base <= 0x2FF && card.irq >= 0 && card.irq <= 15 &&
+        card.dma >= 1 && card.dma <= 3) {
+        char flag[32];
+        std::snprintf(flag, sizeof flag, " -b%03X,%d,%d", unsigned(card.base), card.irq, card.dma);
+        command += flag;
+    }
+    return command;
 }
 
 ShellSetup kitShell() {

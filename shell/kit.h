@@ -31,6 +31,10 @@ void registerKitPrograms(ProgramRegistry& registry);
 // and installing over it fails. Returns "" or an error message.
 std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit);
 
+// The command that starts the demonstration on a PC of `profile`: VTSHOW
+// in C:\TOUCH with the Sound Blaster the profile places, when it has one.
+std::string demoCommand(const MachineProfile& profile);
+
 // The shell a session runs: C:\COMMAND.COM with every kit program
 // registered, installed by installKit.
 ShellSetup kitShell();

@@ -167,6 +167,10 @@ int main(int argc, char** argv) {
     vt::Session& session = *running;
     if (auto err = session.boot(); !err.empty()) return usageError(err);
 
+    // Started for a person, the PC shows the demonstration once AUTOEXEC.BAT
+    // has installed the driver; leaving it gives the DOS prompt.
+    if (!headless && !scripted && o.demo && o.install) session.queueCommand(vt::demoCommand(so.profile));
+
     int code;
     if (frontEnd == FrontEnd::Window) {
         auto shown = runWindow(session, error);

@@ -100,6 +100,9 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     }
 
     flag("--no-autoexec", "do not run C:\\AUTOEXEC.BAT at boot", running, [&o] { o.autoexec = false; });
+    flag("--prompt", "start at the DOS prompt rather than the touch demonstration\n"
+         "(a window or terminal run without --exec or --script starts VTSHOW)",
+         running, [&o] { o.demo = false; });
     value("--exec", "\"COMMAND\"",
           "run COMMAND at the prompt after AUTOEXEC.BAT (repeatable);\n"
           "vtpc then exits with the last command's exit code",

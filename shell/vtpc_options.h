@@ -18,6 +18,7 @@ struct VtpcOptions {
     std::string configFile;
     std::vector<DriveMount> drives;  // from --drive, in order
     bool autoexec = true;
+    bool demo = true;  // a run for a person starts the demonstration
     bool install = true;
     std::vector<std::string> execs;
     std::optional<std::string> scriptFile;  // given, even as "" (which cannot be read)

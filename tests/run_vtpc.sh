@@ -6,7 +6,8 @@
 #   --filled NAME BYTES  NAME holds BYTES letters and no line end
 #   --fifo NAME          NAME is a named pipe
 # CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
-#        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes)
+#        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes) |
+#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH)
 # "@C@" in ARGS and in --with TEXT stands for the fresh drive C: directory,
 # "@W@" for the work directory; an ARG "@EMPTY@" is an empty argument (CMake
 # drops empty ones).
@@ -23,7 +24,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     --with) printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
     --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
     --fifo) mkfifo "$work/$2"; shift 2 ;;
-    --file | --min-size) checks+=("$1" "$2" "$3"); shift 3 ;;
+    --file | --min-size | --same) checks+=("$1" "$2" "$3"); shift 3 ;;
     *) checks+=("$1" "$2"); shift 2 ;;
   esac
 done
@@ -46,6 +47,7 @@ while [ $# -gt 0 ]; do
     --min-size)
       size=$(stat -c %s "$work/c/$2" 2>/dev/null || echo 0)
       [ "$size" -ge "$3" ] || { echo "$2 has $size bytes, expected at least $3"; fail=1; }; shift 3 ;;
+    --same) cmp -s "$work/$2" "$3" || { echo "$2 differs from $3"; fail=1; }; shift 3 ;;
   esac
 done
 if [ $fail != 0 ]; then

@@ -18,7 +18,9 @@ namespace vt::vtshow {
 
 // Run-time error numbers (also the exit codes).
 inline constexpr uint8_t kFileNotFound = 2;
+inline constexpr uint8_t kPathNotFound = 3;
 inline constexpr uint8_t kDiskReadError = 100;
+inline constexpr uint8_t kInvalidNumeric = 106;
 inline constexpr uint8_t kHeapOverflow = 203;
 
 class FatalErrors {
@@ -34,9 +36,10 @@ public:
     [[noreturn]] void fileError(const std::string& name, uint8_t error);
     // "Not enough memory." (kHeapOverflow).
     [[noreturn]] void outOfMemory();
+    // Any other: `line`, then exit code `exitCode`.
+    [[noreturn]] void end(const std::string& line, uint8_t exitCode);
 
 private:
-    [[noreturn]] void end(const std::string& line, uint8_t exitCode);
 
     Guest& g_;
     DosCalls& dos_;

@@ -151,6 +151,14 @@ public:
     void putImage(int x, int y, FarPtr block, int op);
 
     // ---- Text --------------------------------------------------------------
+    struct TextSettings {
+        int font = DefaultFont, direction = HorizDir, size = 1;
+        int horizontal = LeftText, vertical = TopText;
+    };
+    // The text style and justification in force, to put back later.
+    TextSettings getTextSettings() const {
+        return {font_, direction_, charSize_, hJustify_, vJustify_};
+    }
     void setTextStyle(int font, int direction, int size);
     void setTextJustify(int horizontal, int vertical);
     // Scales the stroked fonts by multX/divX across and multY/divY up and

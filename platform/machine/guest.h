@@ -63,6 +63,11 @@ public:
     virtual bool interruptsEnabled() const = 0;
     virtual void cli() = 0;
     virtual void sti() = 0;  // a yield point
+    // PUSH flags, POPF, PUSHF, POP: the flags word the processor keeps of
+    // `flags`. An 8086/8088 or 80186 reads bits 12-15 back as 1 whatever was
+    // written; an 80286 in real mode as 0; an 80386 or later keeps bits 12-14
+    // (IOPL, NT) as written and bit 15 clear. Bit 1 always reads 1.
+    virtual uint16_t flagsRoundTrip(uint16_t flags) = 0;
     // The stack the running code uses: native code has no real stack, but a
     // routine that switches stacks records it here so the switch is visible.
     uint16_t ss = 0, sp = 0;

@@ -72,6 +72,14 @@ void Machine::dropRoutines(uint32_t begin, uint32_t end) {
 
 void Machine::fault(const std::string& message) { throw GuestFault(message); }
 
+uint16_t Machine::flagsRoundTrip(uint16_t flags) {
+    constexpr uint16_t kHighNibble = 0xF000, kIoplAndNt = 0x7000, kReservedOne = 0x0002;
+    flags |= kReservedOne;
+    if (processor_ < 286) return flags | kHighNibble;
+    if (processor_ == 286) return flags & ~kHighNibble;
+    return uint16_t((flags & ~kHighNibble) | (flags & kIoplAndNt));
+}
+
 void Machine::callRoutine(FarPtr at, Regs& r, const char* how, int n) {
     auto it = routines_.find(at.linear());
     if (it == routines_.end()) {

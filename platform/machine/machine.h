@@ -85,6 +85,9 @@ public:
     bool interruptsEnabled() const { return if_; }
     void cli() { if_ = false; }
     void sti() { if_ = true; yield(); }
+    uint16_t flagsRoundTrip(uint16_t flags);
+    // The processor the flags behave as: 86, 88, 186, 286, 386 or 486.
+    void setProcessor(int cpu) { processor_ = cpu; }
 
     // ---- Ports (each access is a yield point) ----------------------------
     uint8_t in8(uint16_t port) { portAccess(); return ports_.in8(port); }
@@ -227,6 +230,7 @@ private:
 
     std::map<uint32_t, std::shared_ptr<NativeRoutine>> routines_;
     bool if_ = true;
+    int processor_ = 386;
     int deliveryDepth_ = 0;
     // Idle polls: `activity_` counts what could change what a poll sees;
     // `passDepth_` nests software interrupts and far calls; the outermost

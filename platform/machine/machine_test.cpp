@@ -470,3 +470,29 @@ TEST(IdlePolls, AGuestThatOnlyPollsRunsToTheSliceEndAndTheTimeLimitInAFewPasses)
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// The flags test programs use to tell processors apart: bits 12-15 written
+// clear and read back.
+TEST(Machine, FlagsKeepTheHighBitsAsTheProcessorDoes) {
+    struct Case {
+        int cpu;
+        uint16_t written, read;
+    };
+    const Case cases[] = {
+        {86, 0x0000, 0xF002}, {186, 0x0FD5, 0xFFD7},  // always set before the 80286
+        {286, 0x7000, 0x0002}, {286, 0xF0D5, 0x00D7},  // always clear in real mode
+        {386, 0x7000, 0x7002}, {486, 0xF000, 0x7002},  // IOPL and NT as written, bit 15 clear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpu);
+        Machine m;
+        m.setProcessor(c.cpu);
+        EXPECT_EQ(m.flagsRoundTrip(c.written), c.read);
+    }
+}
+
+}  // namespace
+}  // namespace vt

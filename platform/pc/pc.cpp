@@ -21,6 +21,7 @@ Pc::Pc(const MachineProfile& profile)
       video_(machine_, profile_),
       bios_(machine_, profile_, keyboard_, video_, std::as_const(profile_).module<DosSettings>().startTime),
       dos_(machine_, profile_) {
+    machine_.setProcessor(profile_.cpu);
     bios_.install();
     if (error_ = dos_.install(); !error_.empty()) return;
     simOptions_ = std::as_const(profile_).module<SimOptions>();
