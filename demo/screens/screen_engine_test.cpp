@@ -123,6 +123,32 @@ TEST_F(ScreenEngineTest, DrawScreenFillsWithAdjustedBackgroundAndSkipsHiddenWind
     EXPECT_EQ(AdjustAttr(0x47), 0x47);
 }
 
+TEST_F(ScreenEngineTest, TextRunsDecodeBlankRunsAndIntensityBits) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> run;  // direction, count, attribute, mask, cells
+        std::vector<uint16_t> cells;
+        int step;
+    };
+    const Case cases[] = {
+        {"a blank run keeps its cells' bits", {1, 6, 0x17, 0x84, 'a', 0, 4, 'b'},
+         {0x1F61, 0x1720, 0x1720, 0x1720, 0x1720, 0x1F62}, 1},
+        {"black foreground: bits count inverted", {1, 3, 0x20, 0x40, 'x', 'y', 'z'}, {0x2878, 0x2079, 0x287A}, 1},
+        {"own intensity bit never cleared", {1, 2, 0x1F, 0x00, 'x', 'y'}, {0x1F78, 0x1F79}, 1},
+        {"a blank run past the count is drawn in full", {1, 2, 0x07, 0x00, 'q', 0, 3}, {0x0771, 0x0720, 0x0720, 0x0720}, 1},
+        {"top to bottom", {0, 2, 0x07, 0xC0, 'u', 'v'}, {0x0F75, 0x0F76}, 80},
+        {"a zero-count run yields no cell", {1, 2, 0x07, 0x00, 'm', 0, 0, 'n'}, {0x076D, 0x076E}, 1},
+    };
+    for (const auto& c : cases) {
+        buf.fill(0);
+        ScreenEngine runs(c.run);
+        runs.DrawTextRun(buf, 0, at(2, 3));
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_EQ(buf.cell(at(2, 3) + int(i) * c.step), c.cells[i]) << c.what << ", cell " << i;
+        EXPECT_EQ(buf.cell(at(2, 3) + int(c.cells.size()) * c.step), 0) << c.what << ": no cell more";
+    }
+}
+
 TEST_F(ScreenEngineTest, PopupSavesTheCoveredCellsAndCloseRestoresThem) {
     engine.DrawScreen(buf, kMain);
     for (int i = 0; i < CellBuffer::kCells; ++i) buf.setCell(i, uint16_t(0x0100 + i));  // every cell unique
