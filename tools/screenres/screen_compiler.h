@@ -24,12 +24,15 @@
 // A text is drawn left to right unless it says `down`; its intensity bits
 // are all clear (`normal`, the default), all set (`bright`) or one per cell
 // (`mask "1100.."`). The bits and attributes are stored as written: the
-// program flips intensity for black foregrounds when it draws. `list a`
-// puts a text in the window's second text list, where `recolour COUNT ATTR`
-// adds the secondary descriptor that recolours COUNT cells after it. Runs
-// of three or more blanks are stored as blank runs. Items without `attr`
-// take the window attribute; a zone without `highlight` highlights its
-// touch rectangle.
+// program flips intensity for black foregrounds when it draws. Texts go
+// into text list B unless they say `list a`; a list A text may carry
+// `recolour COUNT ATTR`, the secondary descriptor of the COUNT cells after
+// it. Texts are ASCII with \xNN for other code page 437 characters (and
+// \\, \", \'); runs of three or more blanks are stored as blank runs.
+// Items without `attr` take the window attribute; a zone without
+// `highlight` highlights its touch rectangle. Windows and screens are
+// numbered in the order they are defined; a placement may name a window
+// defined further down.
 #pragma once
 
 #include <cstdint>
