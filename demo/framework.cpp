@@ -128,14 +128,12 @@ void Framework::UseCalibration(int slot) {
     driver.SetRangeValues(driverclient::kCalibrationRangeCode, CalibrationSlot[size_t(slot - 1)]);
 }
 
-CellBuffer Framework::textVideo() { return CellBuffer{g.mem(), display.TextVideo}; }
+CellBuffer Framework::textVideo() { return CellBuffer(g.mem(), display.TextVideo); }
 
 void Framework::WriteText(const CellBuffer& buffer, uint8_t attribute, int column, int row,
                           const std::string& text) {
-    int cell = (row - 1) * kScreenColumns + (column - 1);
-    for (char c : text) {
-        buffer.put(cell++, uint16_t(attribute << 8 | uint8_t(c)));
-    }
+    int cell = CellBuffer::index(row - 1, column - 1);
+    for (char c : text) buffer.setCell(cell++, uint16_t(attribute << 8 | uint8_t(c)));
 }
 
 // ---- Touch ------------------------------------------------------------------
@@ -169,7 +167,7 @@ bool Framework::CheckIdleTimeout() {
 
     // Text: the saved cells and where they came from.
     std::vector<uint16_t> savedCells;
-    PopupPlace popup{};
+    uint8_t row = 0, column = 0, rows = 0, columns = 0;
     // Graphics: the saved block.
     std::optional<FarPtr> savedBlock;
     const GraphicsPrompt* prompt = nullptr;
@@ -178,7 +176,7 @@ bool Framework::CheckIdleTimeout() {
         uint16_t screen = screens.FindEntry("EQUALIZE", false);
         uint16_t window = screens.FindEntry("TIMEOUT", true);
         savedCells.resize(screens.WindowSaveSize(window) / 2);
-        screens.OpenPopup(textVideo(), screen, window, savedCells, popup);
+        screens.OpenPopup(textVideo(), screen, window, savedCells, row, column, rows, columns);
     } else if (videoMode == 4) {
         savedBlock = process.heap.alloc(kCgaSaveBytes);
         if (!savedBlock) fatal.outOfMemory();
@@ -210,7 +208,7 @@ bool Framework::CheckIdleTimeout() {
     }
     if (answered) {
         if (!savedCells.empty()) {
-            screens.ClosePopup(textVideo(), savedCells, popup);
+            ScreenEngine::ClosePopup(textVideo(), savedCells, row, column, rows, columns);
         } else if (savedBlock && videoMode == 4) {
             cga.CgaPutBlock(*savedBlock, kCgaLeft, kCgaBottom);
         } else if (savedBlock && prompt) {
