@@ -184,6 +184,23 @@ std::string writePreviews(const Artwork& art, const std::string& dir) {
         menu(g, guest);
         putImage(g, guest, kLogoX, kLogoY, image(kLogoImage));
     });
+    // The menu's quarters at twice the size, to judge the details.
+    for (int q = 0; q < 4 && e.empty(); ++q) {
+        ArtPc pc;
+        e = pc.run([&](Graph& g, Guest& guest) {
+            menu(g, guest);
+            putImage(g, guest, kLogoX, kLogoY, image(kLogoImage));
+        });
+        const VideoFrame whole = pc.frame();
+        VideoFrame zoomed;
+        zoomed.resize(whole.width, whole.height);
+        for (int y = 0; y < zoomed.height; ++y)
+            for (int x = 0; x < zoomed.width; ++x)
+                zoomed.pixels[size_t(y * zoomed.width + x)] =
+                    whole.at(q % 2 * whole.width / 2 + x / 2, q / 2 * whole.height / 2 + y / 2);
+        if (e.empty())
+            e = writePng(zoomed, (std::filesystem::path(dir) / ("menu-quarter" + std::to_string(q + 1) + ".png")).string());
+    }
     if (e.empty())
         e = shoot("menu-name.png", [&](Graph& g, Guest& guest) {
             menu(g, guest);

@@ -37,8 +37,8 @@ uint32_t blockBytes(uint16_t w, uint16_t h);
 vtshow::menu::Rect saverPlateRect();
 
 // Preview pictures as the program would show them, written as PNG files
-// into `dir`: the menu with the logo (menu.png), with a name plate
-// (menu-name.png), each tile on its last frame (menu-frames.png) and the
+// into `dir`: the menu with the logo (menu.png) and its quarters at twice
+// the size (menu-quarter1.png to 4), with a name plate (menu-name.png), each tile on its last frame (menu-frames.png) and the
 // screensaver (screensaver.png). Returns "" or why not.
 std::string writePreviews(const Artwork& art, const std::string& dir);
 

@@ -1,5 +1,6 @@
 #include "tools/artwork/menu_art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -83,12 +84,20 @@ int buttonColour(bool pressed, int lit) { return pressed ? lit : kSlate; }
 
 // ---- Process control: a gauge whose needle swings and a turning valve --------
 
+// The pipe the valve sits on, 40 pixels below the frames' top; it runs
+// across the tile and through the frames.
+void pipe(Canvas& c, int left, int right, int y) {
+    c.box(left, y, right, y + 5, kSlate);
+    c.line(left, y + 1, right, y + 1, kWhite);
+    c.line(left, y, right, y, kBlack);
+    c.line(left, y + 5, right, y + 5, kBlack);
+}
+
 void processScenery(Canvas& c, const Rect& panel) {
-    // The pipe the valve sits on runs across the tile.
     const int y = kTiles[0].y + 40;
-    c.box(panel.left + 6, y, panel.right - 6, y + 5, kSlate);
-    c.line(panel.left + 6, y + 1, panel.right - 6, y + 1, kWhite);
-    c.frame(Rect{panel.left + 6, y, panel.right - 6, y + 5}, kBlack);
+    pipe(c, panel.left + 6, panel.right - 6, y);
+    c.line(panel.left + 6, y, panel.left + 6, y + 5, kBlack);
+    c.line(panel.right - 6, y, panel.right - 6, y + 5, kBlack);
     // A tank at the left end.
     c.box(panel.left + 8, y - 28, panel.left + 38, y + 8, kTeal);
     c.frame(Rect{panel.left + 8, y - 28, panel.left + 38, y + 8}, kBlack);
@@ -97,6 +106,7 @@ void processScenery(Canvas& c, const Rect& panel) {
 }
 
 void processIcon(Canvas& c, int x, int y, int k, bool alarm) {
+    pipe(c, x, x + 55, y + 40);
     const int gx = x + 19, gy = y + 19;
     // The dial: a rim, a white face, a red sector at the top end.
     c.disc(gx, gy, 18, kBlack);
@@ -130,6 +140,17 @@ void processIcon(Canvas& c, int x, int y, int k, bool alarm) {
 }
 
 // ---- Touch-zone showcase: a round, a square and a slider button take turns ----
+
+// Two more shapes of button beside the frames: a triangle and an octagon.
+void showcaseScenery(Canvas& c, const Rect& panel) {
+    const int cy = kTiles[3].y + 22, lx = panel.left + 28, rx = panel.right - 26;
+    c.polygon({{lx - 13, cy - 15}, {lx + 15, cy}, {lx - 13, cy + 15}}, kSlate, kBlack);
+    c.polygon({{lx - 11, cy - 11}, {lx + 11, cy}, {lx - 11, cy + 11}}, kLightGreen, kGreen);
+    c.polygon({{rx - 6, cy - 14}, {rx + 6, cy - 14}, {rx + 14, cy - 6}, {rx + 14, cy + 6}, {rx + 6, cy + 14},
+               {rx - 6, cy + 14}, {rx - 14, cy + 6}, {rx - 14, cy - 6}},
+              kRed, kBlack);
+    c.text(rx + 1, cy - 3, "OFF", DefaultFont, 1, 1, kWhite);
+}
 
 void showcaseIcon(Canvas& c, int x, int y, int k, int lit) {
     c.disc(x + 11, y + 11, 10, kBlack);
@@ -197,7 +218,9 @@ void pokerIcon(Canvas& c, int x, int y, int k) {
         const int top = y + (i == k ? 1 : 8);
         cardFace(c, Rect{x + 1 + 23 * i, top, x + 22 + 23 * i, top + 32}, kRank[size_t(i)], kSuit[size_t(i)]);
     }
-    const Rect held{x + 23 * k, y + 44, x + 23 * k + 23, y + 53};
+    // The tag under the held card, kept inside the frame.
+    const int left = std::clamp(x + 23 * k - 5, x, x + 69 - 33);
+    const Rect held{left, y + 43, left + 33, y + 53};
     c.box(held, kNavy);
     c.text((held.left + held.right) / 2 + 1, y + 45, "HELD", DefaultFont, 1, 1, kYellow);
 }
@@ -476,7 +499,7 @@ struct TileArt {
 
 const std::array<TileArt, kSectionZones> kTileArt{{
     {0, 0, "Process Control", 56, 50, processScenery, [](Canvas& c, int x, int y, int k) { processIcon(c, x, y, k, false); }},
-    {1, 3, "Touch Zones", 46, 48, nullptr, [](Canvas& c, int x, int y, int k) { showcaseIcon(c, x, y, k, kYellow); }},
+    {1, 3, "Touch Zones", 46, 48, showcaseScenery, [](Canvas& c, int x, int y, int k) { showcaseIcon(c, x, y, k, kYellow); }},
     {2, 4, "Home Control", 52, 52, homeScenery, homeIcon},
     {3, 5, "Video Poker", 70, 54, nullptr, pokerIcon},
     {4, 6, "Banking", 58, 54, bankScenery, bankIcon},
