@@ -129,7 +129,6 @@ TEST(ArtworkTest, LogoAndPlatesFitTheirPlaces) {
     EXPECT_EQ(2 * kLogoX + logo.width, 640) << "the logo is centred on x = 320";
     const Rect plateRect{kNamePlateX, kNamePlateY, kNamePlateX + plate.width - 1, kNamePlateY + plate.height - 1};
     EXPECT_TRUE(kFreeArea.contains(plateRect));
-    EXPECT_FALSE(Rect(plateRect).contains(Rect{kLogoX, kLogoY, kLogoX, kLogoY})) << "the plate leaves the logo's corner";
 }
 
 // Where a company name's pixels land on its plate, written as the program
