@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "driver/driver_info.h"
-#include "lib/dataarea/data_area.h"
+#include "demo/menu_layout.h"
 #include "lib/runtime/random.h"
 #include "platform/dos/psp.h"
 
@@ -260,17 +260,19 @@ int Bounce(int wall, int d, Random& random) {
 void Framework::Screensaver() {
     Random random = Random::fromClock(dos);
     if (!OpenGraphics(kVgaState)) return;
-    graph.setRgbPalette(5, 63, 55, 24);
+    graph.setRgbPalette(menu::kSaverGoldEntry, menu::kSaverGold[0], menu::kSaverGold[1], menu::kSaverGold[2]);
     images.LoadImageSet("SCRNSAVE.IMG", 1);
 
     struct Sprite {
         int image, x, y, direction = 1, limitX = 0, limitY = 0;
     };
     const bool plainName = settings.CompanyName == kDefaultCompanyName;
-    Sprite sprites[2] = {plainName ? Sprite{1, 290, 100} : Sprite{2, 190, 100}, Sprite{3, 300, 200}};
+    Sprite sprites[2] = {plainName ? Sprite{menu::kSaverLogoImage, menu::kSaverLogoX, menu::kSaverLogoY}
+                                   : Sprite{menu::kSaverPlateImage, menu::kSaverPlateX, menu::kSaverPlateY},
+                         Sprite{menu::kSaverSecondImage, menu::kSaverSecondX, menu::kSaverSecondY}};
     for (Sprite& s : sprites) images.PutSetImage(s.x, s.y, 1, s.image, 0);
     if (!plainName) {
-        WriteCompanyName(115);
+        WriteCompanyName(menu::kSaverNameY);
         FarPtr plate = images.image(1, 2);
         const int w = int16_t(g.mem().rd16(plate)), h = int16_t(g.mem().rd16(plate + 2));
         graph.getImage(sprites[0].x, sprites[0].y, sprites[0].x + w, sprites[0].y + h, plate);
@@ -315,8 +317,9 @@ void Framework::WriteCompanyName(int y) {
     graph.setUserCharSize(2, 1, 2, 1);
     graph.setTextJustify(graphics::LeftText, graphics::TopText);
     graph.setColor(0);
-    graph.outTextXY(320 - 6 * length, y, settings.CompanyName);
-    graph.outTextXY(321 - 6 * length, y, settings.CompanyName);
+    const int x = menu::kNameX - menu::kNameCharStep * length;
+    graph.outTextXY(x, y, settings.CompanyName);
+    graph.outTextXY(x + 1, y, settings.CompanyName);
 }
 
 }  // namespace vt::vtshow

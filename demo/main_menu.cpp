@@ -5,37 +5,6 @@
 
 namespace vt::vtshow {
 
-// The zones in 640x480 pixels, both ends inclusive; the middle of the top
-// row carries the logo and has none.
-const std::array<MenuZone, 16> kMenuZones = {{
-    {0, 165, 45, 152, 1},        // process control
-    {474, 639, 51, 152, 4},      // touch-zone showcase
-    {0, 165, 153, 256, 5},       // home control
-    {166, 319, 153, 256, 6},     // video poker
-    {320, 473, 153, 256, 7},     // banking
-    {474, 639, 153, 256, 8},     // piano
-    {0, 165, 257, 362, 9},       // map quiz
-    {166, 319, 257, 362, 10},    // finger paint
-    {320, 473, 257, 362, 11},    // maze
-    {474, 639, 257, 362, 12},    // jigsaw puzzle
-    {0, 165, 363, 460, 13},      // blackjack
-    {166, 319, 363, 479, 14},    // on-screen keyboard
-    {320, 473, 363, 479, 15},    // overlay windows
-    {474, 639, 363, 479, 16},    // coordinate output
-    {583, 639, 0, 46, kExitValue},
-    {0, 77, 461, 479, kArmExitValue},
-}};
-
-// Indexed by `MenuValue` - 1: where each tile's three frames go.
-const std::array<MenuTile, 16> kMenuTiles = {{
-    {56, 76, 1},   {0, 490, 0},    {0, 490, 0},    {535, 71, 10},  {96, 177, 46},  {208, 174, 16},
-    {368, 175, 25}, {512, 180, 28}, {51, 276, 13},  {204, 277, 19}, {359, 284, 31}, {523, 282, 40},
-    {63, 384, 34}, {203, 395, 22}, {370, 381, 43}, {508, 403, 37},
-}};
-
-const std::array<uint8_t, 8> kFirstSequence = {4, 7, 12, 0, 8, 15, 14, 6};
-const std::array<uint8_t, 8> kSecondSequence = {11, 5, 3, 10, 7, 4, 9, 13};
-
 namespace {
 
 // Byte 11 of a zone record holds its menu value.
@@ -61,12 +30,12 @@ void MainMenu::buildWindow() {
     mem.fill(window_, kMenuWindowBytes, 0);
     WindowRecordView w(mem, window_);
     RangeWords{0, 639, 0, 479, 1, 15}.write(mem, w.range());
-    w.setZoneCount(int16_t(kMenuZones.size()));
-    for (size_t i = 0; i < kMenuZones.size(); ++i) {
-        const MenuZone& z = kMenuZones[i];
+    w.setZoneCount(int16_t(menu::kZones.size()));
+    for (size_t i = 0; i < menu::kZones.size(); ++i) {
+        const menu::Rect& r = menu::kZones[i].rect;
         ZoneRecordView zone = w.zone(int16_t(i));
-        zone.setRect({z.x1, z.x2, z.y1, z.y2});
-        mem.wr8(zone.base() + kZoneValueByte, z.value);
+        zone.setRect({int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom)});
+        mem.wr8(zone.base() + kZoneValueByte, menu::kZones[i].value);
     }
 }
 
@@ -85,10 +54,10 @@ bool MainMenu::ShowMenuScreen() {
     C = 0;
     fw_.images.LoadImageSet("MAINMEN2.IMG", 1);
     if (fw_.settings.CompanyName != kDefaultCompanyName) {
-        fw_.images.PutSetImage(195, 30, 1, 49, 0);
-        fw_.WriteCompanyName(40);
+        fw_.images.PutSetImage(menu::kNamePlateX, menu::kNamePlateY, 1, menu::kNamePlateImage, 0);
+        fw_.WriteCompanyName(menu::kNameY);
     } else {
-        fw_.images.PutSetImage(281, 15, 1, 50, 0);
+        fw_.images.PutSetImage(menu::kLogoX, menu::kLogoY, 1, menu::kLogoImage, 0);
     }
     return true;
 }
@@ -101,7 +70,7 @@ int MainMenu::PollMenu() {
     bool untouch = false;
     if (!fw_.driver.GetPoint(x, zone, untouch)) return kNoValue;
     int value = 0;
-    if (zone >= 0 && zone < int(kMenuZones.size()))
+    if (zone >= 0 && zone < int(menu::kZones.size()))
         value = fw_.g.mem().rd8(vtdrvr::WindowRecordView(fw_.g.mem(), window_).zone(zone).base() + kZoneValueByte);
     if (value == kExitValue) {
         if (!fw_.settings.MenuTimeout && !ExitArmed) value = kNoValue;
@@ -120,11 +89,11 @@ void MainMenu::AnimateMenu() {
     if (now - animationClock_ <= kAnimationTicks) return;
     if (++F > kFrames) {
         F = 1;
-        C = (C + 1) % int(kFirstSequence.size());
+        C = (C + 1) % int(menu::kFirstSequence.size());
     }
-    for (const auto* sequence : {&kFirstSequence, &kSecondSequence}) {
-        const MenuTile& tile = kMenuTiles[(*sequence)[size_t(C)]];
-        fw_.images.PutSetImage(tile.x, tile.y, 1, tile.firstImage + F % 3, 0);
+    for (const auto* sequence : {&menu::kFirstSequence, &menu::kSecondSequence}) {
+        const menu::Tile& tile = menu::kTiles[size_t((*sequence)[size_t(C)])];
+        fw_.images.PutSetImage(tile.x, tile.y, 1, tile.firstImage + F % menu::kFramesPerTile, 0);
     }
     animationClock_ = now;
 }

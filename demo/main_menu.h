@@ -10,31 +10,19 @@
 #include <functional>
 
 #include "demo/framework.h"
+#include "demo/menu_layout.h"
 
 namespace vt::vtshow {
 
-// `MenuValue`s with a meaning of their own.
-inline constexpr int kNoValue = -1;      // nothing happened
-inline constexpr int kExitValue = 98;    // the top right corner, or Esc
-inline constexpr int kArmExitValue = 99; // the bottom left corner
+// `MenuValue`s with a meaning of their own beside the zones' values.
+inline constexpr int kNoValue = -1;  // nothing happened
+using menu::kArmExitValue;
+using menu::kExitValue;
 
 // A section: runs until it ends, owning screen, driver mode and calibration.
 using Section = std::function<void(Framework&)>;
 // Indexed by `MenuValue` - 1 (values 1..16); an empty entry returns at once.
 using SectionTable = std::array<Section, 16>;
-
-struct MenuZone {
-    int16_t x1, x2, y1, y2;
-    uint8_t value;
-};
-extern const std::array<MenuZone, 16> kMenuZones;
-
-struct MenuTile {
-    int16_t x, y;
-    uint8_t firstImage;  // 0: no tile
-};
-extern const std::array<MenuTile, 16> kMenuTiles;
-extern const std::array<uint8_t, 8> kFirstSequence, kSecondSequence;
 
 // Bytes of the menu's window record: the header and sixteen zones.
 inline constexpr uint16_t kMenuWindowBytes = 42 + 16 * 40;

@@ -149,7 +149,7 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
         return kitError(err);
     // The demonstration's pictures and images, which it reads from its own
     // directory.
-    for (const vtshow::DataFile& file : artworkFiles())
+    for (const vtshow::DataFile& file : vtshow::artworkFiles())
         if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", file.name,
                                       std::string(file.bytes.begin(), file.bytes.end()));
             !err.empty())
