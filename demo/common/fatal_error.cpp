@@ -18,6 +18,9 @@ void FatalErrors::end(const std::string& line, uint8_t exitCode) {
     r.ax = uint16_t(0x4C00 | exitCode);
     g_.intr(0x21, r);
     g_.fault("VTSHOW did not end at INT 21h 4Ch");
+    // fault() throws; its [[noreturn]] does not reach the compiler through
+    // the virtual call.
+    __builtin_unreachable();
 }
 
 }  // namespace vt::vtshow
