@@ -165,26 +165,42 @@ TEST_F(SoundTest, PercussiveDrumsKeyThroughTheRhythmRegister) {
     });
 }
 
-TEST_F(SoundTest, ACardWhoseDspDoesNotResetKeepsFmAndEffectsUseTheSpeaker) {
-    SoundBlasterSettings card;
-    card.dspAnswers = false;
-    bootCard(card);
-    runProgram([&](Machine& m, Process& p) {
-        FarPtr original = m.vector(pic::vectorOf(5));
-        Sound sound(m, p.heap);
-        sound.SoundStartup({kBase, 5, 1});
-        EXPECT_TRUE(sound.FmPresent());
-        EXPECT_FALSE(sound.DspPresent());
-        EXPECT_EQ(m.vector(pic::vectorOf(5)), original);
-        EXPECT_NE(m.in8(pic::kMasterMask) & pic::maskBitOf(5), 0) << "the line stays masked";
-        sound.ToneOn(900);
-        EXPECT_EQ(fm(opl::kFrequencyLow + 5), 432 & 0xFF);
-        sound.ToneOff();
-        m.speaker().clearTones();
-        sound.PlayEffect(6);
-        expectTone(m.speaker().tones(), 750, 30 * kMillisecond);
-        sound.SoundShutdown();
-    });
+// A part that does not answer leaves the next source in the list: without
+// the DSP tones stay on FM and effects go to the speaker; without FM the DSP
+// is not even tried and everything sounds on the speaker.
+TEST_F(SoundTest, MissingPartsFallBackToTheNextSource) {
+    struct Case {
+        const char* name;
+        bool dspAnswers, fm;
+    };
+    for (Case c : {Case{"DSP does not reset", false, true}, Case{"no FM", true, false}}) {
+        SCOPED_TRACE(c.name);
+        SoundBlasterSettings card;
+        card.dspAnswers = c.dspAnswers;
+        card.fm = c.fm;
+        bootCard(card);
+        runProgram([&](Machine& m, Process& p) {
+            FarPtr original = m.vector(pic::vectorOf(5));
+            Sound sound(m, p.heap);
+            sound.SoundStartup({kBase, 5, 1});
+            EXPECT_EQ(sound.FmPresent(), c.fm);
+            EXPECT_FALSE(sound.DspPresent());
+            EXPECT_EQ(m.vector(pic::vectorOf(5)), original);
+            EXPECT_NE(m.in8(pic::kMasterMask) & pic::maskBitOf(5), 0) << "the line stays masked";
+            m.speaker().clearTones();
+            sound.ToneOn(900);
+            if (c.fm) {
+                EXPECT_EQ(fm(opl::kFrequencyLow + 5), 432 & 0xFF);
+            }
+            EXPECT_EQ(m.speaker().sounding(), !c.fm);
+            sound.ToneOff();
+            m.speaker().clearTones();
+            sound.PlayEffect(6);
+            expectTone(m.speaker().tones(), 750, 30 * kMillisecond);
+            sound.SoundShutdown();
+        });
+        pc.reset();
+    }
 }
 
 // The DSP interrupts when its block's last sample has played: the effect
@@ -205,9 +221,9 @@ TEST_F(SoundTest, EffectsPlayTheirSamplesAtTheirRate) {
             uint32_t at = sound.effectSamplesAt(n);
             for (uint32_t i = 0; i < samples; i += 97) ASSERT_EQ(m.mem().rd8(at + i), file[0x20 + i]);
             Nanos length = Nanos(samples) * (256 - timeConstant) * kMicrosecond;
-            m.delay(length - 3 * kMillisecond);  // the command's arguments took 2 ms
-            EXPECT_NE(dma.currentCount(1), 0xFFFF) << "still playing";
-            m.delay(3 * kMillisecond);
+            m.delay(length - kMillisecond);
+            EXPECT_NE(dma.currentCount(1), 0xFFFF) << "a millisecond still to play";
+            m.delay(2 * kMillisecond);
             EXPECT_EQ(dma.currentCount(1), 0xFFFF) << "every sample fetched";
             EXPECT_EQ(dma.currentAddress(1), uint16_t(at + samples));
             EXPECT_FALSE(m.pic().master.line(5)) << "the handler acknowledged the DSP";
