@@ -1,7 +1,7 @@
 #include "lib/console/console.h"
 
+#include "lib/console/speaker.h"
 #include "platform/hw/bios_data.h"
-#include "platform/hw/pit.h"
 
 namespace vt {
 
@@ -206,15 +206,8 @@ std::string Console::ReadLn(size_t maxLength) {
 
 void Console::Delay(unsigned milliseconds) { m_.delay(Nanos(milliseconds) * kMillisecond); }
 
-void Console::Sound(unsigned hz) {
-    if (hz < 19) hz = 19;  // the divisor must fit in 16 bits
-    uint16_t divisor = uint16_t(pit::kClockHz / hz);
-    m_.out8(pit::kControl, pit::kChannel2SquareWave);
-    m_.out8(pit::kChannel2, uint8_t(divisor));
-    m_.out8(pit::kChannel2, uint8_t(divisor >> 8));
-    m_.out8(pit::kPortB, uint8_t(m_.in8(pit::kPortB) | pit::kPortBSpeakerOn));
-}
+void Console::Sound(unsigned hz) { speakerOn(m_, hz); }
 
-void Console::NoSound() { m_.out8(pit::kPortB, uint8_t(m_.in8(pit::kPortB) & ~pit::kPortBSpeakerOn)); }
+void Console::NoSound() { speakerOff(m_); }
 
 }  // namespace vt
