@@ -261,7 +261,7 @@ void Framework::Screensaver() {
     Random random = Random::fromClock(dos);
     if (!OpenGraphics(kVgaState)) return;
     graph.setRgbPalette(menu::kSaverGoldEntry, menu::kSaverGold[0], menu::kSaverGold[1], menu::kSaverGold[2]);
-    images.LoadImageSet("SCRNSAVE.IMG", 1);
+    images.LoadImageSet("SCRNSAVE.IMG", 1, GraphicsState);
 
     struct Sprite {
         int image, x, y, direction = 1, limitX = 0, limitY = 0;

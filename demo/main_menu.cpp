@@ -52,7 +52,7 @@ bool MainMenu::ShowMenuScreen() {
     fw_.pictures.ShowPicture("MAINMENU.PIC", fw_.display.AdapterClass);
     F = 1;
     C = 0;
-    fw_.images.LoadImageSet("MAINMEN2.IMG", 1);
+    fw_.images.LoadImageSet("MAINMEN2.IMG", 1, fw_.GraphicsState);
     if (fw_.settings.CompanyName != kDefaultCompanyName) {
         fw_.images.PutSetImage(menu::kNamePlateX, menu::kNamePlateY, 1, menu::kNamePlateImage, 0);
         fw_.WriteCompanyName(menu::kNameY);
