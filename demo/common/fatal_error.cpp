@@ -1,5 +1,6 @@
 #include "demo/common/fatal_error.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace vt::vtshow {
@@ -18,6 +19,7 @@ void FatalErrors::end(const std::string& line, uint8_t exitCode) {
     r.ax = uint16_t(0x4C00 | exitCode);
     g_.intr(0x21, r);
     g_.fault("VTSHOW did not end at INT 21h 4Ch");
+    std::abort();  // fault() throws; the compiler does not see it through the interface
 }
 
 }  // namespace vt::vtshow

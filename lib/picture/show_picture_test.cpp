@@ -258,6 +258,32 @@ TEST_F(ShowPictureTest, ZeroColoursLeaveTheDac) {
     EXPECT_EQ(after.cx, before.cx);
 }
 
+// With the paging bit the 16 colours are DAC registers 0-15 in one call;
+// without it each goes to the DAC register its palette register names.
+TEST_F(ShowPictureTest, DacPagingBitChoosesTheRegisters) {
+    auto colours = sixteenColours();
+    for (bool paged : {false, true}) {
+        PictureHeader h = pictureHeader(18, 4);
+        for (uint8_t i = 0; i < 16; ++i) h.bytes()[kPalette + i] = uint8_t(15 - i);
+        std::copy(colours.begin(), colours.end(), h.bytes().begin() + kDac);
+        h.bytes()[kDacPaging] = paged ? 1 : 0;
+        tempDrive.write("P.PIC", pictureFile(h, std::vector<uint8_t>(4 * 38400, 0)));
+        Regs reg7, reg8;
+        run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+            int10(m, 0x12);
+            EXPECT_EQ(show.showFile("C:\\P.PIC", {}), ShowResult::Shown);
+            reg7 = int10(m, 0x1015, 7);
+            reg8 = int10(m, 0x1015, 8);
+        });
+        // Colour 7: register 7 when paged, else register 15 - 7 = 8.
+        const Regs& colour7 = paged ? reg7 : reg8;
+        EXPECT_EQ(colour7.dh(), colours[3 * 7]) << paged;
+        EXPECT_EQ(colour7.ch(), colours[3 * 7 + 1]) << paged;
+        EXPECT_EQ(colour7.cl(), colours[3 * 7 + 2]) << paged;
+        pc.reset();
+    }
+}
+
 // DAC loading is the caller's choice (only a VGA has one).
 TEST_F(ShowPictureTest, NoDacLoadingWhenTheCallerSaysSo) {
     PictureHeader h = pictureHeader(18, 4);
