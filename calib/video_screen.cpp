@@ -7,14 +7,11 @@ namespace vt::vtalign {
 
 namespace {
 
-constexpr uint16_t kVbeOk = 0x004F;
 constexpr uint16_t kTextSegment = 0xB800;
 constexpr uint8_t kSolidBlock = 0xDB;
 constexpr unsigned kModeSettleMs = 500;
 constexpr unsigned kOldVbeNoticeMs = 1500;
 constexpr uint32_t kBankBytes = 0x10000;
-// BIOS modes below this go through INT 10h 00h, the rest through the VBE.
-constexpr uint16_t kFirstVbeSetMode = 0x14;
 
 }  // namespace
 
@@ -35,17 +32,12 @@ bool VideoScreen::DetectVbe(const std::function<void(const std::string&)>& print
 }
 
 bool VideoScreen::GetVbeModeInfo(uint16_t mode) {
-    Regs r;
-    r.ax = 0x4F01;
-    r.cx = mode;
-    r.es = modeInfoBlock().seg;
-    r.di = modeInfoBlock().off;
-    g_.intr(0x10, r);
-    if (r.ax != kVbeOk) return false;
-    modeInfo = readVbeModeInfo(g_.mem(), modeInfoBlock());
+    auto info = getVbeModeInfo(g_.mem(), bios(), mode, modeInfoBlock());
+    if (!info) return false;
+    modeInfo = *info;
     windows_ = windowsOf(modeInfo);
     // The BIOS font of the mode's cell height: 8x8, 8x14 or 8x16.
-    r = Regs{};
+    Regs r;
     r.ax = 0x1130;
     r.bx = modeInfo.YCharSize == 8 ? 0x0300 : modeInfo.YCharSize == 14 ? 0x0200 : 0x0600;
     g_.intr(0x10, r);
@@ -54,24 +46,8 @@ bool VideoScreen::GetVbeModeInfo(uint16_t mode) {
 }
 
 bool VideoScreen::SetVideoMode(uint16_t mode) {
-    Regs r;
-    if (mode >= kFirstVbeSetMode) {
-        r.ax = 0x4F02;
-        r.bx = mode;
-        g_.intr(0x10, r);
-        r = Regs{};
-        r.ax = 0x4F03;
-        g_.intr(0x10, r);
-        if (r.bx != mode) return false;
-        GetVbeModeInfo(mode);
-    } else {
-        r.ax = mode;
-        g_.intr(0x10, r);
-        r = Regs{};
-        r.ax = 0x0F00;
-        g_.intr(0x10, r);
-        if (r.al() != mode) return false;
-    }
+    if (!setAnyMode(bios(), mode)) return false;
+    if (mode >= kFirstVbeSetMode) GetVbeModeInfo(mode);
     console_.Delay(kModeSettleMs);
     currentMode = mode;
     bank_ = -1;
@@ -171,15 +147,7 @@ void VideoScreen::PutPixel(int x, int y, const ColorSpec& color) {
     }
 }
 
-void VideoScreen::setBank(int window, int bank) {
-    Regs r;
-    r.ax = 0x4F05;
-    r.bx = uint16_t(window);
-    uint16_t granularity = modeInfo.WinGranularity ? modeInfo.WinGranularity : 64;
-    uint16_t size = modeInfo.WinSize ? modeInfo.WinSize : 64;
-    r.dx = uint16_t(bank * (size / granularity));
-    g_.intr(0x10, r);
-}
+void VideoScreen::setBank(int window, int bank) { setVbeBank(bios(), modeInfo, window, uint32_t(bank)); }
 
 void VideoScreen::selectWriteBank(uint32_t offset) {
     int bank = int(offset / kBankBytes);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "calib/mode_catalogue.h"
-#include "calib/video_info.h"
+#include "lib/textvideo/vbe.h"
 #include "platform/machine/guest.h"
 
 namespace vt {
@@ -52,7 +52,7 @@ private:
     void selectPlane(int plane);
     void planesDone();
     uint32_t pixelValue(const ColorSpec& c) const;
-    int bytesPerPixel() const { return (modeInfo.BitsPerPixel + 7) / 8; }
+    int bytesPerPixel() const { return modeInfo.bytesPerPixel(); }
     uint32_t pitch() const;
     void biosText(int column, int row, const std::string& text, uint8_t attribute);
     void directText(int column, int row, const std::string& text, uint8_t attribute);
@@ -60,6 +60,7 @@ private:
     void packedText(int column, int row, const std::string& text, uint32_t value);
     void writePixelBytes(uint32_t offset, uint32_t value);
     void FillScreen(const ColorSpec& color);
+    VideoBios bios() { return [this](Regs& r) { g_.intr(0x10, r); }; }
     FarPtr vbeInfoBlock() const { return data_; }
     FarPtr modeInfoBlock() const { return data_ + 0x200; }
 

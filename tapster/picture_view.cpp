@@ -71,19 +71,14 @@ int viewPicture(Guest& m, DosCalls& dos, FarPtr scratch, std::string_view name, 
     bool shown = false;
     auto header = show.readHeader(*handle);
     if (header && pictureHeaderAccepted(*header) && pictureModeAccepted(m, *header, d)) {
-        // A file too short for its picture is refused before the screen
-        // changes; length() puts the file back at its start, where the
-        // show reads the header again.
-        auto data = picture::dataBytes(*header, d.adapterClass);
-        auto length = dos.length(*handle);
-        if (data && length && *length >= picture::kHeaderBytes + *data) {
-            picture::ShowOptions options;
-            options.adapterClass = d.adapterClass;
-            options.loadDac = d.adapterClass == 4;
-            if (context.setScreen) options.setMode = [&](uint8_t mode, bool) { context.setScreen(mode); };
-            options.videoBios = context.videoBios;
-            shown = show.show(*handle, options);
-        }
+        // The show reads the header again from the file's start and refuses
+        // a file too short for its picture before the screen changes.
+        picture::ShowOptions options;
+        options.adapterClass = d.adapterClass;
+        options.loadDac = d.adapterClass == 4;
+        if (context.setScreen) options.setMode = [&](uint8_t mode, bool) { context.setScreen(mode); };
+        options.videoBios = context.videoBios;
+        shown = show.show(*handle, options) == picture::ShowResult::Shown;
     }
     dos.close(*handle);
     return shown ? 0 : kBeepsPictureNotShown;

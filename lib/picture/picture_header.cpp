@@ -71,7 +71,7 @@ std::optional<std::vector<DataBlock>> dataBlocks(const PictureHeader& h, int ada
             if (!addPlaneRun(blocks, h.planes(), 38400)) return std::nullopt;
             break;
         case 19:
-            blocks.push_back({0, 768, {}, true});
+            blocks.push_back({0, kDacTableBytes, {}, true});
             blocks.push_back({kGraphicsSegment, 64000, {}, false});
             break;
         default: return std::nullopt;
@@ -85,6 +85,25 @@ std::optional<uint32_t> dataBytes(const PictureHeader& header, int adapterClass)
     uint32_t total = 0;
     for (auto& b : *blocks) total += b.bytes;
     return total;
+}
+
+uint32_t vesaSizeKb(const VbeModeInfo& info) {
+    switch (info.MemoryModel) {
+        case kModelPlanar:
+        case kModelPacked:
+        case kModelDirect: return uint32_t(info.XResolution) * info.YResolution * info.BitsPerPixel / 8192;
+        default: return 0;
+    }
+}
+
+std::optional<uint32_t> vesaDataBytes(const VbeModeInfo& info) {
+    const uint32_t size = vesaSizeKb(info);
+    switch (info.MemoryModel) {
+        case kModelPlanar: return 4 * ((size + 3) / 4) * 1024;
+        case kModelPacked: return kDacTableBytes + size * 1024;
+        case kModelDirect: return size * 1024;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace vt::picture

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "lib/textvideo/vbe.h"
+
 namespace vt::picture {
 
 inline constexpr uint16_t kHeaderBytes = 128;
@@ -33,6 +35,10 @@ inline constexpr uint16_t kDacPaging = 87;     // bit 0: the 16 colours are DAC 
 inline constexpr uint16_t kVesaMode = 88;      // word (mode 255)
 
 inline constexpr uint8_t kVesaPicture = 255;
+
+// The 256 DAC colours (red, green, blue) before the pixels of mode 13h and
+// of the packed VESA modes.
+inline constexpr uint16_t kDacTableBytes = 768;
 
 // The bytes of the largest block the picture format has at the text and
 // CGA segments: what fits between the segment and the end of the video
@@ -94,5 +100,14 @@ std::optional<std::vector<DataBlock>> dataBlocks(const PictureHeader& header, in
 
 // Bytes of data after the header (the sum of dataBlocks), or nothing.
 std::optional<uint32_t> dataBytes(const PictureHeader& header, int adapterClass);
+
+// A VESA picture (mode 255) in the mode `info` describes: the screen's size
+// in KB, XResolution × YResolution × BitsPerPixel ÷ 8192, for the planar,
+// packed and direct-colour memory models, 0 for the others.
+uint32_t vesaSizeKb(const VbeModeInfo& info);
+// Bytes of data after the header: four planes of ⌈size ÷ 4⌉ KB (planar),
+// 768 DAC bytes and size KB (packed), size KB (direct colour); nothing for
+// another memory model.
+std::optional<uint32_t> vesaDataBytes(const VbeModeInfo& info);
 
 }  // namespace vt::picture

@@ -1,5 +1,6 @@
 #include "lib/picture/show_picture.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/hw/bios_data.h"
@@ -18,6 +19,12 @@ constexpr uint8_t kHerculesGraphicsOn = vga::kModeControlGraphics | vga::kModeCo
 
 constexpr Nanos kModeSettleDelay = 500 * kMillisecond;
 constexpr int kPlainTextRows = 25;
+
+// The VESA windows lie in the adapter's memory window, A000h-BFFFh.
+constexpr uint16_t kVideoWindowSegment = 0xA000;
+constexpr uint32_t kVideoWindowEnd = 0xC0000;
+// A VESA picture's pieces when the window is 64 KB.
+constexpr uint32_t kVesaPieceKb = 32;
 
 }  // namespace
 
@@ -152,39 +159,125 @@ void PictureShow::selectPlane(uint8_t mask) {
     m_.out8(vga::kSeqData, mask);
 }
 
-bool PictureShow::readBlock(uint16_t handle, const DataBlock& block) {
-    if (block.dac) {
-        auto got = dos_.read(handle, dacAt(), block.bytes);
-        if (!got || *got < block.bytes) return false;
-        Regs r;
-        r.ax = 0x1012;
-        r.bx = 0;
-        r.cx = 256;
-        r.es = dacAt().seg;
-        r.dx = dacAt().off;
-        video(r);
-        return true;
-    }
-    if (block.plane) selectPlane(uint8_t(1u << *block.plane));
-    FarPtr dest(block.segment, 0);
+// `bytes` from the file to `dest`: through a temporary buffer from the
+// heap when one holds them, else straight in.
+bool PictureShow::readInto(uint16_t handle, FarPtr dest, uint32_t bytes) {
     std::optional<uint32_t> got;
-    const ShowOptions& o = *options_;
-    if (!o.staging.isNull() && block.bytes <= o.stagingBytes) {
-        got = dos_.read(handle, o.staging, block.bytes);
-        if (got) m_.mem().copy(dest, o.staging, *got);
+    GuestHeap* heap = options_->stagingHeap;
+    std::optional<FarPtr> buffer;
+    if (heap && heap->largestFree() >= bytes) buffer = heap->alloc(bytes);
+    if (buffer) {
+        got = dos_.read(handle, *buffer, bytes);
+        if (got) m_.mem().copy(dest, *buffer, *got);
+        heap->free(*buffer);
     } else {
-        got = dos_.read(handle, dest, block.bytes);
+        got = dos_.read(handle, dest, bytes);
     }
-    return got && *got == block.bytes;
+    return got && *got == bytes;
 }
 
-bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
-    auto header = readHeader(handle);
-    if (!header) return false;
-    header_ = *header;
-    auto blocks = dataBlocks(header_, options.adapterClass);
-    if (!blocks) return false;
+// The 256 DAC colours, loaded in one call.
+bool PictureShow::readDac(uint16_t handle) {
+    auto got = dos_.read(handle, dacAt(), kDacTableBytes);
+    if (!got || *got < kDacTableBytes) return false;
+    Regs r;
+    r.ax = 0x1012;
+    r.bx = 0;
+    r.cx = 256;
+    r.es = dacAt().seg;
+    r.dx = dacAt().off;
+    video(r);
+    return true;
+}
+
+bool PictureShow::readBlock(uint16_t handle, const DataBlock& block) {
+    if (block.dac) return readDac(handle);
+    if (block.plane) selectPlane(uint8_t(1u << *block.plane));
+    return readInto(handle, FarPtr(block.segment, 0), block.bytes);
+}
+
+std::optional<VbeModeInfo> PictureShow::vesaMode() {
+    auto info = getVbeModeInfo(m_.mem(), [this](Regs& r) { video(r); }, header_.vesaMode(), modeInfoAt());
+    if (!info || !vesaDataBytes(*info)) return std::nullopt;
+    // A window the banks can be read into: 1-64 KB inside the adapter's
+    // memory window, moved in steps that divide it.
+    const uint16_t size = info->WinSize, granularity = info->WinGranularity;
+    if (size == 0 || size > 64 || granularity == 0 || granularity > size) return std::nullopt;
+    const uint32_t start = uint32_t(windowsOf(*info).writeSegment) << 4;
+    if (start < (uint32_t(kVideoWindowSegment) << 4) || start + size * 1024u > kVideoWindowEnd) return std::nullopt;
+    return info;
+}
+
+// `sizeKb` KB from the file into the write window, a window size a bank
+// from bank 0 on, in pieces of 32 KB (of the window size when it is
+// smaller than 64 KB).
+bool PictureShow::readBanks(uint16_t handle, const VbeModeInfo& info, uint32_t sizeKb) {
+    const VbeWindows windows = windowsOf(info);
+    const uint32_t windowKb = info.WinSize;
+    const uint32_t pieceKb = windowKb >= 64 ? kVesaPieceKb : windowKb;
+    auto bios = [this](Regs& r) { video(r); };
+    for (uint32_t bank = 0; sizeKb > 0; ++bank) {
+        setVbeBank(bios, info, windows.write, bank);
+        const uint32_t bankKb = std::min(sizeKb, windowKb);
+        for (uint32_t at = 0; at < bankKb; at += pieceKb) {
+            const uint32_t kb = std::min(pieceKb, bankKb - at);
+            if (!readInto(handle, FarPtr(windows.writeSegment, uint16_t(at * 1024)), kb * 1024)) return false;
+        }
+        sizeKb -= bankKb;
+    }
+    return true;
+}
+
+bool PictureShow::showVesa(uint16_t handle, const VbeModeInfo& info) {
+    if (!setAnyMode([this](Regs& r) { video(r); }, header_.vesaMode())) return false;
+    m_.delay(kModeSettleDelay);
+    const uint32_t size = vesaSizeKb(info);
+    screenRefresh(false);
+    bool read = true;
+    switch (info.MemoryModel) {
+        case kModelPlanar:
+            setPaletteRegisters(false);
+            for (uint8_t plane = 0; plane < 4 && read; ++plane) {
+                selectPlane(uint8_t(1u << plane));
+                read = readBanks(handle, info, (size + 3) / 4);
+            }
+            selectPlane(vga::kAllPlanes);
+            setDacFromHeader();
+            setPaletteRegisters(true);
+            break;
+        case kModelPacked: read = readDac(handle) && readBanks(handle, info, size); break;
+        case kModelDirect: read = readBanks(handle, info, size); break;
+        default: break;
+    }
+    screenRefresh(true);
+    return read;
+}
+
+ShowResult PictureShow::show(uint16_t handle, const ShowOptions& options) {
     options_ = &options;
+    struct Done {
+        const ShowOptions*& options;
+        ~Done() { options = nullptr; }
+    } done{options_};
+
+    // length() leaves the file at its start, where the header is.
+    auto length = dos_.length(handle);
+    auto header = length ? readHeader(handle) : std::nullopt;
+    if (!header) return ShowResult::TooShort;
+    header_ = *header;
+    std::optional<VbeModeInfo> vesa;
+    std::optional<std::vector<DataBlock>> blocks;
+    std::optional<uint32_t> data;
+    if (header_.mode() == kVesaPicture) {
+        vesa = vesaMode();
+        if (vesa) data = vesaDataBytes(*vesa);
+    } else {
+        blocks = dataBlocks(header_, options.adapterClass);
+        data = dataBytes(header_, options.adapterClass);
+    }
+    if (!data) return ShowResult::NotShowable;
+    if (*length < kHeaderBytes + *data) return ShowResult::TooShort;
+    if (vesa) return showVesa(handle, *vesa) ? ShowResult::Shown : ShowResult::TooShort;
 
     const uint8_t mode = header_.mode();
     const bool cga = options.adapterClass == 2;
@@ -193,6 +286,7 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
             if (!readBlock(handle, b)) return false;
         return true;
     };
+    bool read = true;
     bool planar = false;
     switch (mode) {
         case 0:
@@ -209,7 +303,7 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
             if (cga) setCgaRegisters(true);
             setDacFromHeader();
             setCursor();
-            readAll();
+            read = readAll();
             break;
         case 4:
         case 5:
@@ -217,16 +311,16 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
             setMode(mode, true);
             if (mode != 6) setCgaRegisters(false);
             setDacFromHeader();
-            readAll();
+            read = readAll();
             break;
         case 7:
             setMode(options.adapterClass <= 1 ? 7 : 3, true);
             setCursor();
-            readAll();
+            read = readAll();
             break;
         case 8:
             hercules720x348();
-            readAll();
+            read = readAll();
             m_.out8(vga::kMonoModeControl, kHerculesGraphicsOn);
             break;
         case 13:
@@ -236,7 +330,7 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
             planar = true;
             setMode(mode, false);
             setPaletteRegisters(false);  // nothing shows while the planes arrive
-            readAll();
+            read = readAll();
             setDacFromHeader();
             setPaletteRegisters(true);
             break;
@@ -247,27 +341,26 @@ bool PictureShow::show(uint16_t handle, const ShowOptions& options) {
             if (mode == 18) setPaletteRegisters(true);
             screenRefresh(false);
             setDacFromHeader();
-            readAll();
+            read = readAll();
             screenRefresh(true);
             break;
         case 19:
             setMode(mode, false);
             screenRefresh(false);
-            readAll();
+            read = readAll();
             screenRefresh(true);
             break;
         default: break;
     }
     // The BIOS writes to every plane again.
     if (planar) selectPlane(vga::kAllPlanes);
-    options_ = nullptr;
-    return true;
+    return read ? ShowResult::Shown : ShowResult::TooShort;
 }
 
-bool PictureShow::showFile(const std::string& name, const ShowOptions& options) {
+std::optional<ShowResult> PictureShow::showFile(const std::string& name, const ShowOptions& options) {
     auto handle = dos_.openForReading(name);
-    if (!handle) return false;
-    bool shown = show(*handle, options);
+    if (!handle) return std::nullopt;
+    ShowResult shown = show(*handle, options);
     dos_.close(*handle);
     return shown;
 }

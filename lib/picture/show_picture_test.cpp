@@ -65,19 +65,20 @@ protected:
             << failure;
     }
 
-    // Shows C:\P.PIC with `options` from mode `startMode`; with
-    // `stagingBytes` through a buffer of that size from the program's heap.
-    bool showFrom(uint8_t startMode, ShowOptions options, uint32_t stagingBytes = 0, const Body& after = {}) {
+    // Shows C:\\P.PIC with `options` from mode `startMode`; with
+    // `heapFree`, staged through the program's heap with its largest free
+    // block cut down to at most that many bytes.
+    bool showFrom(uint8_t startMode, ShowOptions options, uint32_t heapFree = 0, const Body& after = {}) {
         bool shown = false;
         run([&](Machine& m, DosCalls& dos, PictureShow& show, Process& p) {
             int10(m, startMode);
-            if (stagingBytes) {
-                auto buffer = p.heap.alloc(stagingBytes);
-                ASSERT_TRUE(buffer);
-                options.staging = *buffer;
-                options.stagingBytes = stagingBytes;
+            if (heapFree) {
+                options.stagingHeap = &p.heap;
+                if (p.heap.largestFree() > heapFree) {
+                    ASSERT_TRUE(p.heap.alloc(p.heap.largestFree() - heapFree));
+                }
             }
-            shown = show.showFile("C:\\P.PIC", options);
+            shown = show.showFile("C:\\P.PIC", options) == ShowResult::Shown;
             if (after) after(m, dos, show, p);
         });
         return shown;
@@ -155,9 +156,9 @@ TEST_P(TextPictureTest, CellsModeAndCursorAreThePicture) {
     EXPECT_EQ(screen.rows, 25);
 }
 
-// 0: straight into video memory; 4096: through a heap buffer that holds
-// the block; 1000: a buffer too small, so straight in again.
-INSTANTIATE_TEST_SUITE_P(Reads, TextPictureTest, ::testing::Values(0u, 4096u, 1000u));
+// 0: straight into video memory; 0x10000: through a heap buffer that holds
+// the block; 1000: a heap too full for it, so straight in again.
+INSTANTIATE_TEST_SUITE_P(Reads, TextPictureTest, ::testing::Values(0u, 0x10000u, 1000u));
 
 TEST_F(ShowPictureTest, FiftyRowTextPictureUsesTheEightLineFont) {
     PictureHeader h = pictureHeader(2);
@@ -217,7 +218,7 @@ TEST_F(ShowPictureTest, OnePlaneInTheCurrentModeKeepsTheOtherPlanes) {
     run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
         int10(m, 0x12);
         m.mem().fill(FarPtr(0xA000, 0), 38400, 0xFF);  // every plane
-        EXPECT_TRUE(show.showFile("C:\\P.PIC", o));
+        EXPECT_EQ(show.showFile("C:\\P.PIC", o), ShowResult::Shown);
     });
     EXPECT_TRUE(modeChanges.empty());
     EXPECT_EQ(plane(0, 38400), plane0);
@@ -241,7 +242,7 @@ TEST_P(Mode13hPictureTest, PixelsAndDacArePixelExact) {
     expectPicture(320, 200, dac, [&](int x, int y) { return size_t(pixels[size_t(y * 320 + x)]); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Reads, Mode13hPictureTest, ::testing::Values(0u, 64000u));
+INSTANTIATE_TEST_SUITE_P(Reads, Mode13hPictureTest, ::testing::Values(0u, 0x20000u));
 
 // Colours all zero in the header: the DAC stays as the mode set left it.
 TEST_F(ShowPictureTest, ZeroColoursLeaveTheDac) {
@@ -250,11 +251,37 @@ TEST_F(ShowPictureTest, ZeroColoursLeaveTheDac) {
     run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
         int10(m, 0x12);
         before = int10(m, 0x1015, 7);
-        EXPECT_TRUE(show.showFile("C:\\P.PIC", {}));
+        EXPECT_EQ(show.showFile("C:\\P.PIC", {}), ShowResult::Shown);
         after = int10(m, 0x1015, 7);
     });
     EXPECT_EQ(after.dx, before.dx);
     EXPECT_EQ(after.cx, before.cx);
+}
+
+// With the paging bit the 16 colours are DAC registers 0-15 in one call;
+// without it each goes to the DAC register its palette register names.
+TEST_F(ShowPictureTest, DacPagingBitChoosesTheRegisters) {
+    auto colours = sixteenColours();
+    for (bool paged : {false, true}) {
+        PictureHeader h = pictureHeader(18, 4);
+        for (uint8_t i = 0; i < 16; ++i) h.bytes()[kPalette + i] = uint8_t(15 - i);
+        std::copy(colours.begin(), colours.end(), h.bytes().begin() + kDac);
+        h.bytes()[kDacPaging] = paged ? 1 : 0;
+        tempDrive.write("P.PIC", pictureFile(h, std::vector<uint8_t>(4 * 38400, 0)));
+        Regs reg7, reg8;
+        run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
+            int10(m, 0x12);
+            EXPECT_EQ(show.showFile("C:\\P.PIC", {}), ShowResult::Shown);
+            reg7 = int10(m, 0x1015, 7);
+            reg8 = int10(m, 0x1015, 8);
+        });
+        // Colour 7: register 7 when paged, else register 15 - 7 = 8.
+        const Regs& colour7 = paged ? reg7 : reg8;
+        EXPECT_EQ(colour7.dh(), colours[3 * 7]) << paged;
+        EXPECT_EQ(colour7.ch(), colours[3 * 7 + 1]) << paged;
+        EXPECT_EQ(colour7.cl(), colours[3 * 7 + 2]) << paged;
+        pc.reset();
+    }
 }
 
 // DAC loading is the caller's choice (only a VGA has one).
@@ -269,53 +296,126 @@ TEST_F(ShowPictureTest, NoDacLoadingWhenTheCallerSaysSo) {
         before = int10(m, 0x1015, 7);
         ShowOptions o;
         o.loadDac = false;
-        EXPECT_TRUE(show.showFile("C:\\P.PIC", o));
+        EXPECT_EQ(show.showFile("C:\\P.PIC", o), ShowResult::Shown);
         after = int10(m, 0x1015, 7);
         o.loadDac = true;
-        EXPECT_TRUE(show.showFile("C:\\P.PIC", o));
+        EXPECT_EQ(show.showFile("C:\\P.PIC", o), ShowResult::Shown);
         EXPECT_EQ(int10(m, 0x1015, 7).dh(), colours[3 * 7]);
     });
     EXPECT_EQ(after.dx, before.dx);
     EXPECT_EQ(after.cx, before.cx);
 }
 
-// A short header, a header whose text would overrun the video window and
-// a missing file show nothing: the mode and the screen stay.
+// Files refused before the screen changes: the mode and the screen stay.
 TEST_F(ShowPictureTest, RefusedFilesLeaveTheScreen) {
     PictureHeader huge = pictureHeader(3);
     huge.setWord(kTextRows, 255);
     huge.setWord(kTextColumns, 255);
-    tempDrive.write("HUGE.PIC", pictureFile(huge, pattern(65535, 1)));
-    auto shortFile = pictureFile(pictureHeader(18), {});
-    shortFile.resize(100);
-    tempDrive.write("SHORT.PIC", shortFile);
+    PictureHeader vesa = pictureHeader(kVesaPicture);
+    vesa.setWord(kVesaMode, 0x101);
+    PictureHeader vesaText = vesa, vesaUnknown = vesa;
+    vesaText.setWord(kVesaMode, 0x108);     // a text mode: no memory model to fill
+    vesaUnknown.setWord(kVesaMode, 0x1FF);  // not offered
+    auto shortHeader = pictureFile(pictureHeader(18), {});
+    shortHeader.resize(100);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::optional<ShowResult> result;
+    } cases[] = {
+        {"HUGE.PIC", pictureFile(huge, pattern(65535, 1)), ShowResult::NotShowable},
+        {"MODE9.PIC", pictureFile(pictureHeader(9), pattern(4000, 1)), ShowResult::NotShowable},
+        {"PLANES.PIC", pictureFile(pictureHeader(18, 5), pattern(5 * 38400, 1)), ShowResult::NotShowable},
+        {"VTEXT.PIC", pictureFile(vesaText, pattern(8000, 1)), ShowResult::NotShowable},
+        {"VNONE.PIC", pictureFile(vesaUnknown, pattern(8000, 1)), ShowResult::NotShowable},
+        {"SHORT.PIC", shortHeader, ShowResult::TooShort},
+        {"TEXT.PIC", pictureFile(pictureHeader(3), pattern(3999, 1)), ShowResult::TooShort},
+        {"PLANAR.PIC", pictureFile(pictureHeader(18, 2), pattern(2 * 38400 - 1, 1)), ShowResult::TooShort},
+        // 768 DAC bytes and 300 KB, less one byte.
+        {"VESA.PIC", pictureFile(vesa, pattern(768 + 300 * 1024 - 1, 1)), ShowResult::TooShort},
+        {"NONE.PIC", {}, std::nullopt},
+    };
+    for (auto& c : cases)
+        if (c.result) tempDrive.write(c.name, c.file);
     ShowOptions o = recordingModeChanges();
     run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
         int10(m, 1);
         m.mem().fill(FarPtr(0xB800, 0), 0x8000, 0x55);
-        EXPECT_FALSE(show.showFile("C:\\HUGE.PIC", o));
-        EXPECT_FALSE(show.showFile("C:\\SHORT.PIC", o));
-        EXPECT_FALSE(show.showFile("C:\\NONE.PIC", o));
+        for (auto& c : cases) EXPECT_EQ(show.showFile(std::string("C:\\") + c.name, o), c.result) << c.name;
         EXPECT_EQ(m.mem().rd8(bda::at(bda::kVideoMode)), 1);
+        EXPECT_EQ(int10(m, 0x4F03).bx, 1);
     });
     EXPECT_TRUE(modeChanges.empty());
     EXPECT_EQ(videoBytes(FarPtr(0xB800, 0), 0x8000), std::vector<uint8_t>(0x8000, 0x55));
 }
 
-// A file that ends early shows what arrived; nothing past it changes.
-TEST_F(ShowPictureTest, TruncatedDataShowsWhatArrived) {
-    auto cells = pattern(1000, 6);
-    tempDrive.write("P.PIC", pictureFile(pictureHeader(3), cells));
-    std::vector<uint8_t> screen;
-    run([&](Machine& m, DosCalls&, PictureShow& show, Process&) {
-        int10(m, 3);
-        m.mem().fill(FarPtr(0xB800, 0), 4000, 0x55);
-        EXPECT_TRUE(show.showFile("C:\\P.PIC", {}));
-        screen = m.mem().read(FarPtr(0xB800, 0), 4000);
-    });
-    EXPECT_TRUE(std::equal(cells.begin(), cells.end(), screen.begin()));
-    EXPECT_EQ(std::vector<uint8_t>(screen.begin() + 1000, screen.end()), std::vector<uint8_t>(3000, 0x55));
+// VESA pictures land byte for byte in video memory through the banks of
+// the write window (window B when the windows are split), in the mode the
+// header names, through a heap buffer or straight in.
+struct VesaCase {
+    uint16_t mode;
+    uint8_t model;
+    uint32_t sizeKb;
+    bool splitWindows;
+    uint32_t heapFree;
+};
+
+class VesaPictureTest : public ShowPictureTest, public ::testing::WithParamInterface<VesaCase> {};
+
+TEST_P(VesaPictureTest, DataLandsThroughTheBanks) {
+    const VesaCase c = GetParam();
+    MachineProfile profile;
+    profile.module<VideoSettings>().vbeSplitWindows = c.splitWindows;
+    boot(profile);
+    PictureHeader h = pictureHeader(kVesaPicture);
+    h.setWord(kVesaMode, c.mode);
+    for (uint8_t i = 0; i < 16; ++i) h.bytes()[kPalette + i] = uint8_t(15 - i);
+    auto colours = sixteenColours();
+    std::copy(colours.begin(), colours.end(), h.bytes().begin() + kDac);
+    std::vector<uint8_t> dac;
+    if (c.model == kModelPacked) {
+        dac = pattern(768, 50);
+        for (auto& b : dac) b &= 0x3F;
+    }
+    const uint32_t planeBytes = (c.sizeKb + 3) / 4 * 1024;
+    const auto pixels = pattern(c.model == kModelPlanar ? 4 * planeBytes : c.sizeKb * 1024, 51);
+    std::vector<uint8_t> data = dac;
+    data.insert(data.end(), pixels.begin(), pixels.end());
+    tempDrive.write("P.PIC", pictureFile(h, data));
+    uint16_t modeAfter = 0;
+    Regs dac7, dac8, palette7;
+    ASSERT_TRUE(showFrom(3, recordingModeChanges(), c.heapFree, [&](Machine& m, DosCalls&, PictureShow&, Process&) {
+        modeAfter = int10(m, 0x4F03).bx;
+        dac7 = int10(m, 0x1015, 7);
+        dac8 = int10(m, 0x1015, 8);
+        palette7 = int10(m, 0x1007, 7);
+    }));
+    EXPECT_TRUE(modeChanges.empty()) << "VESA modes go through the VBE";
+    EXPECT_EQ(modeAfter, c.mode);
+    if (c.model == kModelPlanar) {
+        for (uint32_t p = 0; p < 4; ++p)
+            EXPECT_TRUE(plane(int(p), planeBytes) == std::vector<uint8_t>(pixels.begin() + p * planeBytes,
+                                                                         pixels.begin() + (p + 1) * planeBytes))
+                << "plane " << p;
+        // Palette register 7 holds 8, the DAC register the header's colour 7 went to.
+        EXPECT_EQ(palette7.bh(), 8);
+        EXPECT_EQ(dac8.dh(), colours[3 * 7]);
+    } else {
+        const auto& vram = pc->video().vram();
+        ASSERT_GE(vram.size(), pixels.size());
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), vram.begin())) << "video memory differs";
+        if (c.model == kModelPacked) {
+            EXPECT_EQ(dac7.dh(), dac[3 * 7]);
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, VesaPictureTest,
+                         ::testing::Values(VesaCase{0x102, kModelPlanar, 234, false, 0},        // 800x600x16
+                                           VesaCase{0x104, kModelPlanar, 384, false, 0x10000},  // 1024x768x16
+                                           VesaCase{0x101, kModelPacked, 300, false, 0},        // 640x480x256
+                                           VesaCase{0x101, kModelPacked, 300, true, 0x10000},
+                                           VesaCase{0x111, kModelDirect, 600, false, 0}));  // 640x480x64K
 
 // Mode 7 goes to B000h on a monochrome adapter, in mode 7.
 TEST_F(ShowPictureTest, Mode7OnTheMonochromeAdapter) {

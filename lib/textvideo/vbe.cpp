@@ -1,9 +1,10 @@
-#include "calib/video_info.h"
+#include "lib/textvideo/vbe.h"
 
-namespace vt::vtalign {
+namespace vt {
 
 namespace {
 constexpr uint8_t kWinExists = 0x01, kWinReadable = 0x02, kWinWritable = 0x04;
+constexpr uint16_t kVbeOk = 0x004F;
 }
 
 VbeInfo readVbeInfo(Memory& mem, FarPtr block) {
@@ -63,4 +64,44 @@ VbeWindows windowsOf(const VbeModeInfo& info) {
     return w;
 }
 
-}  // namespace vt::vtalign
+std::optional<VbeModeInfo> getVbeModeInfo(Memory& mem, const VideoBios& video, uint16_t mode, FarPtr block) {
+    Regs r;
+    r.ax = 0x4F01;
+    r.cx = mode;
+    r.es = block.seg;
+    r.di = block.off;
+    video(r);
+    if (r.ax != kVbeOk) return std::nullopt;
+    return readVbeModeInfo(mem, block);
+}
+
+bool setAnyMode(const VideoBios& video, uint16_t mode) {
+    Regs r;
+    if (mode >= kFirstVbeSetMode) {
+        r.ax = 0x4F02;
+        r.bx = mode;
+        video(r);
+        r = Regs{};
+        r.ax = 0x4F03;
+        video(r);
+        return r.ax == kVbeOk && r.bx == mode;
+    }
+    r.ax = mode;
+    video(r);
+    r = Regs{};
+    r.ax = 0x0F00;
+    video(r);
+    return r.al() == mode;
+}
+
+void setVbeBank(const VideoBios& video, const VbeModeInfo& info, int window, uint32_t bank) {
+    uint32_t granularity = info.WinGranularity ? info.WinGranularity : 64;
+    uint32_t size = info.WinSize ? info.WinSize : 64;
+    Regs r;
+    r.ax = 0x4F05;
+    r.bx = uint16_t(window);
+    r.dx = uint16_t(bank * (size / granularity));
+    video(r);
+}
+
+}  // namespace vt
