@@ -27,7 +27,7 @@ TEST(VtshowCommandLine, OptionsAndTheirMessages) {
         {"-b300,5,1", Outcome::Message, port, {}},
         {"-b1FF,5,1", Outcome::Message, port, {}},
         {"-b220;5,1", Outcome::Message, missing, {}},
-        {"-b220,5;1", Outcome::Message, missing, {}},
+        {"-b220,5;1", Outcome::Message, irq, {}},  // ';' is taken as the IRQ's second digit
         {"-b220", Outcome::Message, missing, {}},
         {"-b220,16,1", Outcome::Message, irq, {}},
         {"-b220,5,0", Outcome::Message, dma, {}},

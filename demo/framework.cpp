@@ -5,6 +5,7 @@
 
 #include "driver/driver_info.h"
 #include "demo/menu_layout.h"
+#include "demo/screens/linked_resource.h"
 #include "lib/runtime/random.h"
 #include "platform/dos/psp.h"
 
@@ -72,7 +73,7 @@ void Framework::ProgramInit() {
     }
     images.Clear();
     int drive = dos.currentDrive();
-    StartDir = dos.cwd(drive + 1).value_or(std::string(1, char('A' + drive)) + ":\\");
+    StartDir = dos.cwd(drive).value_or(std::string(1, char('A' + drive)) + ":\\");
     ProgramDir = programDirectory();
 }
 
@@ -130,7 +131,7 @@ void Framework::UseCalibration(int slot) {
 
 CellBuffer Framework::textVideo() { return CellBuffer(g.mem(), display.TextVideo); }
 
-void Framework::WriteText(const CellBuffer& buffer, uint8_t attribute, int column, int row,
+void Framework::WriteText(CellBuffer buffer, uint8_t attribute, int column, int row,
                           const std::string& text) {
     int cell = CellBuffer::index(row - 1, column - 1);
     for (char c : text) buffer.setCell(cell++, uint16_t(attribute << 8 | uint8_t(c)));
@@ -181,7 +182,7 @@ bool Framework::CheckIdleTimeout() {
         savedBlock = process.heap.alloc(kCgaSaveBytes);
         if (!savedBlock) fatal.outOfMemory();
         cga.CgaGetBlock(*savedBlock, kCgaLeft, kCgaTop, kCgaRight, kCgaBottom);
-        CgaPattern solid;
+        graphics::CgaPattern solid;
         solid.fill(0xFF);
         cga.CgaSetPattern(solid);
         cga.CgaPatternBox(kCgaLeft, kCgaTop, kCgaBoxRight, kCgaBottom, 1);

@@ -14,6 +14,7 @@
 #include "demo/common/fatal_error.h"
 #include "demo/images/image_sets.h"
 #include "demo/images/pictures.h"
+#include "demo/screens/cell_buffer.h"
 #include "demo/screens/screen_engine.h"
 #include "demo/settings.h"
 #include "demo/sound/sound.h"
@@ -84,7 +85,7 @@ public:
     void UseCalibration(int slot);
     // Text into a cell buffer from 1-based (row, column), one cell a
     // character; cells past the buffer's end are dropped.
-    void WriteText(const CellBuffer& buffer, uint8_t attribute, int column, int row, const std::string& text);
+    void WriteText(CellBuffer buffer, uint8_t attribute, int column, int row, const std::string& text);
     // The text video buffer as a cell buffer.
     CellBuffer textVideo();
 
@@ -113,7 +114,7 @@ public:
     TextDisplay display;
     driverclient::DriverClient driver;
     graphics::Graph graph;
-    Cga cga;
+    graphics::Cga cga;
     FatalErrors fatal;
     Sound sound;
     Pictures pictures;

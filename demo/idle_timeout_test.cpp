@@ -44,6 +44,7 @@ public:
                 m.delay(kSecond);
                 fw.IdleSince = fw.ReadTicks() - kIdleTicks - 1;
                 const bool ended = fw.CheckIdleTimeout();
+                m.delay(kSecond);  // the screen as the prompt left it, before the shell writes on it
                 fw.driver.DisableDriver();
                 return ended ? 1 : 0;
             },
@@ -74,10 +75,21 @@ public:
         }
     }
 
-    std::vector<uint32_t> picture() {
+    VideoFrame picture() {
         VideoFrame f;
         session->frame(f);
-        return f.pixels;
+        return f;
+    }
+
+    // The pixels where two pictures differ, as "x,y" (at most a few).
+    static std::string differences(const VideoFrame& a, const VideoFrame& b) {
+        if (a.width != b.width || a.height != b.height) return "the picture's size";
+        std::string found;
+        int count = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            if (a.pixels[i] != b.pixels[i] && count++ < 4)
+                found += std::to_string(i % size_t(a.width)) + "," + std::to_string(i / size_t(a.width)) + " ";
+        return count ? std::to_string(count) + " pixels: " + found : "";
     }
 };
 
@@ -99,17 +111,18 @@ TEST_F(IdleTimeoutTest, ATouchRemovesThePromptAndEverythingComesBack) {
             EXPECT_NE(shown.rowText(12).find("Touch screen"), std::string::npos);
             EXPECT_NE(shown.rowText(13).find("if you need more time"), std::string::npos);
         } else {
-            EXPECT_NE(picture(), pictureBefore);
+            EXPECT_NE(differences(picture(), pictureBefore), "");
         }
         session->fingerDown(c.touchX, c.touchY);
         ASSERT_TRUE(session->runFor(200 * kMillisecond));
         session->fingerUp();
-        ASSERT_TRUE(session->runUntilIdle(5 * kSecond));
-        EXPECT_EQ(session->lastExitCode(), 0);
+        ASSERT_TRUE(session->runFor(200 * kMillisecond));
         if (c.mode == 3)
             EXPECT_EQ(session->screen().cells, cellsBefore);
         else
-            EXPECT_EQ(picture(), pictureBefore);
+            EXPECT_EQ(differences(picture(), pictureBefore), "");
+        ASSERT_TRUE(session->runUntilIdle(5 * kSecond));
+        EXPECT_EQ(session->lastExitCode(), 0);
     }
 }
 
@@ -119,7 +132,7 @@ TEST_F(IdleTimeoutTest, NobodyAnswersForFifteenSecondsAndThePromptStays) {
     ASSERT_TRUE(session->commandRunning());
     ASSERT_TRUE(session->runFor(14 * kSecond));
     EXPECT_TRUE(session->commandRunning());  // 273 ticks are not over yet
-    ASSERT_TRUE(session->runUntilIdle(2 * kSecond));
+    ASSERT_TRUE(session->runUntilIdle(3 * kSecond));
     EXPECT_EQ(session->lastExitCode(), 1);
     EXPECT_TRUE(screenHas("if you need more time"));
 }
