@@ -26,6 +26,7 @@ public:
     BenchDrive& operator=(const BenchDrive&) = delete;
 
     bool ok() const { return ok_; }
+    std::filesystem::path path() const { return path_; }
     // The kit's shell on this drive, without a time limit.
     SessionOptions kitSession() const {
         SessionOptions o;

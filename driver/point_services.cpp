@@ -191,8 +191,11 @@ std::optional<ResidentDriver::Result> ResidentDriver::translateAndLookUp(bool st
     return result;
 }
 
+// Nothing buffered is an empty poll, as for GetPoint.
 ResidentDriver::Result ResidentDriver::pointReady(uint16_t, uint16_t) {
-    return {uint16_t(enabled() && readIndex_ != writeIndex_)};
+    const bool ready = enabled() && readIndex_ != writeIndex_;
+    if (!ready) m_.idlePoll();
+    return {uint16_t(ready)};
 }
 
 // Discards what is buffered; unless told not to wait, keeps discarding until
