@@ -1,11 +1,9 @@
 // The demonstration's costs: its pictures shown (a 640x480x16 picture and a
-// 320x200x256 one, goal under 5 ms of host time each), the main menu's idle
-// timeout and prompt passing in fast mode (goal: the 75 virtual seconds in
-// under one host second), and the host CPU of the menu idle in realtime in
-// the window (goal under 2% of one core; needs a display: run under
-// `xvfb-run -a build/bench/vt_bench --benchmark_filter=Vtshow`).
+// 320x200x256 one, goal under 5 ms of host time each) and the main menu's
+// idle timeout and prompt passing in fast mode (goal: the 75 virtual seconds
+// in under one host second). The idle menu in the window is measured with
+// the other windows (window_bench.cpp).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,18 +14,14 @@
 #include "lib/picture/picture_header.h"
 #include "platform/pc/pc.h"
 
-#if VTKIT_WINDOW_BENCH
-#include "platform/frontends/window/window.h"
-#endif
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+// A session of the kit's shell at its prompt, or false.
+bool booted(vt::bench::BenchDrive& drive, vt::Session& session) {
+    return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * vt::kSecond);
 }
 
 // A 320x200x256 picture: a colour ramp over the whole screen.
@@ -63,7 +57,7 @@ void VtshowShowPicture(benchmark::State& state) {
     static constexpr int kTimes = 20;
     vt::bench::BenchDrive drive;
     vt::Session session(drive.kitSession());
-    if (!drive.ok() || !session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
+    if (!booted(drive, session)) {
         state.SkipWithError("the shell did not reach its prompt");
         return;
     }
@@ -97,7 +91,7 @@ void VtshowMenuTimeoutFastMode(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         vt::Session session(drive.kitSession());
-        if (!drive.ok() || !session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
+        if (!booted(drive, session)) {
             state.SkipWithError("the shell did not reach its prompt");
             return;
         }
@@ -113,43 +107,5 @@ void VtshowMenuTimeoutFastMode(benchmark::State& state) {
 }
 BENCHMARK(VtshowMenuTimeoutFastMode)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-#if VTKIT_WINDOW_BENCH
-// The menu in the window in realtime, its tiles animating.
-void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
-    if (!vt::windowAvailable()) {
-        state.SkipWithError("no display for a window (run under xvfb-run -a)");
-        return;
-    }
-    vt::bench::BenchDrive drive;
-    vt::SessionOptions o = drive.kitSession();
-    o.clock = vt::ClockMode::Realtime;
-    vt::Session session(o);
-    vt::WindowFrontEnd window(session, {});
-    if (!drive.ok() || !session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
-        state.SkipWithError("the shell did not reach its prompt");
-        return;
-    }
-    if (std::string why = window.open(); !why.empty()) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    session.queueCommand("VTSHOW -x");
-    auto turnsFor = [&](std::chrono::seconds d) {
-        for (auto end = Clock::now() + d; Clock::now() < end;)
-            window.turn(Clock::now() + std::chrono::milliseconds(20));
-    };
-    turnsFor(std::chrono::seconds(3));  // the menu drawn
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        double c0 = cpuSeconds();
-        auto w0 = Clock::now();
-        turnsFor(std::chrono::seconds(10));
-        cpu += cpuSeconds() - c0;
-        wall += std::chrono::duration<double>(Clock::now() - w0).count();
-    }
-    state.counters["host_cpu_percent"] = 100 * cpu / wall;
-}
-BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-#endif
 
 }  // namespace

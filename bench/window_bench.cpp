@@ -1,12 +1,14 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
-// after INT 10h has set graphics mode 12h. Needs a display; run under
-// `xvfb-run -a build/bench/vt_bench --benchmark_filter=WindowIdle`. Goal:
-// under 0.5% of one core (counter host_cpu_percent).
+// after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
+// and with VTSHOW's main menu animating its tiles (goal: under 2%). Needs a
+// display; run under `xvfb-run -a build/bench/vt_bench
+// --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <functional>
 
 #include "bench/bench_drive.h"
 #include "platform/frontends/window/window.h"
@@ -19,7 +21,10 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-void WindowIdleHostCpu(benchmark::State& state) {
+// Runs the window at its prompt, lets `start` put something on the screen,
+// waits `settle` for it to show, then measures the host CPU over `measured`.
+void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+                       std::chrono::seconds settle, std::chrono::seconds measured) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
@@ -41,29 +46,47 @@ void WindowIdleHostCpu(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    auto& m = session.pc().machine();
-    uint16_t mode = uint16_t(state.range(0));
-    m.post([&m, mode] {
-        vt::Regs r;
-        r.ax = mode;
-        m.intr(0x10, r);
-    });
+    start(session);
     using Clock = std::chrono::steady_clock;
     auto turnsFor = [&](std::chrono::seconds d) {
         for (auto end = Clock::now() + d; Clock::now() < end;)
             window.turn(Clock::now() + std::chrono::milliseconds(20));
     };
-    turnsFor(std::chrono::seconds(1));  // the mode set and the first pictures
+    turnsFor(settle);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         double c0 = cpuSeconds();
         auto w0 = Clock::now();
-        turnsFor(std::chrono::seconds(5));
+        turnsFor(measured);
         cpu += cpuSeconds() - c0;
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     }
     state.counters["host_cpu_percent"] = 100 * cpu / wall;
 }
+
+// The shell at its prompt in a text or graphics mode.
+void WindowIdleHostCpu(benchmark::State& state) {
+    const uint16_t mode = uint16_t(state.range(0));
+    measureIdleWindow(
+        state,
+        [mode](vt::Session& session) {
+            auto& m = session.pc().machine();
+            m.post([&m, mode] {
+                vt::Regs r;
+                r.ax = mode;
+                m.intr(0x10, r);
+            });
+        },
+        std::chrono::seconds(1), std::chrono::seconds(5));
+}
 BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's main menu, its tiles animating.
+void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
+    measureIdleWindow(
+        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
+        std::chrono::seconds(10));
+}
+BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
