@@ -2,7 +2,8 @@
 # Runs vtpc once on a fresh drive C: and checks its exit code and output.
 #   run_vtpc.sh VTPC CODE [SETUP | CHECK]... -- ARGS...
 # SETUP makes a file in a fresh work directory before the run:
-#   --with NAME TEXT     NAME holds TEXT, with printf escapes (\n) expanded
+#   --with NAME TEXT     NAME holds TEXT, with printf escapes (\n) expanded; NAME may
+#                        name directories on the way (c/TOUCH/X puts X in C:\TOUCH)
 #   --filled NAME BYTES  NAME holds BYTES letters and no line end
 #   --fifo NAME          NAME is a named pipe
 # CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
@@ -21,7 +22,7 @@ expand() { local s=${1//@C@/$work/c}; printf '%s' "${s//@W@/$work}"; }
 checks=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case $1 in
-    --with) printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
+    --with) mkdir -p "$(dirname "$work/$2")"; printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
     --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
     --fifo) mkfifo "$work/$2"; shift 2 ;;
     --file | --min-size | --same) checks+=("$1" "$2" "$3"); shift 3 ;;
