@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/dos/drive_settings.h"
+#include "shell/kit.h"
 #include "lib/graphics/graph.h"
 #include "shell/tests/session_fixture.h"
 
@@ -30,6 +32,33 @@ TEST_F(SessionTest, TheKitShipsTheVga256DriverFile) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto expected = graphics::vga256DriverFile();
     EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+}
+
+// The demonstration a person's run starts names the profile's Sound Blaster
+// when the program can use it.
+TEST(DemoCommand, NamesTheProfilesSoundBlaster) {
+    struct Case {
+        bool present;
+        uint16_t base;
+        int irq, dma;
+        const char* command;
+    };
+    const Case cases[] = {
+        {true, 0x220, 5, 1, "C:\\TOUCH\\VTSHOW -b220,5,1"},
+        {true, 0x240, 10, 3, "C:\\TOUCH\\VTSHOW -b240,10,3"},
+        {false, 0x220, 5, 1, "C:\\TOUCH\\VTSHOW"},
+        {true, 0x300, 5, 1, "C:\\TOUCH\\VTSHOW"},  // a port the command line cannot name
+        {true, 0x220, 5, 0, "C:\\TOUCH\\VTSHOW"},  // nor DMA channel 0
+    };
+    for (const Case& c : cases) {
+        MachineProfile profile;
+        auto& card = profile.module<SoundBlasterSettings>();
+        card.present = c.present;
+        card.base = c.base;
+        card.irq = c.irq;
+        card.dma = c.dma;
+        EXPECT_EQ(demoCommand(profile), c.command);
+    }
 }
 
 // What C:\COMMAND.COM may be that DOS cannot load: the machine does not come up.

@@ -29,6 +29,7 @@ std::string summary(const VtpcOptions& o) {
         if (m.sizeLimit) s << ",limit=" << *m.sizeLimit;
     }
     if (!o.autoexec) s << " no-autoexec";
+    if (!o.demo) s << " prompt";
     if (!o.install) s << " no-install";
     for (auto& e : o.execs) s << " exec=[" << e << "]";
     if (o.scriptFile) s << " script=[" << *o.scriptFile << "]";
@@ -68,6 +69,7 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--realtime"}, "clock=realtime", nullptr},
         {{"--realtime", "--realtime"}, "clock=realtime", nullptr},
         {{"--no-autoexec"}, "no-autoexec", nullptr},
+        {{"--prompt"}, "prompt", nullptr},
         {{"--no-install"}, "no-install", nullptr},
         {{"--config", "pc.ini"}, "config=pc.ini", nullptr},
         {{"--config", "a.ini", "--config", "b.ini"}, "config=b.ini", nullptr},
