@@ -166,6 +166,7 @@ struct TextItem {
 };
 
 struct Window {
+    std::string file;
     int line = 0;
     std::string name;
     uint8_t rows = 0, columns = 0, attribute = 0;
@@ -184,6 +185,7 @@ struct Placement {
 };
 
 struct Screen {
+    std::string file;
     int line = 0;
     std::string name;
     uint8_t background = 0;
@@ -232,6 +234,8 @@ std::vector<uint8_t> encodeItem(const TextItem& t) {
 class Parser {
 public:
     explicit Parser(std::string fileName) : file_(std::move(fileName)) {}
+    // The file the next parse() reads; what it defines is named after it.
+    void setFile(std::string fileName) { file_ = std::move(fileName); }
 
     void parse(std::string_view source) {
         int lineNo = 0;
@@ -304,6 +308,7 @@ private:
 
     void windowHeader(Cursor& c, int line) {
         Window w;
+        w.file = file_;
         w.line = line;
         w.name = newName(c, windows, "window");
         w.rows = uint8_t(c.number("the window's rows", 1, kScreenRows));
@@ -317,6 +322,7 @@ private:
 
     void screenHeader(Cursor& c, int line) {
         Screen s;
+        s.file = file_;
         s.line = line;
         s.name = newName(c, screens, "screen");
         c.expect("background");
@@ -520,16 +526,16 @@ public:
         std::map<std::string, size_t> windowIndex;
         for (size_t i = 0; i < windows.size(); ++i) windowIndex[windows[i].name] = i + 1;
         for (const auto& s : screens) {
-            if (s.placements.empty()) error(s.line, "screen " + s.name + " places no window");
+            if (s.placements.empty()) error(s.file, s.line, "screen " + s.name + " places no window");
             for (const auto& pl : s.placements) {
                 auto it = windowIndex.find(pl.window);
                 if (it == windowIndex.end()) {
-                    error(pl.line, "unknown window " + pl.window);
+                    error(s.file, pl.line, "unknown window " + pl.window);
                     continue;
                 }
                 const Window& w = windows[it->second - 1];
                 if (pl.row + w.rows - 1 > kScreenRows || pl.column + w.columns - 1 > kScreenColumns)
-                    error(pl.line, "window " + w.name + " (" + std::to_string(w.rows) + " x " +
+                    error(s.file, pl.line, "window " + w.name + " (" + std::to_string(w.rows) + " x " +
                                        std::to_string(w.columns) + ") at " + std::to_string(pl.row) + ", " +
                                        std::to_string(pl.column) + " falls outside the 80x25 screen");
             }
@@ -576,24 +582,26 @@ public:
             while (i < windowEnds_.size() && windowEnds_[i] <= kMaxResource) ++i;
             std::string bytes = std::to_string(out_.here());
             if (i < windows.size())
-                error(windows[i].line, "the resource is over 64 KB (" + bytes + " bytes) from window " +
+                error(windows[i].file, windows[i].line, "the resource is over 64 KB (" + bytes + " bytes) from window " +
                                            windows[i].name + " on");
             else
-                error(0, "the resource is over 64 KB (" + bytes + " bytes)");
+                error(file_, 0, "the resource is over 64 KB (" + bytes + " bytes)");
             return {};
         }
         return std::move(out_.bytes);
     }
 
 private:
-    void error(int line, std::string message) { errors.push_back({file_, line, std::move(message)}); }
+    void error(const std::string& file, int line, std::string message) {
+        errors.push_back({file, line, std::move(message)});
+    }
 
     // A list's count (a byte, or a word for up to 65535 items) and the
     // offset the list's own bytes fill in later; too many items is an error
     // on the window's line.
     void countField(const Window& w, size_t n, size_t limit, const char* what) {
         if (n > limit)
-            error(w.line, "window " + w.name + " has " + std::to_string(n) + " " + what + ", more than " +
+            error(w.file, w.line, "window " + w.name + " has " + std::to_string(n) + " " + what + ", more than " +
                               std::to_string(limit));
         if (limit > 255) {
             out_.u16(uint16_t(n));
@@ -656,12 +664,20 @@ std::string CompileError::text() const {
 }
 
 CompileResult compileScreens(std::string_view source, std::string_view fileName) {
+    const SourceFile one{std::string(fileName), std::string(source)};
+    return compileScreens(std::span<const SourceFile>(&one, 1));
+}
+
+CompileResult compileScreens(std::span<const SourceFile> sources) {
     CompileResult result;
-    Parser parser{std::string(fileName)};
-    parser.parse(source);
+    Parser parser{sources.empty() ? std::string() : sources.front().name};
+    for (const SourceFile& f : sources) {
+        parser.setFile(f.name);
+        parser.parse(f.text);
+    }
     result.errors = std::move(parser.errors);
     if (!result.errors.empty()) return result;
-    Layout layout(parser, std::string(fileName));
+    Layout layout(parser, sources.empty() ? std::string() : sources.front().name);
     std::vector<uint8_t> bytes = layout.build();
     result.errors = std::move(layout.errors);
     if (result.errors.empty()) result.bytes = std::move(bytes);

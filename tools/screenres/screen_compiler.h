@@ -59,6 +59,13 @@ struct CompileResult {
 };
 
 CompileResult compileScreens(std::string_view source, std::string_view fileName);
+// Several source files as one resource, in the order given: windows and
+// screens are numbered across them, a placement may name a window of any
+// of them, and each error names its own file.
+struct SourceFile {
+    std::string name, text;
+};
+CompileResult compileScreens(std::span<const SourceFile> sources);
 
 // C++ source that defines vt::vtshow::linkedScreenResource() over `bytes`.
 std::string linkedResourceSource(std::span<const uint8_t> bytes, std::string_view from);

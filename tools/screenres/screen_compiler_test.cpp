@@ -142,5 +142,22 @@ TEST(ScreenCompiler, ResourceOver64KbIsRefusedAtTheWindowThatCrossesIt) {
     EXPECT_TRUE(compileScreens(source.substr(0, source.rfind("window W26")), "big.screens").ok());
 }
 
+// Sources compiled together are one resource: the same bytes as their
+// concatenation, a placement naming a window of another file, and each
+// error naming its own file and line.
+TEST(ScreenCompiler, SeveralSourcesMakeOneResource) {
+    const std::string first = "window A 2 x 4 attr 07h\n  text 0 0 \"ab\"\nend\n";
+    const std::string second = "screen S background 17h\n  place A 3 5\nend\n";
+    const SourceFile both[] = {{"a.screens", first}, {"b.screens", second}};
+    auto together = compileScreens(both);
+    ASSERT_TRUE(together.ok());
+    EXPECT_EQ(together.bytes, compileScreens(first + second, "one.screens").bytes);
+
+    const SourceFile broken[] = {{"a.screens", first}, {"b.screens", "screen T background 17h\n  place B 1 1\nend\n"}};
+    auto failed = compileScreens(broken);
+    ASSERT_EQ(failed.errors.size(), 1u);
+    EXPECT_EQ(failed.errors[0].text(), "b.screens:2: unknown window B");
+}
+
 }  // namespace
 }  // namespace vt::screenres
