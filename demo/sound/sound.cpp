@@ -131,6 +131,10 @@ void Sound::SoundStartup(const SoundCard& card) {
 void Sound::SoundShutdown() {
     if (fmPresent_) instruments_.clear();
     if (dspPresent_) {
+        // An effect still playing stops before its samples' memory goes
+        // back to the heap: the DSP halts and the channel is masked.
+        dspWrite(sb::kHaltDma);
+        g_.out8(dma::kSingleMask, uint8_t(dma::kMaskSet | card_.dma));
         unhookInterrupt();
         heap_.free(samples_);
     }

@@ -232,6 +232,24 @@ TEST_F(SoundTest, EffectsPlayTheirSamplesAtTheirRate) {
     });
 }
 
+// Shutting down while an effect plays stops it: its samples' memory goes
+// back to the heap and the channel must not go on reading it.
+TEST_F(SoundTest, ShutdownStopsAnEffectStillPlaying) {
+    boot();
+    runProgram([&](Machine& m, Process& p) {
+        Sound sound(m, p.heap);
+        sound.SoundStartup({kBase, 5, 1});
+        ASSERT_TRUE(sound.DspPresent());
+        sound.PlayEffect(6);  // 2376 samples, about 216 ms
+        m.delay(20 * kMillisecond);
+        sound.SoundShutdown();
+        const uint16_t left = pc->dma().currentCount(1);
+        m.delay(300 * kMillisecond);
+        EXPECT_EQ(pc->dma().currentCount(1), left) << "no sample fetched after the shutdown";
+        EXPECT_NE(left, 0xFFFF);
+    });
+}
+
 TEST_F(SoundTest, EffectSamplesNeverCrossA64KPage) {
     withCard([&](Machine& m, Process& p, Sound&) {
         // A heap that starts 4 KB below a page boundary, within the program's block.
