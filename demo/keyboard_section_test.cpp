@@ -1,7 +1,10 @@
-// The keyboard's character selection and its type-o-matic schedule.
+// The keyboard's character selection and its type-o-matic schedule; on the
+// kit's PC, the pop-ups over the keyboard putting back every cell.
 #include <gtest/gtest.h>
 
 #include "demo/keyboard_section.h"
+#include "shell/kit.h"
+#include "tests/support/booted_pc.h"
 
 namespace vt::vtshow {
 namespace {
@@ -61,6 +64,55 @@ TEST(KeyboardSection, KeyRepeatSlowThenFastThenEveryTick) {
     EXPECT_FALSE(repeat.Due(217));
     EXPECT_TRUE(repeat.Due(218));
     EXPECT_FALSE(repeat.Due(220));
+}
+
+// VTSHOW on the kit's PC, in the keyboard section with a line typed.
+class KeyboardScreenTest : public testing::BootedSessionTest {
+public:
+    KeyboardScreenTest() : BootedSessionTest(kitShell()) {}
+    void SetUp() override {
+        boot();
+        session->queueCommand("VTSHOW");
+        ASSERT_TRUE(session->runFor(3 * kSecond));
+        touchAt((240 + 0.5) / 640, (420 + 0.5) / 480);  // the menu's keyboard tile
+        ASSERT_TRUE(session->runFor(2 * kSecond));
+        ASSERT_TRUE(screenHas("VANTOR Keyboard"));
+        tap(10, 17);  // "a"
+        tap(77, 17);  // Return
+        tap(16, 17);  // "s"
+    }
+    // A tap on the cell of 1-based column x and row y.
+    void tap(int x, int y) { touchAt((x - 0.5) / 80, (y - 0.5) / 25); }
+    void touchAt(double glassX, double glassY) {
+        session->fingerDown(glassX, glassY);
+        ASSERT_TRUE(session->runFor(100 * kMillisecond));
+        session->fingerUp();
+        ASSERT_TRUE(session->runFor(300 * kMillisecond));
+    }
+};
+
+TEST_F(KeyboardScreenTest, TheInstructionsAndTheIdlePromptPutBackEveryCell) {
+    ASSERT_EQ(session->screen().charAt(2, 5), 'a');  // row 6 after Return
+    ASSERT_EQ(session->screen().charAt(2, 6), 's');
+    const auto before = session->screen().cells;
+
+    tap(8, 2);  // HELP
+    ASSERT_TRUE(screenHas("KEYBOARD INSTRUCTIONS"));
+    tap(16, 17);  // "s", outside the instructions: nothing
+    tap(40, 14);  // on the instructions: closed
+    EXPECT_FALSE(screenHas("KEYBOARD INSTRUCTIONS"));
+    EXPECT_EQ(session->screen().cells, before);
+
+    ASSERT_TRUE(session->runFor(61 * kSecond));
+    ASSERT_TRUE(screenHas("if you need more time"));
+    tap(16, 17);  // answers the prompt; not typed
+    EXPECT_FALSE(screenHas("if you need more time"));
+    EXPECT_EQ(session->screen().cells, before);
+
+    tap(73, 2);  // QUIT
+    ASSERT_TRUE(session->runFor(2 * kSecond));
+    EXPECT_FALSE(screenHas("VANTOR Keyboard"));
+    EXPECT_TRUE(session->commandRunning());  // back at the menu
 }
 
 }  // namespace
