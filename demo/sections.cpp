@@ -1,9 +1,15 @@
 #include "demo/sections.h"
 
+#include "demo/keyboard_section.h"
+
 namespace vt::vtshow {
 
 const SectionTable& vtshowSections() {
-    static const SectionTable sections{};
+    static const SectionTable sections = [] {
+        SectionTable s{};
+        s[14 - 1] = KeyboardSection;
+        return s;
+    }();
     return sections;
 }
 
