@@ -116,7 +116,7 @@ private:
     void BringToFront(int position);
     void WriteInWindow(int n, const std::string& text, uint8_t attribute, int rowOffset, int columnOffset);
     void paint(const Repaint& r);
-    CoverageMap::PaintCell painter() {
+    overlay::PaintCell painter() {
         return [this](const Repaint& r) { paint(r); };
     }
     void storeOrigin(int n, Origin o);
@@ -237,6 +237,7 @@ void OverlayWindows::drawScreen() {
 }
 
 void OverlayWindows::run() {
+    const Console::Output output = fw_.console.output();
     fw_.driver.SetMode(kSectionMode);
     fw_.UseCalibration(kSlotText);
     fw_.driver.StartTouch();
@@ -249,6 +250,7 @@ void OverlayWindows::run() {
     // The records go with the section; the driver must not keep them.
     fw_.driver.SetWindowList(FarPtr());
     fw_.display.HideCursor();
+    fw_.console.setOutput(output);
 }
 
 void OverlayWindows::touchLoop() {
