@@ -1,6 +1,7 @@
 #include "demo/sections.h"
 
 #include "demo/keyboard_section.h"
+#include "demo/overlay_section.h"
 
 namespace vt::vtshow {
 
@@ -8,6 +9,7 @@ const SectionTable& vtshowSections() {
     static const SectionTable sections = [] {
         SectionTable s{};
         s[14 - 1] = KeyboardSection;
+        s[15 - 1] = RunOverlayWindows;
         return s;
     }();
     return sections;
