@@ -51,7 +51,7 @@ struct Popup {
 class TellerSession {
 public:
     explicit TellerSession(Framework& fw)
-        : fw_(fw), screens_(fw.screens), offscreen_(fw, CellBuffer::kCells * 2),
+        : fw_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
           accountWindow_(screens_.FindEntry("BANKACCT", true)) {}
 
     void Visit();

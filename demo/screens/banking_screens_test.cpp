@@ -48,7 +48,7 @@ TEST_F(BankingScreensTest, WindowsHaveTheirSizesZonesAndTexts) {
         EXPECT_EQ(view.rows(), w.rows);
         EXPECT_EQ(view.columns(), w.columns);
         EXPECT_EQ(view.attribute(), w.attribute);
-        EXPECT_EQ(view.zones().count, w.zones);
+        EXPECT_EQ(int(view.zones().count), w.zones);
         EXPECT_EQ(texts(index), w.texts);
     }
 }
