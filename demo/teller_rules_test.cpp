@@ -123,7 +123,9 @@ TEST(TellerRules, DebitsPerAccount) {
         EXPECT_EQ(balances.Debit(c.account, c.amount), c.expected);
         EXPECT_EQ(balances[c.account], c.after);
         for (int other = 0; other < kAccounts; ++other)
-            if (other != c.account) EXPECT_EQ(balances[other], kInitialBalances[size_t(other)]);
+            if (other != c.account) {
+                EXPECT_EQ(balances[other], kInitialBalances[size_t(other)]);
+            }
     }
 }
 
