@@ -1,5 +1,6 @@
 #include "demo/sections.h"
 
+#include "demo/banking_section.h"
 #include "demo/keyboard_section.h"
 #include "demo/overlay_section.h"
 
@@ -8,6 +9,7 @@ namespace vt::vtshow {
 const SectionTable& vtshowSections() {
     static const SectionTable sections = [] {
         SectionTable s{};
+        s[7 - 1] = BankingSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = RunOverlayWindows;
         return s;
