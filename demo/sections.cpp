@@ -2,6 +2,7 @@
 
 #include "demo/banking_section.h"
 #include "demo/keyboard_section.h"
+#include "demo/output_section.h"
 #include "demo/overlay_section.h"
 
 namespace vt::vtshow {
@@ -12,6 +13,7 @@ const SectionTable& vtshowSections() {
         s[7 - 1] = BankingSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = RunOverlayWindows;
+        s[16 - 1] = OutputSection;
         return s;
     }();
     return sections;
