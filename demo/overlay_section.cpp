@@ -429,7 +429,7 @@ void OverlayWindows::NoiseBurst() {
 
 }  // namespace
 
-void RunOverlayWindows(Framework& fw) {
+void OverlaySection(Framework& fw) {
     OverlayWindows section(fw);
     section.run();
 }

@@ -12,6 +12,6 @@
 namespace vt::vtshow {
 
 // Runs until QUIT is pressed or the idle prompt goes unanswered.
-void RunOverlayWindows(Framework& fw);
+void OverlaySection(Framework& fw);
 
 }  // namespace vt::vtshow

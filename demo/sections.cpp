@@ -12,7 +12,7 @@ const SectionTable& vtshowSections() {
         SectionTable s{};
         s[7 - 1] = BankingSection;
         s[14 - 1] = KeyboardSection;
-        s[15 - 1] = RunOverlayWindows;
+        s[15 - 1] = OverlaySection;
         s[16 - 1] = OutputSection;
         return s;
     }();
