@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "bench/bench_drive.h"
 #include "demo/common/fatal_error.h"
@@ -22,6 +24,15 @@ using Clock = std::chrono::steady_clock;
 // A session of the kit's shell at its prompt, or false.
 bool booted(vt::bench::BenchDrive& drive, vt::Session& session) {
     return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * vt::kSecond);
+}
+
+// Runs `command` at the prompt to its end: the host seconds it took, or
+// nothing when it did not end with exit code 0 within `limit`.
+std::optional<double> timedCommand(vt::Session& session, const std::string& command, vt::Nanos limit) {
+    auto start = Clock::now();
+    session.queueCommand(command);
+    if (!session.runUntilIdle(limit) || session.lastExitCode() != 0) return std::nullopt;
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // A 320x200x256 picture: a colour ramp over the whole screen.
@@ -72,13 +83,12 @@ void VtshowShowPicture(benchmark::State& state) {
     double seconds = 0;
     int shown = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
-        session.queueCommand("C:\\SHOWPIC");
-        if (!session.runUntilIdle(600 * vt::kSecond) || session.lastExitCode() != 0) {
+        auto took = timedCommand(session, "C:\\SHOWPIC", 600 * vt::kSecond);
+        if (!took) {
             state.SkipWithError("the pictures were not shown");
             return;
         }
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += *took;
         shown += kTimes;
     }
     state.counters["host_ms_per_picture"] = 1000 * seconds / shown;
@@ -95,13 +105,12 @@ void VtshowMenuTimeoutFastMode(benchmark::State& state) {
             state.SkipWithError("the shell did not reach its prompt");
             return;
         }
-        auto start = Clock::now();
-        session.queueCommand("VTSHOW");
-        if (!session.runUntilIdle(120 * vt::kSecond) || session.lastExitCode() != 0) {
+        auto took = timedCommand(session, "VTSHOW", 120 * vt::kSecond);
+        if (!took) {
             state.SkipWithError("the menu did not time out");
             return;
         }
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += *took;
     }
     state.counters["host_s_per_timeout"] = seconds / double(state.iterations());
 }

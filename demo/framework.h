@@ -19,9 +19,11 @@
 #include "demo/settings.h"
 #include "demo/sound/sound.h"
 #include "lib/console/console.h"
+#include "lib/dataarea/data_area.h"
 #include "lib/driverclient/driver_client.h"
 #include "lib/graphics/cga_graphics.h"
 #include "lib/graphics/graph.h"
+#include "lib/picture/show_picture.h"
 #include "lib/runtime/dos_calls.h"
 #include "lib/runtime/random.h"
 #include "lib/textvideo/textvideo.h"
@@ -43,13 +45,25 @@ inline constexpr std::array<uint16_t, 4> kSlotModes = {3, 4, 18, 19};
 inline constexpr uint32_t kIdleTicks = 1092;   // about 60 s
 inline constexpr uint32_t kAnswerTicks = 273;  // about 15 s
 
-// The program memory the framework's parts keep their records in.
+// The program memory the framework's parts keep their records in: one
+// block of kFrameworkArea.bytes() laid out by the area.
+inline constexpr dataarea::DataArea kFrameworkArea{{
+    {"dos scratch", DosCalls::kScratchBytes},
+    {"driver client", driverclient::DriverClient::kDataBytes},
+    {"display scratch", TextDisplay::kScratchBytes},
+    {"graph scratch", graphics::Graph::kScratchBytes},
+    {"picture scratch", picture::PictureShow::kScratchBytes},
+}};
+
 struct FrameworkMemory {
-    FarPtr dosScratch;      // DosCalls::kScratchBytes
-    FarPtr driverData;      // DriverClient::kDataBytes
-    FarPtr displayScratch;  // TextDisplay::kScratchBytes
-    FarPtr graphScratch;    // Graph::kScratchBytes
-    FarPtr pictureScratch;  // PictureShow::kScratchBytes
+    FarPtr dosScratch, driverData, displayScratch, graphScratch, pictureScratch;
+
+    // The parts' places in a block laid out by kFrameworkArea.
+    static FrameworkMemory at(FarPtr block) {
+        return {block + kFrameworkArea.offset("dos scratch"), block + kFrameworkArea.offset("driver client"),
+                block + kFrameworkArea.offset("display scratch"), block + kFrameworkArea.offset("graph scratch"),
+                block + kFrameworkArea.offset("picture scratch")};
+    }
 };
 
 // Where the graphics prompt of the idle timeout goes and how it is drawn.

@@ -12,11 +12,7 @@
 namespace vt::vtshow {
 namespace {
 
-// The program memory the framework's parts keep their records in.
-constexpr uint16_t kDataParas = 0x120;
-FrameworkMemory memoryAt(FarPtr data) {
-    return {data, data + 0xA00, data + 0xA80, data + 0xB40, data + 0xBC0};
-}
+constexpr uint16_t kDataParas = kFrameworkArea.paragraphs();
 
 // The kit's PC with the driver installed by AUTOEXEC.BAT and a program that
 // draws a screen in the mode its command line names, lets a second pass,
@@ -30,7 +26,7 @@ public:
         testing::installProgram(
             session->pc().dos(), drive, "PROMPT.EXE", "PROMPT",
             [](Machine& m, Process& p) {
-                Framework fw(m, p, memoryAt(p.data));
+                Framework fw(m, p, FrameworkMemory::at(p.data));
                 fw.display.DetectTextDisplay();
                 fw.driver.DetectDriver();
                 fw.driver.CheckDriver();

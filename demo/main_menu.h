@@ -11,6 +11,7 @@
 
 #include "demo/framework.h"
 #include "demo/menu_layout.h"
+#include "driver/window_records.h"
 
 namespace vt::vtshow {
 
@@ -25,7 +26,8 @@ using Section = std::function<void(Framework&)>;
 using SectionTable = std::array<Section, 16>;
 
 // Bytes of the menu's window record: the header and sixteen zones.
-inline constexpr uint16_t kMenuWindowBytes = 42 + 16 * 40;
+inline constexpr uint16_t kMenuWindowBytes =
+    vtdrvr::kWindowHeaderSize + uint16_t(menu::kZones.size()) * vtdrvr::kZoneRecordSize;
 
 class MainMenu {
 public:

@@ -16,11 +16,7 @@ namespace {
 using namespace vtshow;
 
 constexpr dataarea::DataArea kDataArea{{
-    {"dos scratch", DosCalls::kScratchBytes},
-    {"driver client", driverclient::DriverClient::kDataBytes},
-    {"display scratch", TextDisplay::kScratchBytes},
-    {"graph scratch", graphics::Graph::kScratchBytes},
-    {"picture scratch", picture::PictureShow::kScratchBytes},
+    {"framework", kFrameworkArea.bytes(), 2},
     {"menu window", kMenuWindowBytes, 2},
 }};
 
@@ -40,11 +36,7 @@ bool vgaOrMcga(Guest& g) {
 class Vtshow : public Program {
 public:
     int main(Guest& g, Process& p) override {
-        FrameworkMemory memory{p.data + kDataArea.offset("dos scratch"), p.data + kDataArea.offset("driver client"),
-                               p.data + kDataArea.offset("display scratch"),
-                               p.data + kDataArea.offset("graph scratch"),
-                               p.data + kDataArea.offset("picture scratch")};
-        Framework fw(g, p, memory);
+        Framework fw(g, p, FrameworkMemory::at(p.data + kDataArea.offset("framework")));
         Settings& s = fw.settings;
 
         fw.ProgramInit();                                                         // 1
