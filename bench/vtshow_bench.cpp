@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/bench_drive.h"
-#include "demo/common/fatal_error.h"
-#include "demo/images/pictures.h"
+#include "demo/framework/common/fatal_error.h"
+#include "demo/framework/images/pictures.h"
 #include "lib/picture/picture_header.h"
 #include "platform/pc/pc.h"
 

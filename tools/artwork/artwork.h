@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/menu_layout.h"
+#include "demo/framework/menu_layout.h"
 
 namespace vt::artwork {
 

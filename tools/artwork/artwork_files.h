@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "demo/common/data_file.h"
+#include "demo/framework/common/data_file.h"
 
 namespace vt::vtshow {
 

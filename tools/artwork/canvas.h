@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "demo/menu_layout.h"
+#include "demo/framework/menu_layout.h"
 #include "lib/graphics/graph.h"
 
 namespace vt::artwork {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     for (const auto& e : result.errors) std::fprintf(stderr, "%s\n", e.text().c_str());
     if (!result.ok()) return 1;
     std::ofstream out(argv[1], std::ios::binary);
-    out << vt::screenres::linkedResourceSource(result.bytes, "demo/screens/*.screens");
+    out << vt::screenres::linkedResourceSource(result.bytes, "demo/framework/screens/*.screens");
     if (!out) {
         std::fprintf(stderr, "screenres: cannot write %s\n", argv[1]);
         return 1;

@@ -1,0 +1,326 @@
+#include "demo/framework/framework.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "driver/driver_info.h"
+#include "demo/framework/menu_layout.h"
+#include "demo/framework/screens/linked_resource.h"
+#include "lib/runtime/random.h"
+#include "platform/dos/psp.h"
+
+namespace vt::vtshow {
+
+namespace {
+
+// The processor flags' bits 12-15: all four read back set on processors
+// older than the 80286.
+constexpr uint16_t kFlagsHighNibble = 0xF000;
+
+constexpr uint8_t kMultiplex = 0x2F;
+constexpr uint16_t kNetworkCheck = 0x5F00;
+
+// The prompt in the graphics modes: what it covers, where its lines go.
+constexpr GraphicsPrompt kVgaPrompt{216, 192, 432, 274, 2, 16};
+constexpr GraphicsPrompt kVga256Prompt{112, 96, 224, 128, 1, 8};
+// The four-colour prompt: the block saved, the box drawn, the text cells.
+constexpr int kCgaLeft = 112, kCgaTop = 96, kCgaRight = 224, kCgaBottom = 128, kCgaBoxRight = 216;
+constexpr int kCgaTextColumn = 15, kCgaTextRow = 13;
+constexpr uint16_t kCgaSaveBytes = 2000;
+
+const char* const kPromptLines[] = {"Touch screen", "if you need ", " more time  "};
+
+// Screensaver: directions 1-8 clockwise from up-right.
+constexpr int kDirectionX[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+constexpr int kDirectionY[9] = {0, -1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kSpriteStep = 2;
+constexpr Nanos kSpriteFrame = kSecond / 70;
+
+}  // namespace
+
+Framework::Framework(Guest& guest, Process& p, const FrameworkMemory& memory)
+    : g(guest),
+      process(p),
+      dos(guest, memory.dosScratch),
+      console(guest),
+      display(guest, memory.displayScratch),
+      driver(guest, memory.driverData),
+      graph(guest, memory.graphScratch),
+      cga(guest, console),
+      fatal(guest, dos),
+      sound(guest, p.heap),
+      pictures(guest, dos, p.heap, fatal, memory.pictureScratch),
+      images(guest, dos, p.heap, fatal, graph),
+      screens(linkedScreenResource()) {}
+
+// ---- Program start ------------------------------------------------------
+
+bool Framework::CpuIs286() { return (g.flagsRoundTrip(0) & kFlagsHighNibble) != kFlagsHighNibble; }
+
+void Framework::ProgramInit() {
+    if (!CpuIs286()) fatal.end("80286 or higher required.", 1);
+    // The stroked fonts and the EGA/VGA driver are part of the library.
+    GraphicsState = kTextState;
+    {
+        // A network redirector check whose answer the program does not use,
+        // with the console's output through the BIOS meanwhile.
+        Console::Output before = console.output();
+        console.setOutput(Console::Output::Bios);
+        Regs r;
+        r.ax = kNetworkCheck;
+        g.intr(kMultiplex, r);
+        console.setOutput(before);
+    }
+    images.Clear();
+    int drive = dos.currentDrive();
+    StartDir = dos.cwd(drive).value_or(std::string(1, char('A' + drive)) + ":\\");
+    ProgramDir = programDirectory();
+}
+
+// The program's directory: the path DOS 3 and later put behind the
+// environment (after its double NUL and a word count), up to its last
+// backslash. Empty under DOS 2.
+std::string Framework::programDirectory() {
+    if (dos.version().first < 3) return "";
+    Memory& mem = g.mem();
+    uint16_t envSeg = mem.rd16(FarPtr(process.psp, PspView::kEnvironment));
+    if (envSeg == 0) return "";
+    uint16_t off = 0;
+    while (off < 0x7FF0 && !(mem.rd8(FarPtr(envSeg, off)) == 0 && mem.rd8(FarPtr(envSeg, uint16_t(off + 1))) == 0))
+        ++off;
+    if (off >= 0x7FF0) return "";
+    std::string path = mem.readAsciiz(FarPtr(envSeg, uint16_t(off + 4)), 128);
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+bool Framework::ChangeToDirectory(const std::string& path) {
+    if (path.empty()) return true;
+    dos.setDrive(std::toupper(uint8_t(path[0])) - 'A');
+    // A drive root keeps its backslash: "C:" alone would be the drive's
+    // current directory.
+    return dos.chdir(path.size() == 2 && path[1] == ':' ? path + "\\" : path);
+}
+
+// ---- Screens --------------------------------------------------------------
+
+bool Framework::OpenGraphics(int state) {
+    GraphicsState = state;
+    if (state == kVga256State)
+        graph.initGraph(vga256Driver, 0);
+    else
+        graph.initGraph(graphics::kVga, graphics::kVgaHi);
+    int result = graph.graphResult();
+    if (result == graphics::grOk) return true;
+    dos.print("INITGRAPH Error: " + graphics::Graph::graphErrorMsg(result) + "\r\n");
+    return false;
+}
+
+void Framework::CloseGraphics() {
+    if (GraphicsState == kVgaState || GraphicsState == kVga256State) {
+        images.FreeImages();
+        if (graph.active()) graph.closeGraph();
+    }
+    GraphicsState = kTextState;
+}
+
+void Framework::UseCalibration(int slot) {
+    if (slot < 1 || slot > int(CalibrationSlot.size())) return;
+    driver.SetRangeValues(driverclient::kCalibrationRangeCode, CalibrationSlot[size_t(slot - 1)]);
+}
+
+CellBuffer Framework::textVideo() { return CellBuffer(g.mem(), display.TextVideo); }
+
+void Framework::WriteText(CellBuffer buffer, uint8_t attribute, int column, int row,
+                          const std::string& text) {
+    int cell = CellBuffer::index(row - 1, column - 1);
+    for (char c : text) buffer.setCell(cell++, uint16_t(attribute << 8 | uint8_t(c)));
+}
+
+// ---- Touch ------------------------------------------------------------------
+
+bool Framework::ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch) {
+    bool point = driver.GetPoint(x, y, untouch);
+    if (console.KeyPressed()) console.ReadKey();
+    return point;
+}
+
+bool Framework::ReadTouch(int16_t& x, int16_t& y, bool& untouch) {
+    bool point = ReadTouchRaw(x, y, untouch);
+    if (point) {
+        y = std::min<int16_t>(y, 24);
+        IdleSince = ReadTicks();
+    }
+    return point;
+}
+
+// ---- Idle timeout -------------------------------------------------------------
+
+bool Framework::CheckIdleTimeout() {
+    if (!settings.SectionTimeout) return false;
+    if (ReadTicks() - IdleSince <= kIdleTicks) return false;
+    sound.TimeoutSound();
+
+    Regs mode;
+    mode.ax = 0x0F00;
+    g.intr(0x10, mode);
+    const uint8_t videoMode = mode.al() & 0x7F;
+
+    // Text: the saved cells and where they came from.
+    std::vector<uint16_t> savedCells;
+    uint8_t row = 0, column = 0, rows = 0, columns = 0;
+    // Graphics: the saved block.
+    std::optional<FarPtr> savedBlock;
+    const GraphicsPrompt* prompt = nullptr;
+
+    if (videoMode == 3 || videoMode == 7) {
+        uint16_t screen = screens.FindEntry("EQUALIZE", false);
+        uint16_t window = screens.FindEntry("TIMEOUT", true);
+        savedCells.resize(screens.WindowSaveSize(window) / 2);
+        screens.OpenPopup(textVideo(), screen, window, savedCells, row, column, rows, columns);
+    } else if (videoMode == 4) {
+        savedBlock = process.heap.alloc(kCgaSaveBytes);
+        if (!savedBlock) fatal.outOfMemory();
+        cga.CgaGetBlock(*savedBlock, kCgaLeft, kCgaTop, kCgaRight, kCgaBottom);
+        graphics::CgaPattern solid;
+        solid.fill(0xFF);
+        cga.CgaSetPattern(solid);
+        cga.CgaPatternBox(kCgaLeft, kCgaTop, kCgaBoxRight, kCgaBottom, 1);
+        const int x = console.WhereX(), y = console.WhereY();
+        const uint8_t attribute = console.TextAttr;
+        console.TextAttr = 2;
+        for (int i = 0; i < 3; ++i) {
+            console.GotoXY(kCgaTextColumn, kCgaTextRow + i);
+            console.Write(kPromptLines[i]);
+        }
+        console.GotoXY(x, y);
+        console.TextAttr = attribute;
+    } else if ((videoMode == 18 || videoMode == 19) && graph.active()) {
+        prompt = videoMode == 18 ? &kVgaPrompt : &kVga256Prompt;
+        savedBlock = process.heap.alloc(graph.imageSize(prompt->x, prompt->y, prompt->right, prompt->bottom));
+        if (!savedBlock) fatal.outOfMemory();
+        graph.getImage(prompt->x, prompt->y, prompt->right, prompt->bottom, *savedBlock);
+        drawGraphicsPrompt(*prompt);
+    }
+
+    const uint32_t shown = ReadTicks();
+    bool answered = false;
+    while (!(answered = driver.PointReady()) && ReadTicks() - shown <= kAnswerTicks) {
+    }
+    if (answered) {
+        if (!savedCells.empty()) {
+            ScreenEngine::ClosePopup(textVideo(), savedCells, row, column, rows, columns);
+        } else if (savedBlock && videoMode == 4) {
+            cga.CgaPutBlock(*savedBlock, kCgaLeft, kCgaBottom);
+        } else if (savedBlock && prompt) {
+            graph.putImage(prompt->x, prompt->y, *savedBlock, graphics::CopyPut);
+        }
+        IdleSince = ReadTicks();
+    }
+    driver.FlushPoints();
+    if (savedBlock) process.heap.free(*savedBlock);
+    return !answered;
+}
+
+// A black panel with a shaded shadow in the 8x8 font's block characters,
+// then the three lines in light red; the text settings as they were.
+void Framework::drawGraphicsPrompt(const GraphicsPrompt& p) {
+    const auto before = graph.getTextSettings();
+    const int colour = graph.getColor();
+    graph.setTextStyle(graphics::DefaultFont, graphics::HorizDir, p.size);
+    graph.setTextJustify(graphics::LeftText, graphics::TopText);
+    const std::string solid(12, '\xDB');
+    const std::string panelLines[] = {solid, solid + '\xB1', solid + '\xB1', ' ' + std::string(12, '\xB1')};
+    graph.setColor(0);
+    for (int i = 0; i < 4; ++i) graph.outTextXY(p.x, p.y + i * p.lineStep, panelLines[i]);
+    graph.setColor(12);
+    for (int i = 0; i < 3; ++i) graph.outTextXY(p.x, p.y + i * p.lineStep, kPromptLines[i]);
+    graph.setTextStyle(before.font, before.direction, before.size);
+    graph.setTextJustify(before.horizontal, before.vertical);
+    graph.setColor(colour);
+}
+
+// ---- Screensaver ----------------------------------------------------------------
+
+// A sprite's turn at a wall.
+int Bounce(int wall, int d, Random& random) {
+    if (wall == 3) {
+        d += 4;
+    } else if (d % 2 == 0) {
+        d += int(random.next(3)) - 1;
+    } else if (wall == 1) {
+        d += (d == 1 || d == 5) ? -int(random.next(2) + 2) : int(random.next(2) + 2);
+    } else {
+        d += (d == 1 || d == 5) ? int(random.next(2) + 2) : -int(random.next(2) + 2);
+    }
+    if (d >= 9) d -= 8;
+    if (d <= 0) d += 8;
+    return d;
+}
+
+void Framework::Screensaver() {
+    Random random = Random::fromClock(dos);
+    if (!OpenGraphics(kVgaState)) return;
+    graph.setRgbPalette(menu::kSaverGoldEntry, menu::kSaverGold[0], menu::kSaverGold[1], menu::kSaverGold[2]);
+    images.LoadImageSet("SCRNSAVE.IMG", 1, GraphicsState);
+
+    struct Sprite {
+        int image, x, y, direction = 1, limitX = 0, limitY = 0;
+    };
+    const bool plainName = settings.CompanyName == kDefaultCompanyName;
+    Sprite sprites[2] = {plainName ? Sprite{menu::kSaverLogoImage, menu::kSaverLogoX, menu::kSaverLogoY}
+                                   : Sprite{menu::kSaverPlateImage, menu::kSaverPlateX, menu::kSaverPlateY},
+                         Sprite{menu::kSaverSecondImage, menu::kSaverSecondX, menu::kSaverSecondY}};
+    for (Sprite& s : sprites) images.PutSetImage(s.x, s.y, 1, s.image, 0);
+    if (!plainName) {
+        WriteCompanyName(menu::kSaverNameY);
+        FarPtr plate = images.image(1, 2);
+        const int w = int16_t(g.mem().rd16(plate)), h = int16_t(g.mem().rd16(plate + 2));
+        graph.getImage(sprites[0].x, sprites[0].y, sprites[0].x + w, sprites[0].y + h, plate);
+    }
+    for (Sprite& s : sprites) {
+        FarPtr block = images.image(1, s.image);
+        s.direction = int(random.next(8)) + 1;
+        s.limitX = 630 - int16_t(g.mem().rd16(block));
+        s.limitY = 470 - int16_t(g.mem().rd16(block + 2));
+    }
+    UseCalibration(kSlotVga16);
+    driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE);
+    driver.StartTouch();
+
+    int16_t x = 0, y = 0;
+    bool untouch = false;
+    while (!driver.GetPoint(x, y, untouch) && !console.KeyPressed()) {
+        for (Sprite& s : sprites) {
+            int wall = 0;
+            s.x += kSpriteStep * kDirectionX[s.direction];
+            if (s.x < 2) s.x = 2, wall = 1;
+            if (s.x > s.limitX) s.x = s.limitX, wall = 1;
+            s.y += kSpriteStep * kDirectionY[s.direction];
+            if (s.y < 2) s.y = 2, wall += 2;
+            if (s.y > s.limitY) s.y = s.limitY, wall += 2;
+            if (wall > 0) s.direction = Bounce(wall, s.direction, random);
+        }
+        for (Sprite& s : sprites) images.PutSetImage(s.x, s.y, 1, s.image, 0);
+        // One step a display frame, so the sprites glide at the same pace
+        // on every machine.
+        g.delay(kSpriteFrame);
+    }
+    if (console.KeyPressed()) console.ReadKey();
+    CloseGraphics();
+    driver.StopTouch();
+    display.HideCursor();
+}
+
+void Framework::WriteCompanyName(int y) {
+    const int length = int(settings.CompanyName.size());
+    graph.setTextStyle(graphics::SmallFont, graphics::HorizDir, 0);
+    graph.setUserCharSize(2, 1, 2, 1);
+    graph.setTextJustify(graphics::LeftText, graphics::TopText);
+    graph.setColor(0);
+    const int x = menu::kNameX - menu::kNameCharStep * length;
+    graph.outTextXY(x, y, settings.CompanyName);
+    graph.outTextXY(x + 1, y, settings.CompanyName);
+}
+
+}  // namespace vt::vtshow

@@ -1,0 +1,130 @@
+#include "demo/framework/main_menu.h"
+
+#include "driver/driver_info.h"
+#include "driver/window_records.h"
+
+namespace vt::vtshow {
+
+namespace {
+
+// Byte 11 of a zone record holds its menu value.
+constexpr uint16_t kZoneValueByte = 11;
+constexpr uint32_t kAnimationTicks = 5;
+constexpr int kFrames = 11;
+constexpr uint16_t kMenuMode = vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE |
+                               vtdrvr::MODE_ZONES | vtdrvr::MODE_NO_PRESSURE;
+constexpr uint8_t kEsc = 0x1B;
+
+bool startsSection(int v) { return v == 1 || (v >= 4 && v <= 99); }
+
+}  // namespace
+
+MainMenu::MainMenu(Framework& fw, FarPtr window, const SectionTable& sections)
+    : fw_(fw), window_(window), sections_(sections) {
+    buildWindow();
+}
+
+void MainMenu::buildWindow() {
+    using namespace vtdrvr;
+    Memory& mem = fw_.g.mem();
+    mem.fill(window_, kMenuWindowBytes, 0);
+    WindowRecordView w(mem, window_);
+    RangeWords{0, 639, 0, 479, 1, 15}.write(mem, w.range());
+    w.setZoneCount(int16_t(menu::kZones.size()));
+    for (size_t i = 0; i < menu::kZones.size(); ++i) {
+        const menu::Rect& r = menu::kZones[i].rect;
+        ZoneRecordView zone = w.zone(int16_t(i));
+        zone.setRect({int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom)});
+        mem.wr8(zone.base() + kZoneValueByte, menu::kZones[i].value);
+    }
+}
+
+bool MainMenu::ShowMenuScreen() {
+    fw_.display.HideCursor();
+    fw_.console.GotoXY(1, 1);
+    fw_.IdleSince = fw_.ReadTicks();
+    animationClock_ = fw_.IdleSince;
+    fw_.UseCalibration(kSlotVga16);
+    fw_.driver.SetMode(kMenuMode);
+    fw_.driver.SetWindowList(window_);
+    fw_.driver.StartTouch();
+    if (!fw_.OpenGraphics(kVgaState)) return false;
+    fw_.pictures.ShowPicture("MAINMENU.PIC", fw_.display.AdapterClass);
+    F = 1;
+    C = 0;
+    fw_.images.LoadImageSet("MAINMEN2.IMG", 1, fw_.GraphicsState);
+    if (fw_.settings.CompanyName != kDefaultCompanyName) {
+        fw_.images.PutSetImage(menu::kNamePlateX, menu::kNamePlateY, 1, menu::kNamePlateImage, 0);
+        fw_.WriteCompanyName(menu::kNameY);
+    } else {
+        fw_.images.PutSetImage(menu::kLogoX, menu::kLogoY, 1, menu::kLogoImage, 0);
+    }
+    return true;
+}
+
+int MainMenu::PollMenu() {
+    if (fw_.console.KeyPressed()) {
+        if (uint8_t(fw_.console.ReadKey()) == kEsc) return kExitValue;
+    }
+    int16_t x = 0, zone = 0;
+    bool untouch = false;
+    if (!fw_.driver.GetPoint(x, zone, untouch)) return kNoValue;
+    int value = 0;
+    if (zone >= 0 && zone < int(menu::kZones.size()))
+        value = fw_.g.mem().rd8(vtdrvr::WindowRecordView(fw_.g.mem(), window_).zone(zone).base() + kZoneValueByte);
+    if (value == kExitValue) {
+        if (!fw_.settings.MenuTimeout && !ExitArmed) value = kNoValue;
+    } else if (value == kArmExitValue) {
+        ExitArmed = true;
+        value = kNoValue;
+    } else {
+        ExitArmed = false;
+    }
+    if (startsSection(value)) fw_.sound.ClickSound();
+    return value;
+}
+
+void MainMenu::AnimateMenu() {
+    const uint32_t now = fw_.ReadTicks();
+    if (now - animationClock_ <= kAnimationTicks) return;
+    if (++F > kFrames) {
+        F = 1;
+        C = (C + 1) % int(menu::kFirstSequence.size());
+    }
+    for (const auto* sequence : {&menu::kFirstSequence, &menu::kSecondSequence}) {
+        const menu::Tile& tile = menu::kTiles[size_t((*sequence)[size_t(C)])];
+        fw_.images.PutSetImage(tile.x, tile.y, 1, tile.firstImage + F % menu::kFramesPerTile, 0);
+    }
+    animationClock_ = now;
+}
+
+void MainMenu::LeaveMenu() {
+    fw_.CloseGraphics();
+    fw_.display.HideCursor();
+    fw_.sound.ToneOff();
+    fw_.driver.StopTouch();
+}
+
+void MainMenu::RunMainMenu() {
+    ExitArmed = false;
+    while (ShowMenuScreen()) {
+        int v;
+        for (;;) {
+            v = PollMenu();
+            AnimateMenu();
+            if (startsSection(v)) break;
+            const Settings& s = fw_.settings;
+            if ((s.MenuTimeout || s.MenuScreensaver) && fw_.CheckIdleTimeout()) break;
+        }
+        LeaveMenu();
+        if (v == kNoValue) {
+            if (fw_.settings.MenuTimeout) return;
+            if (fw_.settings.MenuScreensaver) fw_.Screensaver();
+            continue;
+        }
+        if (v == kExitValue) return;
+        if (v >= 1 && v <= int(sections_.size()) && sections_[size_t(v - 1)]) sections_[size_t(v - 1)](fw_);
+    }
+}
+
+}  // namespace vt::vtshow

@@ -1,0 +1,437 @@
+#include "demo/sections/overlay/overlay_section.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "demo/framework/offscreen_text.h"
+#include "demo/sections/overlay/overlay_stack.h"
+#include "driver/driver_info.h"
+#include "driver/window_records.h"
+
+namespace vt::vtshow {
+
+namespace {
+
+using namespace vtdrvr;
+using overlay::CoverageMap;
+using overlay::Origin;
+using overlay::Repaint;
+using overlay::Stack;
+
+constexpr uint16_t kSectionMode =
+    MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES | MODE_ZONE_CHANGES | MODE_NO_PRESSURE;
+// While a window is dragged: plain translated cells, no zone lookup, and
+// what is buffered dropped rather than flushed.
+constexpr uint16_t kDragMode = MODE_DISCARD_ONLY | MODE_NO_PRESSURE | MODE_TRANSLATE | MODE_STREAM | MODE_UNTOUCH;
+static_assert(kSectionMode == 0xDE && kDragMode == 0x808E);
+
+// What the section keeps in the application's bytes of the records.
+constexpr uint16_t kWindowNumber = 0x0A;  // 0-9 the overlays, 10 the bar
+constexpr uint16_t kZoneKind = 0x0A;
+constexpr uint16_t kZoneValue = 0x0B;
+constexpr uint16_t kZoneSound = 0x10;  // far pointer: an option's sound routine
+
+constexpr int kMenuBar = 10;  // the bar's number, and its position in the list
+constexpr uint8_t kItemKind = 0, kQuitKind = 1;     // in the bar
+constexpr uint8_t kTitleKind = 0, kOptionKind = 1;  // in an overlay
+enum TitleAction : uint8_t { kMove = 0, kTop = 1, kHide = 2 };
+
+// A zone: inclusive columns and rows (relative to an overlay's origin),
+// kind and value.
+struct ZoneSpec {
+    int16_t x1, x2, y1, y2;
+    uint8_t kind, value;
+};
+constexpr std::array<ZoneSpec, 11> kBarZones{{
+    {1, 8, 1, 2, kItemKind, 0},    {9, 15, 1, 2, kItemKind, 1},  {16, 22, 1, 2, kItemKind, 2},
+    {23, 29, 1, 2, kItemKind, 3},  {30, 36, 1, 2, kItemKind, 4}, {37, 43, 1, 2, kItemKind, 5},
+    {44, 50, 1, 2, kItemKind, 6},  {51, 57, 1, 2, kItemKind, 7}, {58, 64, 1, 2, kItemKind, 8},
+    {65, 72, 1, 2, kItemKind, 9},  {74, 80, 1, 2, kQuitKind, 0},
+}};
+constexpr std::array<ZoneSpec, 9> kOverlayZones{{
+    {0, 6, 0, 2, kTitleKind, kMove},      // the MOVE button
+    {8, 12, 0, 2, kTitleKind, kTop},      // TOP
+    {14, 20, 0, 2, kTitleKind, kHide},    // HIDE
+    {0, 3, 3, 11, kTitleKind, kMove},     // the left strip
+    {17, 20, 3, 11, kTitleKind, kMove},   // the right strip
+    {4, 16, 11, 11, kTitleKind, kMove},   // the bottom edge
+    {5, 15, 6, 7, kOptionKind, 0},
+    {5, 15, 8, 8, kOptionKind, 1},
+    {5, 15, 9, 10, kOptionKind, 2},
+}};
+
+constexpr uint16_t kBarBytes = kWindowHeaderSize + kBarZones.size() * kZoneRecordSize;
+constexpr uint16_t kOverlayBytes = kWindowHeaderSize + kOverlayZones.size() * kZoneRecordSize;
+constexpr int kSoundRoutines = 3;
+// One block: the bar, the template, the ten overlays by number, then one
+// byte for each sound routine's entry.
+constexpr uint16_t kTemplateAt = kBarBytes;
+constexpr uint16_t kOverlaysAt = kTemplateAt + kOverlayBytes;
+constexpr uint16_t kRoutinesAt = kOverlaysAt + overlay::kWindows * kOverlayBytes;
+constexpr uint16_t kBlockBytes = kRoutinesAt + kSoundRoutines;
+
+enum Look { kHighlighted = 1, kNormal = 2, kBlanked = 3 };
+constexpr uint8_t kHighlightAttr = 0x07, kNormalAttr = 0x70;
+constexpr uint16_t kBackgroundCell = 0x70B1;  // B1h in 70h
+constexpr uint8_t kShadeChar = 0xB1, kBlankChar = 0x20;
+
+class OverlayWindows {
+public:
+    explicit OverlayWindows(Framework& fw);
+    ~OverlayWindows();
+    OverlayWindows(const OverlayWindows&) = delete;
+    OverlayWindows& operator=(const OverlayWindows&) = delete;
+
+    void run();
+
+private:
+    Memory& mem() { return fw_.g.mem(); }
+    WindowRecordView view(FarPtr record) { return {mem(), record}; }
+    FarPtr bar() const { return block_; }
+    FarPtr overlayTemplate() const { return block_ + kTemplateAt; }
+    FarPtr overlayOf(int n) const { return block_ + uint16_t(kOverlaysAt + n * kOverlayBytes); }
+    FarPtr routine(int i) const { return block_ + uint16_t(kRoutinesAt + i); }
+    int numberOf(FarPtr record) { return mem().rd16(record + kWindowNumber); }
+    FarPtr front() { return view(overlayTemplate()).next(); }
+    // The record at a position: 0 the front-most overlay, 10 the bar.
+    FarPtr atPosition(int position);
+    int positionOf(int n);
+    // The overlays front to back as the records stand.
+    Stack stack();
+
+    void buildList();
+    void writeRecord(FarPtr record, std::span<const ZoneSpec> zones, int number, bool bounded);
+    void drawScreen();
+    void touchLoop();
+    // One delivered point in a zone; the point's untouch flag as it counts
+    // afterwards.
+    bool act(int position, int zone, bool untouch);
+
+    void PaintItem(int position, int zone, Look look);
+    void ShowOverlay(int n);
+    void HideOverlay(int position);
+    void DragOverlay(int position);
+    void BringToFront(int position);
+    void WriteInWindow(int n, const std::string& text, uint8_t attribute, int rowOffset, int columnOffset);
+    void paint(const Repaint& r);
+    overlay::PaintCell painter() {
+        return [this](const Repaint& r) { paint(r); };
+    }
+    void storeOrigin(int n, Origin o);
+
+    void RisingSweep() { sweep(1, 100); }
+    void NoiseBurst();
+    void FallingSweep() { sweep(100, 1); }
+    void sweep(int from, int to);
+
+    Framework& fw_;
+    FarPtr block_;
+    std::array<uint16_t, overlay::kWidth * overlay::kHeight> image_{};
+    CoverageMap coverage_;
+    Random random_;
+
+    struct Highlight {
+        int position, zone;
+    };
+    std::optional<Highlight> highlighted_;
+    bool previousUntouch_ = true;
+    bool quitRequested_ = false;
+};
+
+OverlayWindows::OverlayWindows(Framework& fw) : fw_(fw), random_(Random::fromClock(fw.dos)) {
+    auto block = fw.process.heap.alloc(kBlockBytes);
+    if (!block) fw.fatal.outOfMemory();
+    block_ = *block;
+    mem().fill(block_, kBlockBytes, 0);
+    fw.g.registerRoutine(routine(0), [this](Regs&) { RisingSweep(); });
+    fw.g.registerRoutine(routine(1), [this](Regs&) { NoiseBurst(); });
+    fw.g.registerRoutine(routine(2), [this](Regs&) { FallingSweep(); });
+}
+
+OverlayWindows::~OverlayWindows() {
+    fw_.g.dropRoutines(routine(0).linear(), routine(kSoundRoutines).linear());
+    fw_.process.heap.free(block_);
+}
+
+FarPtr OverlayWindows::atPosition(int position) {
+    if (position >= kMenuBar) return bar();
+    FarPtr record = front();
+    for (int i = 0; i < position; ++i) record = view(record).next();
+    return record;
+}
+
+int OverlayWindows::positionOf(int n) {
+    int position = 0;
+    for (FarPtr record = front(); record != bar() && numberOf(record) != n; record = view(record).next()) ++position;
+    return position;
+}
+
+Stack OverlayWindows::stack() {
+    Stack s;
+    for (FarPtr record = front(); record != bar(); record = view(record).next()) {
+        WindowRecordView w = view(record);
+        s.push_back({numberOf(record), !w.disabled(), {w.bounds().originX, w.bounds().originY}});
+    }
+    return s;
+}
+
+// A record of the section's list: the text cells as its translation range,
+// its number and zones; an overlay is bounded and starts hidden at (1, 1).
+void OverlayWindows::writeRecord(FarPtr record, std::span<const ZoneSpec> zones, int number, bool bounded) {
+    WindowRecordView w = view(record);
+    RangeWords{1, overlay::kScreenColumns, 1, overlay::kScreenRows, 1, 15}.write(mem(), w.range());
+    mem().wr16(record + kWindowNumber, uint16_t(number));
+    w.setZoneCount(int16_t(zones.size()));
+    for (size_t i = 0; i < zones.size(); ++i) {
+        ZoneRecordView z = w.zone(int16_t(i));
+        z.setRect({zones[i].x1, zones[i].x2, zones[i].y1, zones[i].y2});
+        mem().wr8(z.base() + kZoneKind, zones[i].kind);
+        mem().wr8(z.base() + kZoneValue, zones[i].value);
+        if (bounded && zones[i].kind == kOptionKind) mem().wrFar(z.base() + kZoneSound, routine(zones[i].value));
+    }
+    if (bounded) {
+        w.setBounded(true);
+        w.setDisabled(true);
+        w.setBounds({1, 1, overlay::kWidth, overlay::kHeight});
+    }
+}
+
+// The template (never matched, it stays closed), the ten overlays in
+// number order, the bar.
+void OverlayWindows::buildList() {
+    writeRecord(bar(), kBarZones, kMenuBar, false);
+    writeRecord(overlayTemplate(), kOverlayZones, 0, true);
+    FarPtr next = bar();
+    for (int n = overlay::kWindows - 1; n >= 0; --n) {
+        writeRecord(overlayOf(n), kOverlayZones, n, true);
+        view(overlayOf(n)).setNext(next);
+        next = overlayOf(n);
+    }
+    view(overlayTemplate()).setNext(next);
+}
+
+// The bar over the shaded background, built off the screen and shown in
+// one copy; the overlay picture rendered once from the screen's hidden
+// placement of it.
+void OverlayWindows::drawScreen() {
+    fw_.console.TextMode(3);
+    fw_.console.setOutput(Console::Output::Bios);
+    fw_.display.HideCursor();
+    OffscreenText scratch(fw_);
+    ScreenEngine& screens = fw_.screens;
+    const uint16_t screen = screens.FindEntry("WINDSCRN", false);
+    screens.PopupFillChar = kShadeChar;
+    screens.DrawScreen(scratch.buffer(), screen);
+    screens.PopupFillChar = kBlankChar;
+    scratch.show();
+
+    const uint16_t window = screens.FindEntry("WINDOVLY", true);
+    std::vector<uint16_t> save(screens.WindowSaveSize(window) / 2);
+    uint8_t row = 0, column = 0, rows = 0, columns = 0;
+    screens.OpenPopup(scratch.buffer(), screen, window, save, row, column, rows, columns);
+    for (int r = 0; r < overlay::kHeight; ++r)
+        for (int c = 0; c < overlay::kWidth; ++c)
+            image_[size_t(r * overlay::kWidth + c)] = scratch.buffer().cell(CellBuffer::index(row - 1 + r, column - 1 + c));
+}
+
+void OverlayWindows::run() {
+    const Console::Output output = fw_.console.output();
+    fw_.driver.SetMode(kSectionMode);
+    fw_.UseCalibration(kSlotText);
+    fw_.driver.StartTouch();
+    buildList();
+    fw_.driver.SetWindowList(overlayTemplate());
+    fw_.IdleSince = fw_.ReadTicks();
+    drawScreen();
+    touchLoop();
+    fw_.driver.StopTouch();
+    // The records go with the section; the driver must not keep them.
+    fw_.driver.SetWindowList(FarPtr());
+    fw_.display.HideCursor();
+    fw_.console.setOutput(output);
+}
+
+void OverlayWindows::touchLoop() {
+    fw_.driver.StartTouch();
+    for (;;) {
+        int16_t window = 0, zone = 0;
+        bool untouch = false;
+        if (fw_.ReadTouchRaw(window, zone, untouch)) {
+            fw_.IdleSince = fw_.ReadTicks();
+            const int position = window - 1;  // the template is window 0
+            if (highlighted_) {
+                PaintItem(highlighted_->position, highlighted_->zone, kNormal);
+                highlighted_.reset();
+            }
+            if (zone >= 0 && position >= 0 && position <= kMenuBar) untouch = act(position, zone, untouch);
+            previousUntouch_ = untouch;
+        }
+        if (fw_.CheckIdleTimeout() || quitRequested_) break;
+    }
+}
+
+bool OverlayWindows::act(int position, int zone, bool untouch) {
+    const FarPtr z = view(atPosition(position)).zone(int16_t(zone)).base();
+    const uint8_t kind = mem().rd8(z + kZoneKind), value = mem().rd8(z + kZoneValue);
+    const bool firstPoint = !untouch && previousUntouch_;
+    if (position == kMenuBar) {
+        if (kind == kQuitKind) {
+            // Only a touch that starts on QUIT: sliding onto it does nothing.
+            if (previousUntouch_) quitRequested_ = true;
+        } else if (untouch) {
+            fw_.sound.ClickSound();
+            ShowOverlay(value);
+        } else {
+            PaintItem(position, zone, kHighlighted);
+            highlighted_ = Highlight{position, zone};
+        }
+    } else if (kind == kTitleKind) {
+        if (!firstPoint) return untouch;
+        fw_.sound.ClickSound();
+        switch (value) {
+            case kMove:
+                DragOverlay(position);
+                return true;  // the drag ended with the finger's lift
+            case kTop:
+                BringToFront(position);
+                coverage_.DrawOverlay(stack(), numberOf(front()), painter());
+                break;
+            case kHide:
+                HideOverlay(position);
+                return true;
+        }
+    } else if (untouch) {
+        Regs r;
+        fw_.g.farCall(mem().rdFar(z + kZoneSound), r);
+    } else {
+        fw_.sound.ClickSound();
+        PaintItem(position, zone, kHighlighted);
+        highlighted_ = Highlight{position, zone};
+    }
+    return untouch;
+}
+
+void OverlayWindows::PaintItem(int position, int zone, Look look) {
+    const FarPtr record = atPosition(position);
+    const uint8_t value = mem().rd8(view(record).zone(int16_t(zone)).base() + kZoneValue);
+    const uint8_t attribute = look == kHighlighted ? kHighlightAttr : kNormalAttr;
+    if (position == kMenuBar) {
+        std::string text = value == 9 ? "Ovly10" : "Ovly" + std::to_string(value + 1);
+        if (look == kBlanked) text = std::string(6, ' ');
+        WriteInWindow(kMenuBar, text, attribute, 1, 7 * value + 3);
+    } else {
+        WriteInWindow(numberOf(record), " Option " + std::to_string(value + 1) + " ", attribute, value + 7, 5);
+    }
+}
+
+void OverlayWindows::ShowOverlay(int n) {
+    PaintItem(kMenuBar, n, kBlanked);
+    view(bar()).zone(int16_t(n)).setDisabled(true);
+    WindowRecordView w = view(overlayOf(n));
+    w.setDisabled(false);
+    if (w.bounds().originY == 1) storeOrigin(n, overlay::OpeningOrigin(n));
+    BringToFront(positionOf(n));
+    coverage_.DrawOverlay(stack(), n, painter());
+}
+
+void OverlayWindows::HideOverlay(int position) {
+    const FarPtr record = atPosition(position);
+    const int n = numberOf(record);
+    coverage_.EraseOverlay(stack(), n, painter());
+    view(record).setDisabled(true);
+    view(bar()).zone(int16_t(n)).setDisabled(false);
+    PaintItem(kMenuBar, n, kNormal);
+    fw_.driver.FlushPoints();
+}
+
+// The window follows the finger, held where it was grabbed, until the lift.
+void OverlayWindows::DragOverlay(int position) {
+    const FarPtr record = atPosition(position);
+    const int n = numberOf(record);
+    const WindowPoint grabbed = view(record).point();
+    const WindowBounds at = view(record).bounds();
+    const int grabColumn = grabbed.x - at.originX, grabRow = grabbed.y - at.originY;
+    fw_.driver.SetMode(kDragMode);
+    for (;;) {
+        int16_t x = 0, y = 0;
+        bool untouch = false;
+        if (!fw_.ReadTouchRaw(x, y, untouch)) continue;
+        if (untouch) break;
+        Stack s = stack();
+        if (coverage_.MoveOverlay(s, n, x - grabColumn, y - grabRow, painter()))
+            storeOrigin(n, overlay::windowOf(s, n).origin);
+    }
+    fw_.driver.SetMode(kSectionMode);
+}
+
+// Both the driver's search order and the drawing order.
+void OverlayWindows::BringToFront(int position) {
+    const FarPtr record = atPosition(position);
+    const FarPtr first = front();
+    if (record == first) return;
+    view(atPosition(position - 1)).setNext(view(record).next());
+    view(record).setNext(first);
+    view(overlayTemplate()).setNext(record);
+}
+
+// Text in window n's cells through the console, skipping every cell a
+// window in front covers.
+void OverlayWindows::WriteInWindow(int n, const std::string& text, uint8_t attribute, int rowOffset,
+                                   int columnOffset) {
+    Origin origin{0, 0};
+    if (n != kMenuBar) {
+        const WindowBounds b = view(overlayOf(n)).bounds();
+        origin = {b.originX, b.originY};
+    }
+    const int row = origin.row + rowOffset, column = origin.column + columnOffset;
+    fw_.console.TextAttr = attribute;
+    coverage_.MarkFrontWindows(stack(), n);
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (coverage_.marked(column + int(k), row)) continue;
+        fw_.console.GotoXY(column + int(k), row);
+        fw_.console.Write(text[k]);
+    }
+    fw_.console.GotoXY(1, 1);
+}
+
+void OverlayWindows::paint(const Repaint& r) {
+    const uint16_t cell = r.source == overlay::kBackground
+                              ? kBackgroundCell
+                              : image_[size_t(r.imageRow * overlay::kWidth + r.imageColumn)];
+    fw_.textVideo().setCell(CellBuffer::index(r.row - 1, r.column - 1), cell);
+}
+
+void OverlayWindows::storeOrigin(int n, Origin o) {
+    view(overlayOf(n)).setBounds({int16_t(o.column), int16_t(o.row), overlay::kWidth, overlay::kHeight});
+}
+
+// (k div 3)^2 + 20 Hz for k div 20 + 1 ms, k from `from` to `to`: 20 Hz
+// to 1109 Hz in about a fifth of a second.
+void OverlayWindows::sweep(int from, int to) {
+    const int step = from < to ? 1 : -1;
+    for (int k = from;; k += step) {
+        fw_.sound.ToneOn(uint16_t((k / 3) * (k / 3) + 20));
+        fw_.console.Delay(unsigned(k / 20 + 1));
+        if (k == to) break;
+    }
+    fw_.sound.ToneOff();
+}
+
+void OverlayWindows::NoiseBurst() {
+    for (int i = 0; i < 120; ++i) {
+        fw_.sound.ToneOn(uint16_t(1000 + random_.next(500)));
+        fw_.console.Delay(2);
+    }
+    fw_.sound.ToneOff();
+}
+
+}  // namespace
+
+void OverlaySection(Framework& fw) {
+    OverlayWindows section(fw);
+    section.run();
+}
+
+}  // namespace vt::vtshow

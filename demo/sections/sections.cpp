@@ -1,0 +1,22 @@
+#include "demo/sections/sections.h"
+
+#include "demo/sections/banking/banking_section.h"
+#include "demo/sections/keyboard/keyboard_section.h"
+#include "demo/sections/output/output_section.h"
+#include "demo/sections/overlay/overlay_section.h"
+
+namespace vt::vtshow {
+
+const SectionTable& vtshowSections() {
+    static const SectionTable sections = [] {
+        SectionTable s{};
+        s[7 - 1] = BankingSection;
+        s[14 - 1] = KeyboardSection;
+        s[15 - 1] = OverlaySection;
+        s[16 - 1] = OutputSection;
+        return s;
+    }();
+    return sections;
+}
+
+}  // namespace vt::vtshow
