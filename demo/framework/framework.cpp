@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "driver/driver_info.h"
 #include "demo/framework/menu_layout.h"
 #include "demo/framework/screens/linked_resource.h"
+#include "lib/driverinterface/driver_info.h"
 #include "lib/runtime/random.h"
 #include "platform/dos/psp.h"
 

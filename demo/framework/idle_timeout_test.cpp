@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/framework/framework.h"
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/devices/video_frame.h"
 #include "shell/kit.h"
 #include "tests/support/booted_pc.h"

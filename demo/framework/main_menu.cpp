@@ -1,7 +1,7 @@
 #include "demo/framework/main_menu.h"
 
-#include "driver/driver_info.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/driver_info.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtshow {
 

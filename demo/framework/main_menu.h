@@ -11,7 +11,7 @@
 
 #include "demo/framework/framework.h"
 #include "demo/framework/menu_layout.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtshow {
 

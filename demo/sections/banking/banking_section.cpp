@@ -5,7 +5,7 @@
 
 #include "demo/framework/offscreen_text.h"
 #include "demo/sections/banking/teller_rules.h"
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "demo/framework/offscreen_text.h"
 #include "demo/sections/overlay/overlay_stack.h"
-#include "driver/driver_info.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/driver_info.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtshow {
 
