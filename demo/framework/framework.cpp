@@ -124,6 +124,10 @@ void Framework::CloseGraphics() {
     GraphicsState = kTextState;
 }
 
+void Framework::ShowPicture(const std::string& fileName) { pictures.ShowPicture(fileName, display.AdapterClass); }
+
+void Framework::LoadImageSet(const std::string& fileName, int set) { images.LoadImageSet(fileName, set); }
+
 void Framework::UseCalibration(int slot) {
     if (slot < 1 || slot > int(CalibrationSlot.size())) return;
     driver.SetRangeValues(driverclient::kCalibrationRangeCode, CalibrationSlot[size_t(slot - 1)]);
@@ -262,7 +266,7 @@ void Framework::Screensaver() {
     Random random = Random::fromClock(dos);
     if (!OpenGraphics(kVgaState)) return;
     graph.setRgbPalette(menu::kSaverGoldEntry, menu::kSaverGold[0], menu::kSaverGold[1], menu::kSaverGold[2]);
-    images.LoadImageSet("SCRNSAVE.IMG", 1, GraphicsState);
+    LoadImageSet("SCRNSAVE.IMG", 1);
 
     struct Sprite {
         int image, x, y, direction = 1, limitX = 0, limitY = 0;
@@ -274,15 +278,15 @@ void Framework::Screensaver() {
     for (Sprite& s : sprites) images.PutSetImage(s.x, s.y, 1, s.image, 0);
     if (!plainName) {
         WriteCompanyName(menu::kSaverNameY);
-        FarPtr plate = images.image(1, 2);
-        const int w = int16_t(g.mem().rd16(plate)), h = int16_t(g.mem().rd16(plate + 2));
-        graph.getImage(sprites[0].x, sprites[0].y, sprites[0].x + w, sprites[0].y + h, plate);
+        const graphics::ImageWords plate = images.words(1, menu::kSaverPlateImage);
+        graph.getImage(sprites[0].x, sprites[0].y, sprites[0].x + plate.width, sprites[0].y + plate.height,
+                       images.image(1, menu::kSaverPlateImage));
     }
     for (Sprite& s : sprites) {
-        FarPtr block = images.image(1, s.image);
+        const graphics::ImageWords size = images.words(1, s.image);
         s.direction = int(random.next(8)) + 1;
-        s.limitX = 630 - int16_t(g.mem().rd16(block));
-        s.limitY = 470 - int16_t(g.mem().rd16(block + 2));
+        s.limitX = 630 - size.width;
+        s.limitY = 470 - size.height;
     }
     UseCalibration(kSlotVga16);
     driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE);

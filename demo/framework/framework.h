@@ -12,6 +12,7 @@
 #include <string>
 
 #include "demo/framework/common/fatal_error.h"
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/images/image_sets.h"
 #include "demo/framework/images/pictures.h"
 #include "demo/framework/screens/cell_buffer.h"
@@ -32,9 +33,6 @@
 namespace vt::vtshow {
 
 using driverclient::Range;
-
-// `GraphicsState`.
-enum : int { kTextState = 1, kVgaState = 3, kVga256State = 4 };
 
 // `CalibrationSlot` numbers and the video modes they serve.
 enum : int { kSlotText = 1, kSlotCga = 2, kSlotVga16 = 3, kSlotVga256 = 4 };
@@ -95,6 +93,12 @@ public:
     // and returns false.
     bool OpenGraphics(int state);
     void CloseGraphics();
+    // The picture file shown in its own mode, as the adapter found at
+    // start-up takes it; a missing or short file ends the program.
+    void ShowPicture(const std::string& fileName);
+    // The image file into set 1-5, its blocks sized for the graphics state
+    // that is open; a missing or bad file ends the program.
+    void LoadImageSet(const std::string& fileName, int set);
     // Slot 1..4 to the driver as its calibration range.
     void UseCalibration(int slot);
     // Text into a cell buffer from 1-based (row, column), one cell a

@@ -49,10 +49,10 @@ bool MainMenu::ShowMenuScreen() {
     fw_.driver.SetWindowList(window_);
     fw_.driver.StartTouch();
     if (!fw_.OpenGraphics(kVgaState)) return false;
-    fw_.pictures.ShowPicture("MAINMENU.PIC", fw_.display.AdapterClass);
+    fw_.ShowPicture("MAINMENU.PIC");
     F = 1;
     C = 0;
-    fw_.images.LoadImageSet("MAINMEN2.IMG", 1, fw_.GraphicsState);
+    fw_.LoadImageSet("MAINMEN2.IMG", 1);
     if (fw_.settings.CompanyName != kDefaultCompanyName) {
         fw_.images.PutSetImage(menu::kNamePlateX, menu::kNamePlateY, 1, menu::kNamePlateImage, 0);
         fw_.WriteCompanyName(menu::kNameY);
