@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "demo/framework/company_name.h"
 #include "demo/framework/menu_layout.h"
 #include "demo/framework/screens/linked_resource.h"
 #include "lib/driverinterface/driver_info.h"
@@ -227,21 +228,13 @@ bool Framework::CheckIdleTimeout() {
 }
 
 // A black panel with a shaded shadow in the 8x8 font's block characters,
-// then the three lines in light red; the text settings as they were.
+// then the three lines in light red.
 void Framework::drawGraphicsPrompt(const GraphicsPrompt& p) {
-    const auto before = graph.getTextSettings();
-    const int colour = graph.getColor();
-    graph.setTextStyle(graphics::DefaultFont, graphics::HorizDir, p.size);
-    graph.setTextJustify(graphics::LeftText, graphics::TopText);
     const std::string solid(12, '\xDB');
     const std::string panelLines[] = {solid, solid + '\xB1', solid + '\xB1', ' ' + std::string(12, '\xB1')};
-    graph.setColor(0);
-    for (int i = 0; i < 4; ++i) graph.outTextXY(p.x, p.y + i * p.lineStep, panelLines[i]);
-    graph.setColor(12);
-    for (int i = 0; i < 3; ++i) graph.outTextXY(p.x, p.y + i * p.lineStep, kPromptLines[i]);
-    graph.setTextStyle(before.font, before.direction, before.size);
-    graph.setTextJustify(before.horizontal, before.vertical);
-    graph.setColor(colour);
+    const TextStyle panel{.size = p.size, .colour = 0}, text{.size = p.size, .colour = 12};
+    for (int i = 0; i < 4; ++i) DrawStyledText(graph, p.x, p.y + i * p.lineStep, panelLines[i], panel);
+    for (int i = 0; i < 3; ++i) DrawStyledText(graph, p.x, p.y + i * p.lineStep, kPromptLines[i], text);
 }
 
 // ---- Screensaver ----------------------------------------------------------------
@@ -316,15 +309,6 @@ void Framework::Screensaver() {
     display.HideCursor();
 }
 
-void Framework::WriteCompanyName(int y) {
-    const int length = int(settings.CompanyName.size());
-    graph.setTextStyle(graphics::SmallFont, graphics::HorizDir, 0);
-    graph.setUserCharSize(2, 1, 2, 1);
-    graph.setTextJustify(graphics::LeftText, graphics::TopText);
-    graph.setColor(0);
-    const int x = menu::kNameX - menu::kNameCharStep * length;
-    graph.outTextXY(x, y, settings.CompanyName);
-    graph.outTextXY(x + 1, y, settings.CompanyName);
-}
+void Framework::WriteCompanyName(int y) { DrawCompanyName(graph, settings.CompanyName, y); }
 
 }  // namespace vt::vtshow

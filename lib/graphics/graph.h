@@ -166,11 +166,15 @@ public:
     struct TextSettings {
         int font = DefaultFont, direction = HorizDir, size = 1;
         int horizontal = LeftText, vertical = TopText;
+        int userMultX = 1, userDivX = 1, userMultY = 1, userDivY = 1;
     };
-    // The text style and justification in force, to put back later.
+    // The text style, justification and user size in force, to put back
+    // later with setTextSettings.
     TextSettings getTextSettings() const {
-        return {font_, direction_, charSize_, hJustify_, vJustify_};
+        return {font_, direction_, charSize_, hJustify_, vJustify_, userMultX_, userDivX_, userMultY_, userDivY_};
     }
+    // Puts back settings getTextSettings gave.
+    void setTextSettings(const TextSettings& s);
     void setTextStyle(int font, int direction, int size);
     void setTextJustify(int horizontal, int vertical);
     // Scales the stroked fonts by multX/divX across and multY/divY up and

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "demo/framework/company_name.h"
 #include "lib/picture/picture_header.h"
 #include "platform/host/png_file.h"
 #include "tools/artwork/art_pc.h"
@@ -76,18 +77,6 @@ void drawTouchBadge(Canvas& c, const Rect& r) {
     c.disc(cx, cy, 5, kWhite);
     c.disc(cx, cy, 3, kGold);
     c.text(r.left + 110, cy - 7, "Touch the screen", SmallFont, 3, 2, kWhite, true);
-}
-
-// A company name written the way the program writes it on a plate whose
-// text line is at `y`.
-void writeName(Graph& g, const std::string& name, int y) {
-    g.setTextStyle(SmallFont, HorizDir, 0);
-    g.setUserCharSize(2, 1, 2, 1);
-    g.setTextJustify(LeftText, TopText);
-    g.setColor(0);
-    const int x = kNameX - kNameCharStep * int(name.size());
-    g.outTextXY(x, y, name);
-    g.outTextXY(x + 1, y, name);
 }
 
 }  // namespace
@@ -205,7 +194,7 @@ std::string writePreviews(const Artwork& art, const std::string& dir) {
         e = shoot("menu-name.png", [&](Graph& g, Guest& guest) {
             menu(g, guest);
             putImage(g, guest, kNamePlateX, kNamePlateY, image(kNamePlateImage));
-            writeName(g, "Northwind Traders", kNameY);
+            vtshow::DrawCompanyName(g, "Northwind Traders", kNameY);
         });
     if (e.empty())
         e = shoot("menu-frames.png", [&](Graph& g, Guest& guest) {
@@ -219,7 +208,7 @@ std::string writePreviews(const Artwork& art, const std::string& dir) {
             setSaverGold(g);
             putImage(g, guest, kSaverLogoX, kSaverLogoY - 60, (*saverBlocks)[0]);
             putImage(g, guest, kSaverPlateX, kSaverPlateY + 20, (*saverBlocks)[1]);
-            writeName(g, "Northwind Traders", kSaverNameY + 20);
+            vtshow::DrawCompanyName(g, "Northwind Traders", kSaverNameY + 20);
             putImage(g, guest, kSaverSecondX, kSaverSecondY + 40, (*saverBlocks)[2]);
         });
     return e;

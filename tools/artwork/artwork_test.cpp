@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "demo/framework/company_name.h"
 #include "lib/picture/picture_header.h"
 #include "tools/artwork/art_pc.h"
 #include "tools/artwork/artwork.h"
@@ -162,12 +163,7 @@ NameOnPlate writeOnPlate(const Block& plate, int plateX, int plateY, int textY, 
         putImage(g, guest, plateX, plateY, plate.bytes);
         const auto under = screenColours(guest);
         screen();
-        g.setTextStyle(graphics::SmallFont, graphics::HorizDir, 0);
-        g.setUserCharSize(2, 1, 2, 1);
-        g.setColor(kBlack);
-        const int x = kNameX - kNameCharStep * int(name.size());
-        g.outTextXY(x, textY, name);
-        g.outTextXY(x + 1, textY, name);
+        vtshow::DrawCompanyName(g, name, textY);
         const auto text = screenColours(guest);
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] != kBlack) continue;
