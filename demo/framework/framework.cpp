@@ -171,18 +171,15 @@ bool Framework::CheckIdleTimeout() {
     g.intr(0x10, mode);
     const uint8_t videoMode = mode.al() & 0x7F;
 
-    // Text: the saved cells and where they came from.
-    std::vector<uint16_t> savedCells;
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
+    // Text: the pop-up and the cells it covers.
+    Popup textPrompt;
     // Graphics: the saved block.
     std::optional<FarPtr> savedBlock;
     const GraphicsPrompt* prompt = nullptr;
 
     if (videoMode == 3 || videoMode == 7) {
-        uint16_t screen = screens.FindEntry("EQUALIZE", false);
-        uint16_t window = screens.FindEntry("TIMEOUT", true);
-        savedCells.resize(screens.WindowSaveSize(window) / 2);
-        screens.OpenPopup(textVideo(), screen, window, savedCells, row, column, rows, columns);
+        textPrompt = screens.OpenPopup(textVideo(), screens.FindEntry("EQUALIZE", false),
+                                       screens.FindEntry("TIMEOUT", true));
     } else if (videoMode == 4) {
         savedBlock = process.heap.alloc(kCgaSaveBytes);
         if (!savedBlock) fatal.outOfMemory();
@@ -213,8 +210,8 @@ bool Framework::CheckIdleTimeout() {
     while (!(answered = driver.PointReady()) && ReadTicks() - shown <= kAnswerTicks) {
     }
     if (answered) {
-        if (!savedCells.empty()) {
-            ScreenEngine::ClosePopup(textVideo(), savedCells, row, column, rows, columns);
+        if (textPrompt.shown()) {
+            ScreenEngine::ClosePopup(textVideo(), textPrompt);
         } else if (savedBlock && videoMode == 4) {
             cga.CgaPutBlock(*savedBlock, kCgaLeft, kCgaBottom);
         } else if (savedBlock && prompt) {

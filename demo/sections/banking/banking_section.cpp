@@ -42,12 +42,6 @@ struct FieldPlace {
 constexpr FieldPlace kPinField{19, 13, 4}, kCashField{18, 13, 5}, kDepositField{17, 13, 7},
     kTransferField{17, 12, 7};
 
-// A window opened as a pop-up and the cells it covers.
-struct Popup {
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
-    std::vector<uint16_t> save;
-};
-
 class TellerSession {
 public:
     explicit TellerSession(Framework& fw)
@@ -108,17 +102,13 @@ void TellerSession::ShowScreen(const char* name) {
     const std::string& company = fw_.settings.CompanyNameUpper;
     fw_.WriteText(buffer, kTitleAttribute, 40 - int(company.size() + 17) / 2, 1,
                   " " + company + " BANKING CENTER ");
-    accounts_.row = accounts_.column = 0;
-    accounts_.save.resize(screens_.WindowSaveSize(accountWindow_) / 2);
-    screens_.OpenPopup(buffer, screen_, accountWindow_, accounts_.save, accounts_.row, accounts_.column,
-                       accounts_.rows, accounts_.columns);
+    accounts_ = screens_.OpenPopup(buffer, screen_, accountWindow_);
     offscreen_.show();
     fw_.IdleSince = fw_.ReadTicks();
 }
 
 void TellerSession::CloseAccounts() {
-    ScreenEngine::ClosePopup(video(), accounts_.save, accounts_.row, accounts_.column, accounts_.rows,
-                             accounts_.columns);
+    ScreenEngine::ClosePopup(video(), accounts_);
 }
 
 void TellerSession::Flash(const HighlightRect& rect) {
@@ -130,12 +120,9 @@ void TellerSession::Flash(const HighlightRect& rect) {
 }
 
 void TellerSession::ProcessingPause() {
-    Popup pause;
-    const uint16_t window = screens_.FindEntry("BANKPROC", true);
-    pause.save.resize(screens_.WindowSaveSize(window) / 2);
-    screens_.OpenPopup(video(), screen_, window, pause.save, pause.row, pause.column, pause.rows, pause.columns);
+    const Popup pause = screens_.OpenPopup(video(), screen_, screens_.FindEntry("BANKPROC", true));
     Wait(kMessageMs);
-    ScreenEngine::ClosePopup(video(), pause.save, pause.row, pause.column, pause.rows, pause.columns);
+    ScreenEngine::ClosePopup(video(), pause);
     fw_.IdleSince = fw_.ReadTicks();
 }
 

@@ -78,8 +78,7 @@ private:
 
     // The help pop-up: what it covers and where.
     bool helpOpen_ = false;
-    std::vector<uint16_t> helpSave_;
-    uint8_t helpRow_ = 0, helpColumn_ = 0, helpRows_ = 0, helpColumns_ = 0;
+    Popup help_;
 
     // The key under the finger, lit, and the other half of Shift or Return
     // lit with it.
@@ -134,7 +133,6 @@ void Keyboard::SetUp() {
     fw_.console.GotoXY(kFirstColumn, kLastRow);
     fw_.display.ShowCursor();
 
-    helpSave_.resize(engine_.WindowSaveSize(helpWindow_) / 2);
     for (uint8_t part : {1, 2}) {
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kShift, part, shiftRects_[part - 1]);
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kReturn, part, returnRects_[part - 1]);
@@ -169,7 +167,7 @@ Keyboard::Key Keyboard::WaitKey() {
         bool found = false;
         if (helpOpen_) {
             hit.window = helpWindow_;
-            engine_.HitWindow(helpRow_, helpColumn_, y, x, hit, found);
+            engine_.HitWindow(help_.row, help_.column, y, x, hit, found);
         }
         if (!found) found = engine_.FindZone(screen_, y, x, hit);
         // With the instructions up, only they and QUIT answer.
@@ -295,13 +293,12 @@ void Keyboard::SetShift(bool on) {
 void Keyboard::OpenHelp() {
     fw_.display.HideCursor();
     engine_.ShowKeyedTexts(video(), screen_, mainWindow_, kHelpLabel, 0, 0, 0, false);
-    helpRow_ = 0;
-    engine_.OpenPopup(video(), screen_, helpWindow_, helpSave_, helpRow_, helpColumn_, helpRows_, helpColumns_);
+    help_ = engine_.OpenPopup(video(), screen_, helpWindow_);
     helpOpen_ = true;
 }
 
 void Keyboard::CloseHelp() {
-    ScreenEngine::ClosePopup(video(), helpSave_, helpRow_, helpColumn_, helpRows_, helpColumns_);
+    ScreenEngine::ClosePopup(video(), help_);
     engine_.ShowKeyedTexts(video(), screen_, mainWindow_, kHelpLabel, 0, 0, 0, true);
     fw_.display.ShowCursor();
     helpOpen_ = false;

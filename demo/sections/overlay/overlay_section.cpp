@@ -227,13 +227,11 @@ void OverlayWindows::drawScreen() {
     screens.PopupFillChar = kBlankChar;
     scratch.show();
 
-    const uint16_t window = screens.FindEntry("WINDOVLY", true);
-    std::vector<uint16_t> save(screens.WindowSaveSize(window) / 2);
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
-    screens.OpenPopup(scratch.buffer(), screen, window, save, row, column, rows, columns);
+    const Popup placed = screens.OpenPopup(scratch.buffer(), screen, screens.FindEntry("WINDOVLY", true));
     for (int r = 0; r < overlay::kHeight; ++r)
         for (int c = 0; c < overlay::kWidth; ++c)
-            image_[size_t(r * overlay::kWidth + c)] = scratch.buffer().cell(CellBuffer::index(row - 1 + r, column - 1 + c));
+            image_[size_t(r * overlay::kWidth + c)] =
+                scratch.buffer().cell(CellBuffer::index(placed.row - 1 + r, placed.column - 1 + c));
 }
 
 void OverlayWindows::run() {
