@@ -103,6 +103,13 @@ bool Framework::ChangeToDirectory(const std::string& path) {
     return dos.chdir(path.size() == 2 && path[1] == ':' ? path + "\\" : path);
 }
 
+void Framework::EndProgram(uint8_t exitCode) {
+    fatal.runScopeCleanups();
+    fatal.setCleanup(nullptr);
+    if (NormalEnd) NormalEnd();
+    fatal.exitProgram(exitCode);
+}
+
 // ---- Screens --------------------------------------------------------------
 
 bool Framework::OpenGraphics(int state) {
@@ -136,6 +143,13 @@ void Framework::UseCalibration(int slot) {
 
 CellBuffer Framework::textVideo() { return CellBuffer(g.mem(), display.TextVideo); }
 
+uint8_t Framework::VideoMode() {
+    Regs mode;
+    mode.ax = 0x0F00;
+    g.intr(0x10, mode);
+    return mode.al() & 0x7F;
+}
+
 void Framework::WriteText(CellBuffer buffer, uint8_t attribute, int column, int row,
                           const std::string& text) {
     int cell = CellBuffer::index(row - 1, column - 1);
@@ -148,6 +162,11 @@ bool Framework::ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch) {
     bool point = driver.GetPoint(x, y, untouch);
     if (console.KeyPressed()) console.ReadKey();
     return point;
+}
+
+void Framework::SetWindowList(FarPtr first) {
+    driver.SetWindowList(first);
+    windowList_ = first;
 }
 
 bool Framework::ReadTouch(int16_t& x, int16_t& y, bool& untouch) {
@@ -166,10 +185,7 @@ bool Framework::CheckIdleTimeout() {
     if (ReadTicks() - IdleSince <= kIdleTicks) return false;
     sound.TimeoutSound();
 
-    Regs mode;
-    mode.ax = 0x0F00;
-    g.intr(0x10, mode);
-    const uint8_t videoMode = mode.al() & 0x7F;
+    const uint8_t videoMode = VideoMode();
 
     // Text: the pop-up and the cells it covers.
     Popup textPrompt;

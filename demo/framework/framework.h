@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "demo/framework/common/fatal_error.h"
@@ -86,6 +87,14 @@ public:
     // Makes `path`'s drive and directory current; false when the directory
     // change fails. An empty path changes nothing.
     bool ChangeToDirectory(const std::string& path);
+    // Ends the program from anywhere, as its normal end does: the open
+    // section scopes undone, then the shut-down the start-up registered
+    // (the driver disabled with its calibration range given back, the text
+    // mode and the start directory restored); exit code `exitCode`, no
+    // message. The map quiz ends so when its graphics cannot be opened.
+    [[noreturn]] void EndProgram(uint8_t exitCode);
+    // What EndProgram runs after the scopes: the start-up's normal end.
+    std::function<void()> NormalEnd;
 
     // ---- Screens ---------------------------------------------------------
     // State 3: the EGA/VGA driver at 640x480x16; state 4: the VGA256 user
@@ -106,6 +115,8 @@ public:
     void WriteText(CellBuffer buffer, uint8_t attribute, int column, int row, const std::string& text);
     // The text video buffer as a cell buffer.
     CellBuffer textVideo();
+    // The BIOS video mode (INT 10h 0Fh), without the no-clear bit.
+    uint8_t VideoMode();
 
     // ---- Touch -----------------------------------------------------------
     // GetPoint; a point restarts the idle clock and Y above 24 reads 24.
@@ -114,6 +125,10 @@ public:
     // GetPoint and one waiting key dropped; nothing else.
     bool ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch);
     uint32_t ReadTicks() { return display.ReadTicks(); }
+    // SetWindowList, remembering the list the program handed the driver
+    // last (0:0: none), so that a list knows whether it is the one in use.
+    void SetWindowList(FarPtr first);
+    FarPtr windowList() const { return windowList_; }
 
     // ---- Idle timeout and screensaver -------------------------------------
     // True when the caller must end: no activity for a minute and the prompt
@@ -148,6 +163,7 @@ public:
 
 private:
     std::string programDirectory();
+    FarPtr windowList_;
     void drawGraphicsPrompt(const GraphicsPrompt& prompt);
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/framework/offscreen_text.h"
+#include "demo/framework/section_scope.h"
 #include "demo/sections/banking/teller_rules.h"
 #include "lib/driverinterface/driver_info.h"
 
@@ -45,12 +46,21 @@ constexpr FieldPlace kPinField{19, 13, 4}, kCashField{18, 13, 5}, kDepositField{
 class TellerSession {
 public:
     explicit TellerSession(Framework& fw)
-        : fw_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
+        : fw_(fw), scope_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
           accountWindow_(screens_.FindEntry("BANKACCT", true)) {}
 
-    void Visit();
+    // One visit: the PIN, then transactions until the visitor leaves.
+    void Run() {
+        SetUp();
+        Loop();
+        Leave();
+    }
 
 private:
+    void SetUp();
+    void Loop();
+    void Leave() { scope_.Leave(); }
+
     CellBuffer video() { return fw_.textVideo(); }
     void ShowScreen(const char* name);
     void ShowKey(uint8_t key) { screens_.ShowKeyedTexts(video(), screen_, mainWindow_, key, 0, 0, 0, true); }
@@ -78,6 +88,7 @@ private:
     void AskForAnother();
 
     Framework& fw_;
+    SectionScope scope_;
     ScreenEngine& screens_;
     OffscreenText offscreen_;
     teller::Balances balances_;
@@ -311,16 +322,21 @@ void TellerSession::AskForAnother() {
     if (WaitForZone() && lastZone_.value == kNoAnswer) leaving_ = true;
 }
 
-void TellerSession::Visit() {
-    fw_.console.TextMode(3);
+// The keypad screen; the touch input starts only while a screen waits for
+// a touch.
+void TellerSession::SetUp() {
+    scope_.TextScreen(false);
     fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
     ShowScreen("BANK1");
-    fw_.driver.SetMode(vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_NO_PRESSURE);
-    fw_.driver.SetRangeValues(driverclient::kTranslationRangeCode, 1, 80, 1, 25, 1, 15);
-    fw_.UseCalibration(kSlotText);
+    scope_.SetUpTouch({.slot = kSlotText,
+                       .mode = vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_NO_PRESSURE,
+                       .range = Range{1, 80, 1, 25, 1, 15},
+                       .start = false});
     fw_.console.TextAttr = kFieldAttribute;
+}
 
+void TellerSession::Loop() {
     // Any PIN will do, an empty one too; only CANCEL (or the timeout) leaves.
     AmountField pin(kPinField.length, true);
     if (!EnterAmount(pin, kPinField) && lastZone_.kind == kButtonKind) leaving_ = true;
@@ -341,14 +357,10 @@ void TellerSession::Visit() {
         fw_.driver.StopTouch();
         if (!leaving_) AskForAnother();
     }
-    fw_.driver.StopTouch();
 }
 
 }  // namespace
 
-void BankingSection(Framework& fw) {
-    TellerSession session(fw);
-    session.Visit();
-}
+void BankingSection(Framework& fw) { TellerSession(fw).Run(); }
 
 }  // namespace vt::vtshow

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo/framework/offscreen_text.h"
+#include "demo/framework/section_scope.h"
 #include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
@@ -43,7 +44,7 @@ constexpr uint16_t kPartnerSaveBytes = 100;
 
 class Keyboard {
 public:
-    explicit Keyboard(Framework& fw) : fw_(fw), engine_(fw.screens) {}
+    explicit Keyboard(Framework& fw) : fw_(fw), scope_(fw), engine_(fw.screens) {}
     void Run();
 
 private:
@@ -53,7 +54,8 @@ private:
     };
 
     void SetUp();
-    void CleanUp();
+    void Loop();
+    void Leave();
     Key WaitKey();
     // Whether the hit is the key being held.
     bool IsHeld(const ZoneHit& hit) const;
@@ -69,9 +71,9 @@ private:
     CellBuffer video() { return fw_.textVideo(); }
 
     Framework& fw_;
+    SectionScope scope_;
     ScreenEngine& engine_;
     uint16_t screen_ = 0, keyboardWindow_ = 0, mainWindow_ = 0, helpWindow_ = 0;
-    Console::Output consoleOutput_ = Console::Output::Direct;
 
     int column_ = 1;  // 1 + the characters on the typing line
     bool shift_ = false, capsLock_ = false;
@@ -93,6 +95,11 @@ private:
 
 void Keyboard::Run() {
     SetUp();
+    Loop();
+    Leave();
+}
+
+void Keyboard::Loop() {
     for (bool done = false; !done;) {
         const Key key = WaitKey();
         if (key.window == keyboardWindow_) {
@@ -106,13 +113,10 @@ void Keyboard::Run() {
                 done = true;  // QUIT, or the idle prompt went unanswered
         }
     }
-    CleanUp();
 }
 
 void Keyboard::SetUp() {
-    fw_.console.TextMode(3);
-    consoleOutput_ = fw_.console.output();
-    fw_.console.setOutput(Console::Output::Bios);
+    scope_.TextScreen(true);
 
     screen_ = engine_.FindEntry("KEYBOARD", false);
     keyboardWindow_ = engine_.FindEntry("KEYBOARD", true);
@@ -140,18 +144,16 @@ void Keyboard::SetUp() {
     fw_.IdleSince = fw_.ReadTicks();
 
     using namespace vtdrvr;
-    fw_.driver.SetMode(MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE);
-    fw_.driver.SetRangeValues(driverclient::kTranslationRangeCode, 1, 80, 1, 25, 1, 15);
-    fw_.UseCalibration(kSlotText);
-    fw_.driver.StartTouch();
+    scope_.SetUpTouch({.slot = kSlotText,
+                       .mode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE,
+                       .range = Range{1, 80, 1, 25, 1, 15}});
 }
 
-void Keyboard::CleanUp() {
+void Keyboard::Leave() {
     fw_.driver.StopTouch();
     ReleaseHeldKey();
-    fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
-    fw_.console.setOutput(consoleOutput_);
+    scope_.Leave();
 }
 
 // ---- Touches ------------------------------------------------------------------
