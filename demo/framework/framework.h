@@ -163,8 +163,9 @@ public:
 
 private:
     std::string programDirectory();
-    FarPtr windowList_;
     void drawGraphicsPrompt(const GraphicsPrompt& prompt);
+
+    FarPtr windowList_;
 };
 
 }  // namespace vt::vtshow

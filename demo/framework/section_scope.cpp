@@ -70,7 +70,10 @@ void SectionScope::restoreDriver() {
     Memory& mem = fw_.g.mem();
     fw_.driver.GetInfo();
     const FarPtr info = fw_.driver.driverInfo();
-    if (mem.rdFar(info + info::kWindowList) != windowList_) fw_.SetWindowList(windowList_);
+    if (mem.rdFar(info + info::kWindowList) != windowList_) {
+        fw_.SetWindowList(windowList_);
+        fw_.driver.GetInfo();  // the list brought its first window's range
+    }
     if (Range::read(mem, info + info::kTranslationRange) != translation_)
         fw_.driver.SetRangeValues(driverclient::kTranslationRangeCode, translation_);
     if (Range::read(mem, info + info::kCalibrationRange) != calibration_)

@@ -128,7 +128,9 @@ TEST_F(ZoneWindowsTest, KindAndValueOfEveryTouch) {
     ASSERT_TRUE(session->runUntilIdle(5 * kSecond));
     EXPECT_EQ(session->lastExitCode(), 0);
     ASSERT_EQ(hits.size(), std::size(kSteps));
-    auto near = [](const vtdrvr::WindowPoint& p, int x, int y) { return std::abs(p.x - x) <= 2 && std::abs(p.y - y) <= 2; };
+    auto near = [](const vtdrvr::WindowPoint& p, int x, int y) {
+        return std::abs(p.x - x) <= 2 && std::abs(p.y - y) <= 2;
+    };
     for (size_t i = 0; i < hits.size(); ++i) {
         const Step& step = kSteps[i];
         const ZoneTouch& hit = hits[i];

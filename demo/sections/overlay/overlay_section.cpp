@@ -170,7 +170,11 @@ FarPtr sectionBlock(Framework& fw) {
 }
 
 OverlayWindows::OverlayWindows(Framework& fw)
-    : fw_(fw), scope_(fw), block_(sectionBlock(fw)), windows_(fw, kWindowList, block_), random_(Random::fromClock(fw.dos)) {
+    : fw_(fw),
+      scope_(fw),
+      block_(sectionBlock(fw)),
+      windows_(fw, kWindowList, block_),
+      random_(Random::fromClock(fw.dos)) {
     fw.g.registerRoutine(routine(0), [this](Regs&) { RisingSweep(); });
     fw.g.registerRoutine(routine(1), [this](Regs&) { NoiseBurst(); });
     fw.g.registerRoutine(routine(2), [this](Regs&) { FallingSweep(); });
