@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/hw/bios_data.h"
 #include "platform/hw/bios_ticks.h"
 #include "tapster/command_text.h"
