@@ -28,8 +28,8 @@ std::optional<Reply> readReply(Session& s) {
 
 // Waits until more than one tick has passed.
 void waitPastTick(Session& s) {
-    uint32_t start = s.ticks();
-    while (s.ticks() - start <= 1) s.m.yield();
+    TickTimer timer(s.m);
+    while (timer.elapsed() <= 1) s.m.yield();
 }
 
 // One attempt: false with `ended` set when sending failed.

@@ -38,7 +38,6 @@ public:
     bool onComPort() const;
     bool serial() const { return model.connection == Connection::Serial; }
 
-    uint32_t ticks() const { return readBiosTicks(m); }
     template <class Ready>
     bool waitTicks(uint32_t n, Ready ready) {
         return detection::waitTicks(m, n, ready);

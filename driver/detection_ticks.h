@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/elapsed_ticks.h"
 #include "platform/machine/guest.h"
 
 namespace vt::vtdrvr::detection {
@@ -14,9 +14,9 @@ inline constexpr uint32_t kWaitTicks = 2;
 // Polls `ready` until it holds (true) or `n` ticks have passed (false).
 template <class Ready>
 bool waitTicks(Guest& m, uint32_t n, Ready ready) {
-    uint32_t start = readBiosTicks(m);
+    TickTimer timer(m);
     while (!ready()) {
-        if (readBiosTicks(m) - start >= n) return false;
+        if (timer.elapsed() >= n) return false;
     }
     return true;
 }

@@ -64,8 +64,8 @@ bool selectMode(Session& s, uint16_t mode) {
 }
 
 void settle(Session& s) {
-    uint32_t start = s.ticks();
-    while (s.ticks() - start < kWaitTicks) {
+    TickTimer timer(s.m);
+    while (timer.elapsed() < kWaitTicks) {
         std::optional<CardReport> r = readReport(s);
         if (!r || r->first == kNoValue || r->second == kNoValue) break;
     }

@@ -54,10 +54,10 @@ bool VireoLink::waitReply(char letter, VireoPacket& p) {
     }
     // Other packets (touch reports) may keep arriving: give up after the
     // usual time-out, checked between packets.
-    uint32_t start = readBiosTicks(m_);
+    TickTimer timer(m_);
     while (receiveSerial(p)) {
         if (p[0] == uint8_t(letter)) return true;
-        if (readBiosTicks(m_) - start >= kWaitTicks) return false;
+        if (timer.elapsed() >= kWaitTicks) return false;
     }
     return false;
 }

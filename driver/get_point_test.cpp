@@ -8,6 +8,7 @@
 
 #include "driver/driver_test_support.h"
 #include "lib/driverinterface/window_records.h"
+#include "platform/hw/bios_data.h"
 
 namespace vt::vtdrvr {
 namespace {
@@ -110,6 +111,35 @@ TEST_F(GetPoint, WaitTimeZeroEndsTheTouchOnTheTickCount) {
     EXPECT_EQ(get(), kNothing) << "not yet a tick past the last point";
     wait(150 * kMillisecond);
     EXPECT_EQ(get(), lift(10, 20));
+}
+
+// Both time tests count across midnight, when the BIOS count goes back to 0
+// after 1800AFh: a point stamped with the day's last tick is more than a
+// tick old two ticks later (the tick test), and so is a gap that spans the
+// wrap (the gap rule).
+TEST_F(GetPoint, TouchesEndOnTimeAcrossMidnight) {
+    auto& line = start(615, MODE_BUFFERED | MODE_UNTOUCH | MODE_STREAM, 0);
+    FarPtr ticks = bda::at(bda::kTicks);
+    // The day's last tick just begun, so the next point is stamped with it.
+    auto lastTickOfTheDay = [&] {
+        const uint32_t before = mem().rd32(ticks);
+        while (mem().rd32(ticks) == before) wait(kMillisecond);
+        mem().wr32(ticks, bda::kTicksPerDay - 1);
+    };
+    lastTickOfTheDay();
+    send615(line, 10, 20);
+    EXPECT_EQ(get(), touch(10, 20));
+    wait(150 * kMillisecond);
+    ASSERT_LT(mem().rd32(ticks), 10u);
+    EXPECT_EQ(get(), lift(10, 20)) << "the tick test";
+
+    lastTickOfTheDay();
+    send615(line, 30, 40);
+    wait(300 * kMillisecond);
+    send615(line, 50, 60);  // taken for the untouch
+    send615(line, 51, 61);
+    std::vector<Got> expected = {touch(30, 40), lift(30, 40), touch(51, 61)};
+    EXPECT_EQ(getAll(3), expected) << "the gap rule";
 }
 
 // A pressure controller holds the touch until its zero-pressure point; a

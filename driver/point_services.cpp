@@ -4,6 +4,7 @@
 #include "driver/resident_driver.h"
 
 #include "driver/zone_lookup.h"
+#include "lib/biosclock/elapsed_ticks.h"
 
 namespace vt::vtdrvr {
 
@@ -17,7 +18,11 @@ constexpr uint16_t kMillisecondsPerTick = 55;
 constexpr uint16_t kNoWindow = 0xFFFE;
 constexpr uint8_t kVireoUntouchStatus = 0x04;
 
-bool longerThan(uint32_t later, uint32_t earlier, uint16_t ticks) { return int32_t(later - earlier) > int32_t(ticks); }
+// Whether more than `ticks` passed from `earlier` to `later`, across midnight;
+// never after no time at all.
+bool longerThan(uint32_t later, uint32_t earlier, uint16_t ticks) {
+    return earlier != kNoTime && ticksBetween(earlier, later) > ticks;
+}
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // any-touch screens, every time form, the user routine, and the error beeps.
 #include <gtest/gtest.h>
 
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/elapsed_ticks.h"
+#include "platform/hw/bios_data.h"
 #include "tapster/tapster_test_support.h"
 
 namespace vt::tapster::testing {
@@ -97,16 +98,18 @@ TEST_F(TapsterTouchTest, CoordinateAndAnyTouchScreens) {
     EXPECT_EQ(touchOnce({"sc+"}, "ts0,10", 70, 20), Keys{'*'});
 }
 
-// Without a touch: t seconds is t x 18.2 ticks; 0 looks once; -0 times out
-// at once; -1 waits as long as it takes.
+// Without a touch: t seconds is t x 18.2 ticks, midnight or not; 0 looks
+// once; -0 times out at once; -1 waits as long as it takes.
 TEST_F(TapsterTouchTest, EveryTimeForm) {
     install();
     struct Case {
         const char* ts;
         Keys keys;
         uint32_t minTicks, maxTicks;
+        uint32_t ticksToMidnight = 0;  // the BIOS count set this far before the wrap, if not 0
     } cases[] = {
         {"ts1,5", keysOf("TIMEOUT\r"), 91, 92},
+        {"ts1,5", keysOf("TIMEOUT\r"), 91, 92, 10},
         {"ts1,1", keysOf("TIMEOUT\r"), 18, 19},
         {"ts1,0", {}, 0, 1},
         {"ts1,-0", keysOf("TIMEOUT\r"), 0, 1},
@@ -116,9 +119,10 @@ TEST_F(TapsterTouchTest, EveryTimeForm) {
         uint32_t ticks = 0;
         body = [&](Machine& m, Process& p) {
             loadTarget(m, 1, kMenu);
+            if (c.ticksToMidnight) m.mem().wr32(bda::at(bda::kTicks), bda::kTicksPerDay - c.ticksToMidnight);
             uint32_t before = readBiosTicks(m);
             dosPrint(m, p, command(c.ts));
-            ticks = readBiosTicks(m) - before;
+            ticks = ticksBetween(before, readBiosTicks(m));
             keys = drain(m);
             return 0;
         };

@@ -6,8 +6,7 @@
 #include <array>
 
 #include "lib/driverinterface/driver_info.h"
-#include "platform/hw/bios_data.h"
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/elapsed_ticks.h"
 #include "tapster/command_text.h"
 #include "tapster/resident_layout.h"
 
@@ -97,9 +96,9 @@ void Resident::touchScreen(std::string_view args) {
         startedDriver_ = true;
     }
 
-    uint32_t start = readBiosTicks(m_);
-    uint32_t deadline = start + uint16_t(uint16_t(t * 182) / 10);
-    uint32_t previous = start;
+    // t seconds at 18.2 ticks a second, in 16 bits; counted across midnight.
+    const uint16_t limit = uint16_t(uint16_t(t * 182) / 10);
+    TickTimer timer(m_);
     auto timeout = [this] {
         if (settings_.character)
             queue_.push('!');
@@ -127,13 +126,9 @@ void Resident::touchScreen(std::string_view args) {
             timeout();
             break;
         }
-        if (t > 0) {
-            uint32_t now = readBiosTicks(m_);
-            if (now >= deadline || now < previous) {
-                timeout();
-                break;
-            }
-            previous = now;
+        if (t > 0 && timer.elapsed() >= limit) {
+            timeout();
+            break;
         }
         if (touchToKeys(false)) break;
         // Nothing yet: the next tick, byte or key is the next thing to look at.

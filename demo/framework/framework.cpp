@@ -182,7 +182,7 @@ bool Framework::ReadTouch(int16_t& x, int16_t& y, bool& untouch) {
 
 bool Framework::CheckIdleTimeout() {
     if (!settings.SectionTimeout) return false;
-    if (ReadTicks() - IdleSince <= kIdleTicks) return false;
+    if (ticksBetween(IdleSince, ReadTicks()) <= kIdleTicks) return false;
     sound.TimeoutSound();
 
     const uint8_t videoMode = VideoMode();
@@ -223,7 +223,7 @@ bool Framework::CheckIdleTimeout() {
 
     const uint32_t shown = ReadTicks();
     bool answered = false;
-    while (!(answered = driver.PointReady()) && ReadTicks() - shown <= kAnswerTicks) {
+    while (!(answered = driver.PointReady()) && ticksBetween(shown, ReadTicks()) <= kAnswerTicks) {
     }
     if (answered) {
         if (textPrompt.shown()) {

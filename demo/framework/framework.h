@@ -20,6 +20,7 @@
 #include "demo/framework/screens/screen_engine.h"
 #include "demo/framework/settings.h"
 #include "demo/framework/sound/sound.h"
+#include "lib/biosclock/elapsed_ticks.h"
 #include "lib/console/console.h"
 #include "lib/dataarea/data_area.h"
 #include "lib/driverclient/driver_client.h"
@@ -124,6 +125,7 @@ public:
     bool ReadTouch(int16_t& x, int16_t& y, bool& untouch);
     // GetPoint and one waiting key dropped; nothing else.
     bool ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch);
+    // The BIOS tick count; time between two readings is ticksBetween (midnight).
     uint32_t ReadTicks() { return display.ReadTicks(); }
     // SetWindowList, remembering the list the program handed the driver
     // last (0:0: none), so that a list knows whether it is the one in use.

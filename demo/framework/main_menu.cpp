@@ -64,7 +64,7 @@ int MainMenu::PollMenu() {
 
 void MainMenu::AnimateMenu() {
     const uint32_t now = fw_.ReadTicks();
-    if (now - animationClock_ <= kAnimationTicks) return;
+    if (ticksBetween(animationClock_, now) <= kAnimationTicks) return;
     if (++F > kFrames) {
         F = 1;
         C = (C + 1) % int(menu::kFirstSequence.size());

@@ -1,6 +1,6 @@
 #include "diag/vtscope/old_protocol.h"
 
-#include "diag/vtscope/ticks.h"
+#include "lib/biosclock/elapsed_ticks.h"
 
 namespace vt::vtscope {
 

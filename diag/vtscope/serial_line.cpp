@@ -1,6 +1,6 @@
 #include "diag/vtscope/serial_line.h"
 
-#include "diag/vtscope/ticks.h"
+#include "lib/biosclock/elapsed_ticks.h"
 #include "platform/hw/uart.h"
 
 namespace vt::vtscope {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "diag/vtscope/ticks.h"
+#include "lib/biosclock/elapsed_ticks.h"
 #include "platform/hw/uart.h"
 
 namespace vt::vtscope {

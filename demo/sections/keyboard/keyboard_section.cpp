@@ -315,7 +315,7 @@ char KeyCharacter(int value, bool shift, bool capsLock) {
 }
 
 bool KeyRepeat::Due(uint32_t now) {
-    if (now - since_ < delay_) return false;
+    if (ticksBetween(since_, now) < delay_) return false;
     ++count_;
     since_ = now;
     if (delay_ == kFirstDelay)

@@ -100,7 +100,7 @@ private:
         int16_t x = 0, y = 0;
         bool untouch = false;
         if (!fw_.driver.GetPoint(x, y, untouch)) {
-            if (fw_.ReadTicks() - fw_.IdleSince > kButtonMemoryTicks) lastKind_ = kNoKind;
+            if (ticksBetween(fw_.IdleSince, fw_.ReadTicks()) > kButtonMemoryTicks) lastKind_ = kNoKind;
             return false;
         }
         fw_.IdleSince = fw_.ReadTicks();
