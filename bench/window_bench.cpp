@@ -1,7 +1,8 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// and with VTSHOW's main menu animating its tiles (goal: under 2%). Needs a
+// and with VTSHOW's main menu animating its tiles or blackjack blinking its
+// labels (goal: under 2%). Needs a
 // display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
@@ -21,9 +22,10 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the window at its prompt, lets `start` put something on the screen,
-// waits `settle` for it to show, then measures the host CPU over `measured`.
-void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+// Runs the window at its prompt, lets `start` put something on the screen
+// (false: it did not come), waits `settle` for it to show, then measures the
+// host CPU over `measured`.
+void measureIdleWindow(benchmark::State& state, const std::function<bool(vt::Session&)>& start,
                        std::chrono::seconds settle, std::chrono::seconds measured) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
@@ -46,7 +48,10 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
         state.SkipWithError(why.c_str());
         return;
     }
-    start(session);
+    if (!start(session)) {
+        state.SkipWithError("the screen to measure did not come");
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     auto turnsFor = [&](std::chrono::seconds d) {
         for (auto end = Clock::now() + d; Clock::now() < end;)
@@ -76,6 +81,7 @@ void WindowIdleHostCpu(benchmark::State& state) {
                 r.ax = mode;
                 m.intr(0x10, r);
             });
+            return true;
         },
         std::chrono::seconds(1), std::chrono::seconds(5));
 }
@@ -84,9 +90,33 @@ BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->It
 // VTSHOW's main menu, its tiles animating.
 void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
+        state,
+        [](vt::Session& session) {
+            session.queueCommand("VTSHOW -x");
+            return true;
+        },
+        std::chrono::seconds(3),
         std::chrono::seconds(10));
 }
 BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's blackjack waiting for a bet, its pile labels blinking.
+void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
+    measureIdleWindow(
+        state,
+        [](vt::Session& session) {
+            session.queueCommand("VTSHOW -x");
+            session.runFor(3 * vt::kSecond);
+            session.fingerDown(80.5 / 640, 410.5 / 480);  // the blackjack tile
+            session.runFor(100 * vt::kMillisecond);
+            session.fingerUp();
+            session.runFor(1500 * vt::kMillisecond);
+            vt::VideoFrame shown;
+            session.frame(shown);
+            return shown.width == 320;  // the four-colour screen
+        },
+        std::chrono::seconds(3), std::chrono::seconds(10));
+}
+BENCHMARK(VtshowBlackjackIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
