@@ -44,6 +44,15 @@ protected:
         ASSERT_EQ(runScript(*session, parseScript(text.str()), out, err), 0) << err.str();
     }
 
+    // A tap at pixel (x, y) of a screen `width` pixels wide (320x200 or
+    // 640x480), held for `hold`.
+    void tap(int x, int y, int width, Nanos hold = 100 * kMillisecond) {
+        const double height = width == 320 ? 200 : 480;
+        session->fingerDown((x + 0.5) / width, (y + 0.5) / height);
+        ASSERT_TRUE(session->runFor(hold));
+        session->fingerUp();
+    }
+
     // The stretches of sound on the left channel, split at silences longer
     // than `gapMs`.
     std::vector<audiotest::Span> bursts(double gapMs = 2) const {

@@ -71,5 +71,37 @@ TEST_F(BlackjackScript, LeftAloneItLeavesWhileBettingAndQuitsAtTheEnd) {
     EXPECT_EQ(losses, 1);
 }
 
+// Hands of 5 dollars, doubled, until 130 cards are out: the next deal
+// shuffles the shoe with four "  NEW DECK " beeps (200 Hz, 200 ms each).
+TEST_F(BlackjackScript, TheShoeIsShuffledAgainWithItsAnnouncement) {
+    session->queueCommand("VTSHOW");
+    ASSERT_TRUE(session->runFor(3 * kSecond));
+    tap(80, 410, 640);
+    ASSERT_TRUE(session->runFor(1500 * kMillisecond));
+    auto beeps = [&] {
+        int n = 0;
+        for (const auto& s : bursts(100)) n += std::abs(milliseconds(s) - 200) < 2 && std::abs(frequency(s) - 200) < 4;
+        return n;
+    };
+    // A hand: a 5 chip, DEAL, DOUBLE (ignored if a blackjack ended the hand
+    // already), WAGER. 156 cards hold some 25 such hands.
+    auto play = [&](int hands) {
+        for (int i = 0; i < hands; ++i) {
+            tap(114, 140, 320);
+            ASSERT_TRUE(session->runFor(300 * kMillisecond));
+            tap(160, 91, 320);
+            ASSERT_TRUE(session->runFor(3 * kSecond));
+            tap(280, 180, 320);
+            ASSERT_TRUE(session->runFor(6 * kSecond));
+            tap(170, 180, 320);
+            ASSERT_TRUE(session->runFor(1500 * kMillisecond));
+        }
+    };
+    play(20);
+    EXPECT_EQ(beeps(), 0) << "shuffled before 130 cards were out";
+    play(12);
+    EXPECT_EQ(beeps(), 4);
+}
+
 }  // namespace
 }  // namespace vt::vtshow::testing
