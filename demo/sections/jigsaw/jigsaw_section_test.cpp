@@ -25,9 +25,12 @@ public:
             fw.driver.GetInfo();
             return fw.driver.infoWord(vtdrvr::info::kMode) == mode && fw.VideoMode() == 3 ? 0 : 1;
         });
+        // Left in text mode with the console's attribute as it was (the
+        // section's last texts are written in colour 0).
         addProgram("JIGSAW", [](Framework& fw, const std::string&) {
+            fw.console.TextAttr = 0x1E;
             JigsawSection(fw);
-            return fw.VideoMode() == 3 ? 0 : 1;
+            return fw.VideoMode() == 3 && fw.console.TextAttr == 0x1E ? 0 : 1;
         });
     }
 
