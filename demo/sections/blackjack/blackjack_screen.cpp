@@ -101,6 +101,18 @@ void BlackjackScreen::DealFrame(int colour) {
     cga_.CgaLine(int16_t(right), int16_t(bottom), int16_t(kDealFrame.left + 1), int16_t(bottom), int16_t(colour));
 }
 
+void BlackjackScreen::Instructions() {
+    Text(1, 9, 1, "Touch piles of chips.");
+    Text(10, 11, 1, "\x19");
+    Text(4, 24, 2, "Welcome to Touchscreen Black Jack ");
+    Frame({21, 183, 297, 191}, 2);
+}
+
+void BlackjackScreen::EraseInstructions() {
+    Text(1, 9, 0, std::string(21, ' '));
+    Text(10, 11, 0, " ");
+}
+
 // ---- Hand ---------------------------------------------------------------------
 
 void BlackjackScreen::HandScreen(const std::string& companyName, int wager, int cash) {

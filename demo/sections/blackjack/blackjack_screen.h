@@ -36,6 +36,10 @@ public:
     void Figures(int cash, int wager);
     void PileLabels(int colour);
     void DealFrame(int colour);
+    // The first betting screen's instructions and welcome, framed; the
+    // instructions go at the first touch.
+    void Instructions();
+    void EraseInstructions();
 
     // ---- Hand ---------------------------------------------------------------
     // Felt, the company name, the money box, the HIT, STAND and DOUBLE frames
@@ -53,9 +57,10 @@ public:
     void CardFace(int x, int y, const Card& card);
     void CardBack(int x, int y);
 
+    void Fill(const Box& box, int colour);
+
 private:
     void Frame(const Box& box, int colour);
-    void Fill(const Box& box, int colour);
     void Suit(int x, int y, const Card& card);
 
     graphics::Cga& cga_;

@@ -20,6 +20,8 @@ constexpr unsigned kCardPauseMs = 350, kDealerPauseMs = 500, kBrokePauseMs = 250
 constexpr unsigned kClosingStepMs = 50;
 constexpr int kClosingSteps = 99;
 constexpr int kClosingPileX = 105, kClosingPileStep = 35;
+// What the "  NEW DECK " announcement covers, filled with the felt's green after it.
+constexpr Box kNewDeckArea{110, 120, 220, 140};
 
 // A touch, in the driver's text cells.
 struct Cell {
@@ -111,8 +113,7 @@ private:
             Tone(200, 200);
             Pause(200);
         }
-        fw_.cga.CgaSetPattern(graphics::kCgaSolidPattern);
-        fw_.cga.CgaPatternBox(110, 120, 110 + 110, 120 + 20, 1);
+        screen_.Fill(kNewDeckArea, 1);
         Pause(500);
     }
 
@@ -152,13 +153,7 @@ private:
         screen_.PileLabels(1);
         fw_.IdleSince = fw_.ReadTicks();
         if (firstHand_) {
-            screen_.Text(1, 9, 1, "Touch piles of chips.");
-            screen_.Text(10, 11, 1, "\x19");
-            screen_.Text(4, 24, 2, "Welcome to Touchscreen Black Jack ");
-            fw_.cga.CgaLine(21, 183, 297, 183, 2);
-            fw_.cga.CgaLine(297, 183, 297, 191, 2);
-            fw_.cga.CgaLine(297, 191, 21, 191, 2);
-            fw_.cga.CgaLine(21, 191, 21, 183, 2);
+            screen_.Instructions();
             firstHand_ = false;
         }
         const auto blink = [this](int colour) {
@@ -170,8 +165,7 @@ private:
                 leaving_ = true;
                 return false;
             }
-            screen_.Text(1, 9, 0, std::string(21, ' '));
-            screen_.Text(10, 11, 0, " ");
+            screen_.EraseInstructions();
             if (t.in(kDealCells) && wager_ != 0) return true;
             for (size_t p = 0; p < 3; ++p) {
                 if (t.in(kCashPileCells[p])) MoveChip(p, kChipValues[p]);

@@ -1,6 +1,5 @@
 #include "demo/sections/jigsaw/jigsaw_section.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
