@@ -236,7 +236,7 @@ function buildMap(cfg, atlasDir, header) {
     }
     parts.forEach((list, k) => {
         for (const { rings: poly, t } of list)
-            for (const ring of poly) {
+            for (const [r, ring] of poly.entries()) {
                 let screen = screenRing(ring, t);
                 for (const n of cfg.nudge || []) {
                     if (n.item !== items[k].name) continue;
@@ -251,6 +251,8 @@ function buildMap(cfg, atlasDir, header) {
                 const points = roundRing(screen);
                 if (points.length < 3 || ringArea(points) < kMinArea) continue;
                 const underQuit = t === 0 && points.some(([x, y]) => x >= quit.x1 && x <= quit.x2 && y >= quit.y1 && y <= quit.y2);
+                // The artwork fills each outline on its own: no hole may be left.
+                if (r > 0) throw new Error(`${items[k].name} has a hole of ${Math.round(ringArea(points))} px`);
                 if (underQuit || ringArea(points) < whole / 2) {
                     dropped.push(`${items[k].name} (${Math.round(ringArea(points))} px at ${points[0].join(',')})`);
                     continue;
@@ -376,8 +378,8 @@ function emit(maps) {
     out.push('namespace vt::artwork::maps_art {');
     out.push('');
     out.push('// A closed outline: `count` points from `first` (in x, y pairs) of the');
-    out.push('// points array; item 0 is land that is no item of the quiz. An item\'s');
-    out.push('// outlines are filled together (even-odd), so holes stay open.');
+    out.push('// points array; item 0 is land that is no item of the quiz. Each is');
+    out.push('// filled on its own: no item has a hole at this scale.');
     out.push('struct OutlineRing {');
     out.push('    uint8_t item;');
     out.push('    uint16_t first, count;');

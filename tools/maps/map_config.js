@@ -18,8 +18,13 @@ module.exports = {
         fit: [
             ['California', -120.3, 37.6],
             ['Texas', -99.5, 31.6],
-            ['Massachusetts', -72.0, 42.15, 'marker'],
+            ['Massachusetts', -71.8, 42.3, 'marker'],
         ],
+        // The rubber sheet takes each anchor the rest of the way (pixels of
+        // reach).
+        warpRadius: 30,
+        // Massachusetts a little larger than life, to hold its marker.
+        magnify: { Massachusetts: { factor: 1.5, inner: 3, outer: 9 } },
         // Parts that belong to an item of the quiz.
         merge: { 'District of Columbia': 'Maryland' },
         // Drawn in a frame of their own, fitted into the frame less a margin;
@@ -98,7 +103,7 @@ module.exports = {
             ['Croatia', 15.8, 44.2, 'marker'],
             ['Macedonia', 21.3, 41.6, 'marker'],
             ['Albania', 20.35, 41.1, 'marker'],
-            ['Greece', 22.1, 39.6, 'marker'],
+            ['Greece', 22.25, 39.6, 'marker'],
             ['Italy', 11.5, 44.4],
             ['Bosnia & Herzegovina', 17.8, 44.2],
         ],

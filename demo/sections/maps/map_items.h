@@ -38,12 +38,12 @@ inline constexpr std::array<MarkerSize, 10> kMarkerSizes{{
 }};
 inline constexpr int kMarkerImages = 10;
 
-enum class MapChoice : uint8_t { None = 0, UnitedStates = 1, Europe = 2 };
-
+// A map of the quiz: its items in order, its quit zone, the first of the
+// application's bytes 08h-0Bh of its window record, and its picture.
 struct QuizMap {
     std::span<const MapItem> items;
     MapZone quit;
-    uint8_t bytes08;  // the window record's byte 08h
+    uint8_t bytes08;
     std::string_view picture;
 };
 
@@ -81,7 +81,7 @@ inline constexpr std::array<MapItem, 50> kUsaItems{{
     {"Alabama", {217, 232, 115, 135}, 221, 121, 2},
     {"Georgia", {236, 254, 121, 135}, 241, 124, 2},
     {"Florida", {254, 264, 144, 156}, 255, 146, 2},
-    {"South Carolina", {251, 266, 112, 120}, 255, 112, 2},
+    {"South Carolina", {251, 266, 112, 120}, 255, 114, 2},
     {"North Carolina", {251, 277, 102, 109}, 260, 102, 2},
     {"Tennessee", {208, 237, 106, 113}, 219, 106, 2},
     {"Kentucky", {230, 243, 92, 101}, 233, 93, 2},
@@ -139,7 +139,7 @@ inline constexpr std::array<MapItem, 26> kEuropeItems{{
 
 inline constexpr MapZone kEuropeQuit{273, 319, 147, 177};
 
-// The map of a choice (UnitedStates or Europe).
-const QuizMap& quizMap(MapChoice map);
+inline constexpr QuizMap kUsaMap{kUsaItems, kUsaQuit, 0x04, "USAMAP.PIC"};
+inline constexpr QuizMap kEuropeMap{kEuropeItems, kEuropeQuit, 0x13, "EUROMAP.PIC"};
 
 }  // namespace vt::vtshow::maps
