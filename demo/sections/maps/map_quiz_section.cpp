@@ -26,7 +26,6 @@ using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kMenuMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE;  // 8Eh
 constexpr uint16_t kQuizMode = kMenuMode | MODE_ZONES;                                          // 9Eh
-constexpr Range kScreenRange{0, 319, 0, 199, 1, 15};
 
 // Zone kinds of the map windows.
 constexpr uint8_t kItemKind = 0, kQuitKind = 1;
@@ -54,10 +53,12 @@ constexpr std::array<ZoneSpec, N + 1> zonesOf(const std::array<MapItem, N>& item
 
 constexpr auto kUsaZones = zonesOf(kUsaItems, kUsaQuit);
 constexpr auto kEuropeZones = zonesOf(kEuropeItems, kEuropeQuit);
+// The screen's pixels, pressure 1-15: the map menu's range and the windows'.
+constexpr Range kWindowRange{0, 319, 0, 199, 1, 15};
 constexpr WindowSpec kUsaWindow[] = {
-    {.range = {0, 319, 0, 199, 1, 15}, .zones = kUsaZones, .word0 = 1, .bytes08 = {kUsaMap.bytes08}}};
+    {.range = kWindowRange, .zones = kUsaZones, .word0 = 1, .bytes08 = {kUsaMap.bytes08}}};
 constexpr WindowSpec kEuropeWindow[] = {
-    {.range = {0, 319, 0, 199, 1, 15}, .zones = kEuropeZones, .word0 = 1, .bytes08 = {kEuropeMap.bytes08}}};
+    {.range = kWindowRange, .zones = kEuropeZones, .word0 = 1, .bytes08 = {kEuropeMap.bytes08}}};
 
 class MapQuiz {
 public:
@@ -77,7 +78,7 @@ private:
         const std::string title = fw_.settings.CompanyName + " Maps";
         write(160 - 4 * int(title.size()), 5, title, kTitleColour);
         fw_.LoadImageSet("MAPOVLY.IMG", kOverlaySet);
-        scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kScreenRange});
+        scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kWindowRange});
         random_ = Random::fromClock(fw_.dos);
         fw_.IdleSince = fw_.ReadTicks();
     }
