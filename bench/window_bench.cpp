@@ -1,16 +1,20 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// and with VTSHOW's main menu animating its tiles (goal: under 2%). Needs a
+// with VTSHOW's main menu animating its tiles and with the map quiz blinking
+// a marker after a wrong answer (goal: under 2% each). Needs a
 // display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "bench/bench_drive.h"
+#include "platform/dos/dos_settings.h"
+#include "platform/pc/pc.h"
 #include "platform/frontends/window/window.h"
 
 namespace {
@@ -24,7 +28,8 @@ double cpuSeconds() {
 // Runs the window at its prompt, lets `start` put something on the screen,
 // waits `settle` for it to show, then measures the host CPU over `measured`.
 void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
-                       std::chrono::seconds settle, std::chrono::seconds measured) {
+                       std::chrono::seconds settle, std::chrono::seconds measured,
+                       const std::function<void(vt::SessionOptions&)>& configure = {}) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
@@ -36,6 +41,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     }
     vt::SessionOptions o = drive.kitSession();
     o.clock = vt::ClockMode::Realtime;
+    if (configure) configure(o);
     vt::Session session(o);
     vt::WindowFrontEnd window(session, {});
     if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
@@ -88,5 +94,36 @@ void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
         std::chrono::seconds(10));
 }
 BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The map quiz in Europe, answered wrong: the message, then the asked
+// country's marker blinking thirty times in 1.5 s, nobody touching. On the
+// fixed clock the first question asks for France; Ireland is touched.
+void VtshowMapQuizBlinkWindowHostCpu(benchmark::State& state) {
+    auto tap = [](vt::Session& s, double x, double y) {
+        s.fingerDown(x, y);
+        s.runFor(100 * vt::kMillisecond);
+        s.fingerUp();
+    };
+    measureIdleWindow(
+        state,
+        [&](vt::Session& s) {
+            s.queueCommand("VTSHOW");
+            s.runFor(3 * vt::kSecond);
+            tap(s, 80.5 / 640, 310.5 / 480);
+            s.runFor(2 * vt::kSecond);
+            tap(s, 240.5 / 320, 100.5 / 200);
+            s.runFor(1500 * vt::kMillisecond);
+            tap(s, 63.5 / 320, 44.5 / 200);
+            s.runFor(200 * vt::kMillisecond);
+            const auto& tones = s.pc().machine().speaker().tones();
+            if (std::none_of(tones.begin(), tones.end(), [](const vt::Tone& t) { return t.hz > 29 && t.hz < 31; }))
+                state.SkipWithError("the answer was not wrong: no 30 Hz buzz");
+        },
+        std::chrono::seconds(1), std::chrono::seconds(2), [](vt::SessionOptions& o) {
+            o.profile.module<vt::DosSettings>().startDate = "1994-05-01";
+            o.profile.module<vt::DosSettings>().startTime = "08:30:00";
+        });
+}
+BENCHMARK(VtshowMapQuizBlinkWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
