@@ -4,6 +4,7 @@
 #include "demo/sections/keyboard/keyboard_section.h"
 #include "demo/sections/output/output_section.h"
 #include "demo/sections/overlay/overlay_section.h"
+#include "demo/sections/paint/paint_section.h"
 #include "demo/sections/process/process_section.h"
 
 namespace vt::vtshow {
@@ -13,6 +14,7 @@ const SectionTable& vtshowSections() {
         SectionTable s{};
         s[1 - 1] = ProcessSection;
         s[7 - 1] = BankingSection;
+        s[10 - 1] = PaintSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = OverlaySection;
         s[16 - 1] = OutputSection;
