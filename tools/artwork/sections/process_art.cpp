@@ -420,7 +420,7 @@ void pipes(Canvas& c) {
     hPipe(c, 42, 57, 86);
     vPipe(c, 54, 53, 89);
     hPipe(c, 54, 82, 53);
-    vPipe(c, 79, 53, 58);
+    vPipe(c, 79, 53, kTankTop - 1);
     hFlange(c, 43, 86);
     vFlange(c, 79, 56);
     // Product line to the filler.
@@ -541,10 +541,11 @@ void infeed(Canvas& c) {
     for (int y = 102; y <= 118; y += 4) c.line(150, y, 156, y, shade(kSteel, 4));
 }
 
-// The belt (162, 122) 156 wide, its cleats every 8 pixels, half a cleat on
+// The belt (162, 122) 157 wide, under the bottles to the screen's last
+// column but one, its cleats every 8 pixels, half a cleat on
 // in the second image; the rail and the rollers' axles under it.
 void belt(Canvas& c, bool second) {
-    const int left = kBeltX, right = kBeltX + 155;
+    const int left = kBeltX, right = kStripRight + kStripShift;
     c.box(Rect{left, kBeltY, right, kBeltY + 1}, shade(kRubber, 6));
     c.line(left, kBeltY, right, kBeltY, shade(kRubber, 10));
     for (int x = left + (second ? 4 : 0); x <= right; x += 8) c.line(x, kBeltY, x, kBeltY + 1, shade(kRubber, 1));
@@ -578,7 +579,7 @@ void conveyor(Canvas& c) {
     belt(c, false);
     wheel(c, 1);
     // The end roller, the rail and the legs.
-    c.box(Rect{318, 104, 319, 130}, shade(kSteel, 6));
+    c.box(Rect{319, 104, 319, 130}, shade(kSteel, 6));
     c.box(Rect{163, kBeltY + 5, 319, kBeltY + 7}, shade(kSteel, 7));
     c.line(163, kBeltY + 5, 319, kBeltY + 5, shade(kSteel, 12));
     for (int x : {176, 306}) {
@@ -702,7 +703,7 @@ void drawControlImages(ArtScreen& s) {
     // under which it is shown.
     fresh();
     const int streamBottom = kTankBottom - int(kStreamBelowLevel);
-    for (int y = kTankTop - 1; y <= streamBottom; ++y) {
+    for (int y = kTankTop; y <= streamBottom; ++y) {
         const int spread = y > streamBottom - 3 ? 3 : 1;
         c.line(80 - spread + 1, y, 81 + spread - 1, y, kProduct);
         c.pixel(80 - spread, y, shade(kGlass, 12));
@@ -739,7 +740,7 @@ void drawControlImages(ArtScreen& s) {
     grabAt(kFlameX, kFlameY, 40, 20);
     for (bool second : {false, true}) {  // 46-47
         belt(c, second);
-        grabAt(kBeltX, kBeltY, 156, 5);
+        grabAt(kBeltX, kBeltY, kStripRight + kStripShift - kBeltX + 1, 5);
     }
     arrowImage(true, Look::Disabled);     // 48
     arrowImage(false, Look::Disabled);    // 49
