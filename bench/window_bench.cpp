@@ -1,7 +1,8 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// and with VTSHOW's main menu animating its tiles (goal: under 2%). Needs a
+// and with VTSHOW's main menu animating its tiles or the process control
+// running its line (goal: under 2%). Needs a
 // display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "bench/bench_drive.h"
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/frontends/window/window.h"
 
 namespace {
@@ -21,10 +23,19 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Sound rendered and dropped, as a window with the host's sound device
+// renders it.
+class DiscardedSound : public vt::AudioSink {
+public:
+    void play(std::span<const int16_t>) override {}
+};
+
 // Runs the window at its prompt, lets `start` put something on the screen,
-// waits `settle` for it to show, then measures the host CPU over `measured`.
+// waits `settle` for it to show, then measures the host CPU over `measured`;
+// `configure` may change the session's options first.
 void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
-                       std::chrono::seconds settle, std::chrono::seconds measured) {
+                       std::chrono::seconds settle, std::chrono::seconds measured,
+                       const std::function<void(vt::SessionOptions&)>& configure = {}) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
@@ -36,6 +47,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     }
     vt::SessionOptions o = drive.kitSession();
     o.clock = vt::ClockMode::Realtime;
+    if (configure) configure(o);
     vt::Session session(o);
     vt::WindowFrontEnd window(session, {});
     if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
@@ -88,5 +100,35 @@ void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
         std::chrono::seconds(10));
 }
 BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's process control left alone: the conveyor stepping, the flame
+// flickering every pass, the alarm line turning; with the Sound Blaster
+// (argument 1) the machine's hum on the FM chip too, its sound rendered as
+// for the host's sound device, through the default synthesis core (Nuked)
+// or (argument 2) the MAME core.
+void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
+    const bool card = state.range(0) >= 1;
+    bool entered = false;
+    measureIdleWindow(
+        state,
+        [card, &entered](vt::Session& session) {
+            session.queueCommand(card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x");
+            session.runFor(3 * vt::kSecond);
+            // The process control's tile on the 640x480 menu.
+            session.fingerDown(80.5 / 640, 100.5 / 480);
+            session.runFor(100 * vt::kMillisecond);
+            session.fingerUp();
+            session.runFor(500 * vt::kMillisecond);
+            vt::VideoFrame f;
+            session.frame(f);
+            entered = f.width == 320;
+        },
+        std::chrono::seconds(2), std::chrono::seconds(10), [&state, card](vt::SessionOptions& o) {
+            if (card) o.audioSinks.push_back(std::make_shared<DiscardedSound>());
+            if (state.range(0) == 2) o.profile.module<vt::SoundBlasterSettings>().fmCore = vt::opl::FmCore::Mame;
+        });
+    if (!entered) state.SkipWithError("the process control did not start");
+}
+BENCHMARK(VtshowProcessIdleWindowHostCpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
