@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <fstream>
 
 #include "bench/bench_drive.h"
 #include "demo/sections/paint/paint_canvas.h"
@@ -70,12 +69,8 @@ void VtshowPaintBroadReport(benchmark::State& state) {
         state.SkipWithError("the shell did not reach its prompt");
         return;
     }
-    const auto image = vt::ProgramRegistry::fileImage("PAINTREP");
-    std::ofstream(drive.path() / "PAINTREP.EXE", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
     double seconds = 0, total = 0;
-    session.pc().dos().programs().add(
-        vt::ProgramEntry{"PAINTREP", 0, [&] { return std::make_unique<PaintReports>(kReports, seconds); }});
+    drive.addProgram(session, "PAINTREP", 0, [&] { return std::make_unique<PaintReports>(kReports, seconds); });
     int reports = 0;
     for (auto _ : state) {
         session.queueCommand("C:\\PAINTREP");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "demo/sections/paint/paint_rules.h"
+#include "lib/graphics/line_walk.h"
 
 namespace vt::vtshow::paint {
 
@@ -39,24 +40,10 @@ void PaintCanvas::dab(int x, int y, int size, int paint) {
 }
 
 void PaintCanvas::line(int x1, int y1, int x2, int y2, int paint, bool mixedLine) {
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    int err = major / 2;
-    int x = x1, y = y1;
-    for (int i = 0; i < major; ++i) {
+    graphics::walkLine(x1, y1, x2, y2, false, [&](int, int x, int y) {
         if (mixedLine) mixed(x, y, paint, x, y);
         else plain(x, y, paint);
-        err -= minor;
-        if (err < 0) {
-            err += major;
-            if (xMajor) y += sy;
-            else x += sx;
-        }
-        if (xMajor) x += sx;
-        else y += sy;
-    }
+    });
 }
 
 void BrushStroke::report(int x, int y, int size, int paint) {

@@ -103,12 +103,7 @@ private:
         switch (t.kind) {
             case kPaperKind: strokeLoop(t); break;
             case kPaintKind:
-                if (changed) {
-                    beep();
-                    drawFrame(paintFrame(paint_), kFrameErased);
-                    paint_ = t.value;
-                    drawFrame(paintFrame(paint_), kFrameColour);
-                }
+                if (changed) select(paint_, t.value, paintFrame);
                 break;
             case kClearKind:
                 if (previousKind_ != kClearKind) {
@@ -121,12 +116,7 @@ private:
                 quit_ = true;
                 break;
             case kBrushKind:
-                if (changed) {
-                    beep();
-                    drawFrame(brushFrame(brush_), kFrameErased);
-                    brush_ = t.value;
-                    drawFrame(brushFrame(brush_), kFrameColour);
-                }
+                if (changed) select(brush_, t.value, brushFrame);
                 break;
         }
         previousKind_ = t.kind;
@@ -166,6 +156,14 @@ private:
             }
         }
         stroke_->report(p.x, p.y, size, paint_);
+    }
+
+    // A paint or a brush chosen: a beep, and the frame moved to its button.
+    void select(int& choice, int value, Frame (*frameOf)(int)) {
+        beep();
+        drawFrame(frameOf(choice), kFrameErased);
+        choice = value;
+        drawFrame(frameOf(choice), kFrameColour);
     }
 
     void beep() {
