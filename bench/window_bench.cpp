@@ -1,8 +1,9 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// with VTSHOW's main menu animating its tiles and with the map quiz blinking
-// a marker after a wrong answer (goal: under 2% each). Needs a
+// with VTSHOW's main menu animating its tiles, the map quiz blinking a
+// marker after a wrong answer or the process control running its line
+// (goal: under 2% each). Needs a
 // display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "bench/bench_drive.h"
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/dos/dos_settings.h"
 #include "platform/pc/pc.h"
 #include "platform/frontends/window/window.h"
@@ -25,8 +27,16 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Sound rendered and dropped, as a window with the host's sound device
+// renders it.
+class DiscardedSound : public vt::AudioSink {
+public:
+    void play(std::span<const int16_t>) override {}
+};
+
 // Runs the window at its prompt, lets `start` put something on the screen,
-// waits `settle` for it to show, then measures the host CPU over `measured`.
+// waits `settle` for it to show, then measures the host CPU over `measured`;
+// `configure` may change the session's options first.
 void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
                        std::chrono::seconds settle, std::chrono::seconds measured,
                        const std::function<void(vt::SessionOptions&)>& configure = {}) {
@@ -125,5 +135,34 @@ void VtshowMapQuizBlinkWindowHostCpu(benchmark::State& state) {
         });
 }
 BENCHMARK(VtshowMapQuizBlinkWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// VTSHOW's process control left alone: the conveyor stepping, the flame
+// flickering every pass, the alarm line turning; with the Sound Blaster
+// (argument 1) the machine's hum on the FM chip too, its sound rendered as
+// for the host's sound device, through the default synthesis core (Nuked)
+// or (argument 2) the MAME core.
+void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
+    const bool card = state.range(0) >= 1;
+    bool entered = false;
+    measureIdleWindow(
+        state,
+        [card, &entered](vt::Session& session) {
+            session.queueCommand(card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x");
+            session.runFor(3 * vt::kSecond);
+            // The process control's tile on the 640x480 menu.
+            session.fingerDown(80.5 / 640, 100.5 / 480);
+            session.runFor(100 * vt::kMillisecond);
+            session.fingerUp();
+            session.runFor(500 * vt::kMillisecond);
+            vt::VideoFrame f;
+            session.frame(f);
+            entered = f.width == 320;
+        },
+        std::chrono::seconds(2), std::chrono::seconds(10), [&state, card](vt::SessionOptions& o) {
+            if (card) o.audioSinks.push_back(std::make_shared<DiscardedSound>());
+            if (state.range(0) == 2) o.profile.module<vt::SoundBlasterSettings>().fmCore = vt::opl::FmCore::Mame;
+        });
+    if (!entered) state.SkipWithError("the process control did not start");
+}
+BENCHMARK(VtshowProcessIdleWindowHostCpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

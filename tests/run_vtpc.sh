@@ -8,7 +8,10 @@
 #   --fifo NAME          NAME is a named pipe
 # CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
 #        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes) |
-#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH)
+#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH) |
+#        --audio NAME FROM TO CHECK (the WAV file NAME, on drive C:, between FROM and
+#        TO milliseconds, negative from its end, passes vt_wav_check's CHECK: quiet,
+#        sound, bursts=N or tone=HZ; the checker is $WAV_CHECK)
 # "@C@" in ARGS and in --with TEXT stands for the fresh drive C: directory,
 # "@W@" for the work directory; an ARG "@EMPTY@" is an empty argument (CMake
 # drops empty ones).
@@ -26,6 +29,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
     --fifo) mkfifo "$work/$2"; shift 2 ;;
     --file | --min-size | --same) checks+=("$1" "$2" "$3"); shift 3 ;;
+    --audio) checks+=("$1" "$2" "$3" "$4" "$5"); shift 5 ;;
     *) checks+=("$1" "$2"); shift 2 ;;
   esac
 done
@@ -49,6 +53,9 @@ while [ $# -gt 0 ]; do
       size=$(stat -c %s "$work/c/$2" 2>/dev/null || echo 0)
       [ "$size" -ge "$3" ] || { echo "$2 has $size bytes, expected at least $3"; fail=1; }; shift 3 ;;
     --same) cmp -s "$work/$2" "$3" || { echo "$2 differs from $3"; fail=1; }; shift 3 ;;
+    --audio)
+      found=$("${WAV_CHECK:?the WAV checker}" "$work/c/$2" "$3" "$4" "$5" 2>&1) ||
+        { echo "$2 from $3 to $4 ms is not $5: $found"; fail=1; }; shift 5 ;;
   esac
 done
 if [ $fail != 0 ]; then

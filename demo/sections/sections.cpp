@@ -5,14 +5,18 @@
 #include "demo/sections/maps/map_quiz_section.h"
 #include "demo/sections/output/output_section.h"
 #include "demo/sections/overlay/overlay_section.h"
+#include "demo/sections/paint/paint_section.h"
+#include "demo/sections/process/process_section.h"
 
 namespace vt::vtshow {
 
 const SectionTable& vtshowSections() {
     static const SectionTable sections = [] {
         SectionTable s{};
+        s[1 - 1] = ProcessSection;
         s[7 - 1] = BankingSection;
         s[9 - 1] = MapQuizSection;
+        s[10 - 1] = PaintSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = OverlaySection;
         s[16 - 1] = OutputSection;
