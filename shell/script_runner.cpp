@@ -392,7 +392,8 @@ std::string snapScreen(const Session& session, const std::string& path) {
     return writePng(frame, path);
 }
 
-int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err) {
+int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err,
+              const StepObserver& afterStep) {
     if (script.error) {
         err << "vtpc: script line " << script.error->line << ": " << script.error->message << "\n";
         return kExitMalformedScript;
@@ -409,6 +410,7 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
             err << "vtpc: script line " << step.line << ": " << step.verb << ": " << f.message << "\n";
             return kExitExpectationFailed;
         }
+        if (afterStep) afterStep(step);
     }
     if (session.timeLimitHit()) {
         err << timeLimitMessage(session) << "\n";
