@@ -169,6 +169,9 @@ public:
     // handler can restore its terminal first. Sleeping to pace realtime mode
     // is not a stall.
     static constexpr int kStalledExitCode = 252;
+    // The guest thread is busy on the host's behalf (an output waiting for
+    // its reader): not a stall. Callable from any thread.
+    void keepAlive() { progress_.fetch_add(1, std::memory_order_relaxed); }
     static constexpr std::chrono::milliseconds kDefaultStallLimit{10000};
     using StallHandler = std::function<void(const std::string& message)>;
     void setStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
