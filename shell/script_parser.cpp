@@ -54,9 +54,10 @@ std::string check(const ScriptStep& s) {
         return "";
     };
     auto ms = [&](size_t i) -> std::string {
-        if (i < a.size() && (!parseDecimal(a[i]) || *parseDecimal(a[i]) < 0))
-            return "\"" + a[i] + "\" is not a number of milliseconds";
-        return "";
+        if (i >= a.size() || (parseDecimal(a[i]) && *parseDecimal(a[i]) >= 0)) return "";
+        if (a[i].find_first_not_of("0123456789") == std::string::npos)
+            return "\"" + a[i] + "\" is more milliseconds than a step takes (at most 999999999)";
+        return "\"" + a[i] + "\" is not a number of milliseconds";
     };
     auto number = [&](size_t i, const char* what) -> std::string {
         if (i < a.size() && (!parseDecimal(a[i]) || *parseDecimal(a[i]) < 0))

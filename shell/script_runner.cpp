@@ -124,6 +124,7 @@ private:
     }
 
     void expectCell(const std::vector<std::string>& a) {
+        if (!s_.showsText()) throw StepFailed{"the screen shows graphics, not a text mode: it has no cells"};
         TextSnapshot scr = s_.screen();
         long col = *parseDecimal(a[0]), row = *parseDecimal(a[1]);
         if (col > scr.cols || row > scr.rows)

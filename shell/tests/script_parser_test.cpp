@@ -150,6 +150,8 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"slide 1 2 3 4 5 6 7", "slide takes 5 to 6 arguments"},
         {"slide 1 2 x 4 100", "not a coordinate"},
         {"slide 1 2 3 4 -100", "not a number of milliseconds"},
+        {"wait 1000000000", "\"1000000000\" is more milliseconds than a step takes (at most 999999999)"},
+        {"wait-text x 1000000000", "at most 999999999"},
         {"slide 1 2 3 4 100 0", "not a number of steps (1 to 1000)"},
         {"slide 1 2 3 4 100 1001", "not a number of steps"},
         {"slide 1 2 3 4 100 many", "not a number of steps"},
