@@ -112,6 +112,7 @@ std::string check(const ScriptStep& s) {
     }
     if (v == "expect-picture") return first({count(1, 1), digest(0)});
     if (v == "wait-picture") return first({count(1, 2), digest(0), ms(1)});
+    if (v == "wait-picture-change") return first({count(0, 1), ms(0)});
     static constexpr const char* kHalves = "AH AL BH BL CH CL DH DL";
     // REG=HEX arguments: the registers `int` sets, or the ones it prints and
     // CF=0/1 for `expect-regs`, each named once; a half takes a hex byte.

@@ -18,7 +18,7 @@ namespace vt {
 namespace {
 
 constexpr Nanos kForever = UINT64_MAX / 2;
-constexpr long kDefaultWaitMs = 10000;  // wait-text, wait-picture
+constexpr long kDefaultWaitMs = 10000;  // wait-text, wait-picture, wait-picture-change
 constexpr long kDefaultTapMs = 100;
 
 struct StepFailed {
@@ -73,6 +73,8 @@ public:
         else if (v == "expect-picture") expectPicture(*sha256Argument(a[0]));
         else if (v == "wait-picture")
             waitPicture(*sha256Argument(a[0]), a.size() > 1 ? *parseDecimal(a[1]) : kDefaultWaitMs);
+        else if (v == "wait-picture-change")
+            waitPictureChange(a.empty() ? kDefaultWaitMs : *parseDecimal(a[0]));
         else if (v == "int") interrupt(a);
         else if (v == "in") portIn(a[0]);
         else if (v == "out") portOut(a[0], a[1]);
@@ -203,6 +205,16 @@ private:
             throw StepFailed{"the picture did not reach sha256 " + want + " within " + std::to_string(ms) + " ms; the " +
                              pictureSize(frame) + " picture has sha256 " + pictureSha256(frame)};
         }
+    }
+
+    void waitPictureChange(long ms) {
+        const VideoFrame before = picture();
+        auto changed = [&] {
+            VideoFrame now = picture();
+            return now.width != before.width || now.height != before.height || now.pixels != before.pixels;
+        };
+        if (!runSessionUntil(s_, changed, Nanos(ms) * kMillisecond))
+            throw StepFailed{"the " + pictureSize(before) + " picture did not change within " + std::to_string(ms) + " ms"};
     }
 
     static std::string pictureSize(const VideoFrame& f) {

@@ -146,6 +146,8 @@ TEST(ScriptParser, NamesTheFirstMalformedLine) {
         {"wait-picture sha256=12 500", "64 hex digits"},
         {"wait-picture sha256=e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 soon",
          "not a number of milliseconds"},
+        {"wait-picture-change 100 200", "wait-picture-change takes 0 to 1 arguments"},
+        {"wait-picture-change soon", "not a number of milliseconds"},
         {"slide 1 2 3 4", "slide takes 5 to 6 arguments"},
         {"slide 1 2 3 4 5 6 7", "slide takes 5 to 6 arguments"},
         {"slide 1 2 x 4 100", "not a coordinate"},
