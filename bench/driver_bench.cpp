@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/virtual_speed.h"
-#include "driver/driver_info.h"
 #include "driver/resident_driver.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/driver_info.h"
+#include "lib/driverinterface/window_records.h"
 #include "platform/devices/serial_line.h"
 #include "platform/devices/uart.h"
 #include "platform/pc/pc.h"

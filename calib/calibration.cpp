@@ -5,7 +5,7 @@
 
 #include "calib/dialogues.h"
 #include "calib/error_report.h"
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtalign {
 

@@ -7,8 +7,8 @@
 #include "calib/error_report.h"
 #include "calib/menu.h"
 #include "calib/usage_text.h"
-#include "driver/driver_info.h"
 #include "lib/dataarea/data_area.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/dos/program.h"
 
 namespace vt {

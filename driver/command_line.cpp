@@ -3,8 +3,8 @@
 #include <array>
 #include <cctype>
 
-#include "driver/driver_info.h"
 #include "driver/model_params.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtdrvr {
 

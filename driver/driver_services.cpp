@@ -1,6 +1,6 @@
 // The services that read and change the driver's settings and records.
 #include "driver/resident_driver.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtdrvr {
 

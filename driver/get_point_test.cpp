@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt::vtdrvr {

@@ -11,10 +11,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "driver/driver_info.h"
 #include "driver/model_params.h"
 #include "driver/resident_layout.h"
 #include "driver/translation.h"
+#include "lib/driverinterface/driver_info.h"
+#include "lib/driverinterface/port_hooks.h"
 #include "platform/machine/guest.h"
 
 namespace vt::vtdrvr {

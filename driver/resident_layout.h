@@ -27,10 +27,3 @@ constexpr uint16_t stackTop(uint16_t bufferSize) { return uint16_t(stackBottom(b
 constexpr uint16_t residentParas(uint16_t bufferSize) { return uint16_t(0x10 + (stackTop(bufferSize) + 15) / 16); }
 
 }  // namespace vt::vtdrvr::layout
-
-namespace vt::vtdrvr::port_hooks {
-constexpr uint16_t kEnable = 0x00, kDisable = 0x04, kStart = 0x08, kStop = 0x0C;
-constexpr uint16_t kBasePort = 0x14, kIrq = 0x16;
-constexpr uint16_t kByteCallEntry = 0x18, kByteInterruptEntry = 0x1C;
-constexpr uint16_t kSize = 0x20;
-}  // namespace vt::vtdrvr::port_hooks

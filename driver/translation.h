@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/machine/memory.h"
 
 namespace vt::vtdrvr {

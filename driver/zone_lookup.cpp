@@ -1,6 +1,6 @@
 #include "driver/zone_lookup.h"
 
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtdrvr {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtdrvr {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/hw/vga.h"
 #include "tapster/invalid_flag.h"
 #include "tapster/resident_layout.h"

@@ -3,7 +3,7 @@
 // multiplex interface and the driver's user routine.
 #include "tapster/resident.h"
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "lib/residency/own_stack.h"
 #include "tapster/resident_layout.h"
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "driver/driver_info.h"
 #include "lib/dataarea/data_area.h"
+#include "lib/driverinterface/driver_info.h"
 #include "lib/runtime/dos_calls.h"
 #include "tapster/target_file.h"
 

@@ -2,7 +2,7 @@
 // and showing pictures through the target-file and picture units.
 #include "tapster/resident.h"
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/hw/bios_data.h"
 #include "tapster/command_text.h"
 #include "tapster/resident_layout.h"

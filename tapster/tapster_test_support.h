@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "tapster/resident_layout.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::tapster {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/hw/bios_data.h"
 #include "tapster/resident_layout.h"
 #include "tapster/type_text.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "lib/biosclock/elapsed_ticks.h"
 #include "tapster/command_text.h"
 #include "tapster/resident_layout.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "driver/driver_info.h"
+#include "demo/framework/company_name.h"
 #include "demo/framework/menu_layout.h"
 #include "demo/framework/screens/linked_resource.h"
+#include "lib/driverinterface/driver_info.h"
 #include "lib/runtime/random.h"
 #include "platform/dos/psp.h"
 
@@ -102,6 +103,13 @@ bool Framework::ChangeToDirectory(const std::string& path) {
     return dos.chdir(path.size() == 2 && path[1] == ':' ? path + "\\" : path);
 }
 
+void Framework::EndProgram(uint8_t exitCode) {
+    fatal.runScopeCleanups();
+    fatal.setCleanup(nullptr);
+    if (NormalEnd) NormalEnd();
+    fatal.exitProgram(exitCode);
+}
+
 // ---- Screens --------------------------------------------------------------
 
 bool Framework::OpenGraphics(int state) {
@@ -124,12 +132,23 @@ void Framework::CloseGraphics() {
     GraphicsState = kTextState;
 }
 
+void Framework::ShowPicture(const std::string& fileName) { pictures.ShowPicture(fileName, display.AdapterClass); }
+
+void Framework::LoadImageSet(const std::string& fileName, int set) { images.LoadImageSet(fileName, set); }
+
 void Framework::UseCalibration(int slot) {
     if (slot < 1 || slot > int(CalibrationSlot.size())) return;
     driver.SetRangeValues(driverclient::kCalibrationRangeCode, CalibrationSlot[size_t(slot - 1)]);
 }
 
 CellBuffer Framework::textVideo() { return CellBuffer(g.mem(), display.TextVideo); }
+
+uint8_t Framework::VideoMode() {
+    Regs mode;
+    mode.ax = 0x0F00;
+    g.intr(0x10, mode);
+    return mode.al() & 0x7F;
+}
 
 void Framework::WriteText(CellBuffer buffer, uint8_t attribute, int column, int row,
                           const std::string& text) {
@@ -143,6 +162,11 @@ bool Framework::ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch) {
     bool point = driver.GetPoint(x, y, untouch);
     if (console.KeyPressed()) console.ReadKey();
     return point;
+}
+
+void Framework::SetWindowList(FarPtr first) {
+    driver.SetWindowList(first);
+    windowList_ = first;
 }
 
 bool Framework::ReadTouch(int16_t& x, int16_t& y, bool& untouch) {
@@ -161,23 +185,17 @@ bool Framework::CheckIdleTimeout() {
     if (ticksBetween(IdleSince, ReadTicks()) <= kIdleTicks) return false;
     sound.TimeoutSound();
 
-    Regs mode;
-    mode.ax = 0x0F00;
-    g.intr(0x10, mode);
-    const uint8_t videoMode = mode.al() & 0x7F;
+    const uint8_t videoMode = VideoMode();
 
-    // Text: the saved cells and where they came from.
-    std::vector<uint16_t> savedCells;
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
+    // Text: the pop-up and the cells it covers.
+    Popup textPrompt;
     // Graphics: the saved block.
     std::optional<FarPtr> savedBlock;
     const GraphicsPrompt* prompt = nullptr;
 
     if (videoMode == 3 || videoMode == 7) {
-        uint16_t screen = screens.FindEntry("EQUALIZE", false);
-        uint16_t window = screens.FindEntry("TIMEOUT", true);
-        savedCells.resize(screens.WindowSaveSize(window) / 2);
-        screens.OpenPopup(textVideo(), screen, window, savedCells, row, column, rows, columns);
+        textPrompt = screens.OpenPopup(textVideo(), screens.FindEntry("EQUALIZE", false),
+                                       screens.FindEntry("TIMEOUT", true));
     } else if (videoMode == 4) {
         savedBlock = process.heap.alloc(kCgaSaveBytes);
         if (!savedBlock) fatal.outOfMemory();
@@ -208,8 +226,8 @@ bool Framework::CheckIdleTimeout() {
     while (!(answered = driver.PointReady()) && ticksBetween(shown, ReadTicks()) <= kAnswerTicks) {
     }
     if (answered) {
-        if (!savedCells.empty()) {
-            ScreenEngine::ClosePopup(textVideo(), savedCells, row, column, rows, columns);
+        if (textPrompt.shown()) {
+            ScreenEngine::ClosePopup(textVideo(), textPrompt);
         } else if (savedBlock && videoMode == 4) {
             cga.CgaPutBlock(*savedBlock, kCgaLeft, kCgaBottom);
         } else if (savedBlock && prompt) {
@@ -223,21 +241,13 @@ bool Framework::CheckIdleTimeout() {
 }
 
 // A black panel with a shaded shadow in the 8x8 font's block characters,
-// then the three lines in light red; the text settings as they were.
+// then the three lines in light red.
 void Framework::drawGraphicsPrompt(const GraphicsPrompt& p) {
-    const auto before = graph.getTextSettings();
-    const int colour = graph.getColor();
-    graph.setTextStyle(graphics::DefaultFont, graphics::HorizDir, p.size);
-    graph.setTextJustify(graphics::LeftText, graphics::TopText);
     const std::string solid(12, '\xDB');
     const std::string panelLines[] = {solid, solid + '\xB1', solid + '\xB1', ' ' + std::string(12, '\xB1')};
-    graph.setColor(0);
-    for (int i = 0; i < 4; ++i) graph.outTextXY(p.x, p.y + i * p.lineStep, panelLines[i]);
-    graph.setColor(12);
-    for (int i = 0; i < 3; ++i) graph.outTextXY(p.x, p.y + i * p.lineStep, kPromptLines[i]);
-    graph.setTextStyle(before.font, before.direction, before.size);
-    graph.setTextJustify(before.horizontal, before.vertical);
-    graph.setColor(colour);
+    const TextStyle panel{.size = p.size, .colour = 0}, text{.size = p.size, .colour = 12};
+    for (int i = 0; i < 4; ++i) DrawStyledText(graph, p.x, p.y + i * p.lineStep, panelLines[i], panel);
+    for (int i = 0; i < 3; ++i) DrawStyledText(graph, p.x, p.y + i * p.lineStep, kPromptLines[i], text);
 }
 
 // ---- Screensaver ----------------------------------------------------------------
@@ -262,7 +272,7 @@ void Framework::Screensaver() {
     Random random = Random::fromClock(dos);
     if (!OpenGraphics(kVgaState)) return;
     graph.setRgbPalette(menu::kSaverGoldEntry, menu::kSaverGold[0], menu::kSaverGold[1], menu::kSaverGold[2]);
-    images.LoadImageSet("SCRNSAVE.IMG", 1, GraphicsState);
+    LoadImageSet("SCRNSAVE.IMG", 1);
 
     struct Sprite {
         int image, x, y, direction = 1, limitX = 0, limitY = 0;
@@ -274,15 +284,15 @@ void Framework::Screensaver() {
     for (Sprite& s : sprites) images.PutSetImage(s.x, s.y, 1, s.image, 0);
     if (!plainName) {
         WriteCompanyName(menu::kSaverNameY);
-        FarPtr plate = images.image(1, 2);
-        const int w = int16_t(g.mem().rd16(plate)), h = int16_t(g.mem().rd16(plate + 2));
-        graph.getImage(sprites[0].x, sprites[0].y, sprites[0].x + w, sprites[0].y + h, plate);
+        const graphics::ImageWords plate = images.words(1, menu::kSaverPlateImage);
+        graph.getImage(sprites[0].x, sprites[0].y, sprites[0].x + plate.width, sprites[0].y + plate.height,
+                       images.image(1, menu::kSaverPlateImage));
     }
     for (Sprite& s : sprites) {
-        FarPtr block = images.image(1, s.image);
+        const graphics::ImageWords size = images.words(1, s.image);
         s.direction = int(random.next(8)) + 1;
-        s.limitX = 630 - int16_t(g.mem().rd16(block));
-        s.limitY = 470 - int16_t(g.mem().rd16(block + 2));
+        s.limitX = 630 - size.width;
+        s.limitY = 470 - size.height;
     }
     UseCalibration(kSlotVga16);
     driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE);
@@ -312,15 +322,6 @@ void Framework::Screensaver() {
     display.HideCursor();
 }
 
-void Framework::WriteCompanyName(int y) {
-    const int length = int(settings.CompanyName.size());
-    graph.setTextStyle(graphics::SmallFont, graphics::HorizDir, 0);
-    graph.setUserCharSize(2, 1, 2, 1);
-    graph.setTextJustify(graphics::LeftText, graphics::TopText);
-    graph.setColor(0);
-    const int x = menu::kNameX - menu::kNameCharStep * length;
-    graph.outTextXY(x, y, settings.CompanyName);
-    graph.outTextXY(x + 1, y, settings.CompanyName);
-}
+void Framework::WriteCompanyName(int y) { DrawCompanyName(graph, settings.CompanyName, y); }
 
 }  // namespace vt::vtshow

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "demo/framework/common/fatal_error.h"
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/images/image_sets.h"
 #include "demo/framework/images/pictures.h"
 #include "demo/framework/screens/cell_buffer.h"
@@ -33,9 +35,6 @@
 namespace vt::vtshow {
 
 using driverclient::Range;
-
-// `GraphicsState`.
-enum : int { kTextState = 1, kVgaState = 3, kVga256State = 4 };
 
 // `CalibrationSlot` numbers and the video modes they serve.
 enum : int { kSlotText = 1, kSlotCga = 2, kSlotVga16 = 3, kSlotVga256 = 4 };
@@ -89,6 +88,14 @@ public:
     // Makes `path`'s drive and directory current; false when the directory
     // change fails. An empty path changes nothing.
     bool ChangeToDirectory(const std::string& path);
+    // Ends the program from anywhere, as its normal end does: the open
+    // section scopes undone, then the shut-down the start-up registered
+    // (the driver disabled with its calibration range given back, the text
+    // mode and the start directory restored); exit code `exitCode`, no
+    // message. The map quiz ends so when its graphics cannot be opened.
+    [[noreturn]] void EndProgram(uint8_t exitCode);
+    // What EndProgram runs after the scopes: the start-up's normal end.
+    std::function<void()> NormalEnd;
 
     // ---- Screens ---------------------------------------------------------
     // State 3: the EGA/VGA driver at 640x480x16; state 4: the VGA256 user
@@ -96,6 +103,12 @@ public:
     // and returns false.
     bool OpenGraphics(int state);
     void CloseGraphics();
+    // The picture file shown in its own mode, as the adapter found at
+    // start-up takes it; a missing or short file ends the program.
+    void ShowPicture(const std::string& fileName);
+    // The image file into set 1-5, its blocks sized for the graphics state
+    // that is open; a missing or bad file ends the program.
+    void LoadImageSet(const std::string& fileName, int set);
     // Slot 1..4 to the driver as its calibration range.
     void UseCalibration(int slot);
     // Text into a cell buffer from 1-based (row, column), one cell a
@@ -103,6 +116,8 @@ public:
     void WriteText(CellBuffer buffer, uint8_t attribute, int column, int row, const std::string& text);
     // The text video buffer as a cell buffer.
     CellBuffer textVideo();
+    // The BIOS video mode (INT 10h 0Fh), without the no-clear bit.
+    uint8_t VideoMode();
 
     // ---- Touch -----------------------------------------------------------
     // GetPoint; a point restarts the idle clock and Y above 24 reads 24.
@@ -112,6 +127,10 @@ public:
     bool ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch);
     // The BIOS tick count; time between two readings is ticksBetween (midnight).
     uint32_t ReadTicks() { return display.ReadTicks(); }
+    // SetWindowList, remembering the list the program handed the driver
+    // last (0:0: none), so that a list knows whether it is the one in use.
+    void SetWindowList(FarPtr first);
+    FarPtr windowList() const { return windowList_; }
 
     // ---- Idle timeout and screensaver -------------------------------------
     // True when the caller must end: no activity for a minute and the prompt
@@ -147,6 +166,8 @@ public:
 private:
     std::string programDirectory();
     void drawGraphicsPrompt(const GraphicsPrompt& prompt);
+
+    FarPtr windowList_;
 };
 
 }  // namespace vt::vtshow

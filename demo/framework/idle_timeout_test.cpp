@@ -1,50 +1,32 @@
 // The idle timeout's prompt in each video mode it knows: shown after a
-// minute without activity, removed by a touch with what it covered put back
-// exactly, left on the screen when nobody answers for 15 s.
+// minute without activity, in the graphics modes at its place and in its
+// colours, removed by a touch with what it covered put back exactly, left
+// on the screen when nobody answers for 15 s.
 #include <gtest/gtest.h>
 
-#include "demo/framework/framework.h"
-#include "driver/driver_info.h"
-#include "platform/devices/video_frame.h"
-#include "shell/kit.h"
-#include "tests/support/booted_pc.h"
+#include "demo/framework/kit_session_test_support.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
 namespace {
 
-constexpr uint16_t kDataParas = kFrameworkArea.paragraphs();
-
-// The kit's PC with the driver installed by AUTOEXEC.BAT and a program that
-// draws a screen in the mode its command line names, lets a second pass,
-// then asks CheckIdleTimeout with the idle clock a minute old. Its exit code
-// is 1 when the timeout ended the wait, 0 when a touch answered.
-class IdleTimeoutTest : public testing::BootedSessionTest {
+// A program that draws a screen in the mode its command line names, lets a
+// second pass, then asks CheckIdleTimeout with the idle clock a minute old.
+// Its exit code is 1 when the timeout ended the wait, 0 when a touch
+// answered.
+class IdleTimeoutTest : public testing::KitSessionTest {
 public:
-    IdleTimeoutTest() : BootedSessionTest(kitShell()) {}
-    void SetUp() override { boot(); }
-    void booted() override {
-        testing::installProgram(
-            session->pc().dos(), drive, "PROMPT.EXE", "PROMPT",
-            [](Machine& m, Process& p) {
-                Framework fw(m, p, FrameworkMemory::at(p.data));
-                fw.display.DetectTextDisplay();
-                fw.driver.DetectDriver();
-                fw.driver.CheckDriver();
-                fw.CalibrationSlot.fill(fw.driver.calibrationRange());
-                fw.driver.EnableDriver();
-                fw.vga256Driver = fw.graph.installUserDriver("VGA256");
-                const int mode = std::stoi(p.commandTail(m.mem()));
-                drawScreen(fw, mode);
-                fw.driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE);
-                fw.driver.StartTouch();
-                m.delay(kSecond);
-                fw.IdleSince = ticksBefore(fw.ReadTicks(), kIdleTicks + 1);
-                const bool ended = fw.CheckIdleTimeout();
-                m.delay(kSecond);  // the screen as the prompt left it, before the shell writes on it
-                fw.driver.DisableDriver();
-                return ended ? 1 : 0;
-            },
-            kDataParas);
+    IdleTimeoutTest() {
+        addProgram("PROMPT", [](Framework& fw, const std::string& tail) {
+            drawScreen(fw, std::stoi(tail));
+            fw.driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE);
+            fw.driver.StartTouch();
+            fw.g.delay(kSecond);
+            fw.IdleSince = ticksBefore(fw.ReadTicks(), kIdleTicks + 1);
+            const bool ended = fw.CheckIdleTimeout();
+            fw.g.delay(kSecond);  // the screen as the prompt left it, before the shell writes on it
+            return ended ? 1 : 0;
+        });
     }
 
     // Something in every cell or on every line, so a cell or pixel the
@@ -69,23 +51,6 @@ public:
                     fw.graph.line(0, y, fw.graph.getMaxX(), fw.graph.getMaxY() - y);
                 }
         }
-    }
-
-    VideoFrame picture() {
-        VideoFrame f;
-        session->frame(f);
-        return f;
-    }
-
-    // The pixels where two pictures differ, as "x,y" (at most a few).
-    static std::string differences(const VideoFrame& a, const VideoFrame& b) {
-        if (a.width != b.width || a.height != b.height) return "the picture's size";
-        std::string found;
-        int count = 0;
-        for (size_t i = 0; i < a.pixels.size(); ++i)
-            if (a.pixels[i] != b.pixels[i] && count++ < 4)
-                found += std::to_string(i % size_t(a.width)) + "," + std::to_string(i / size_t(a.width)) + " ";
-        return count ? std::to_string(count) + " pixels: " + found : "";
     }
 };
 
@@ -119,6 +84,52 @@ TEST_F(IdleTimeoutTest, ATouchRemovesThePromptAndEverythingComesBack) {
             EXPECT_EQ(differences(picture(), pictureBefore), "");
         ASSERT_TRUE(session->runUntilIdle(5 * kSecond));
         EXPECT_EQ(session->lastExitCode(), 0);
+    }
+}
+
+// The graphics prompt: a black panel of twelve block characters on three
+// lines with a shaded edge on the right and a shaded bottom line, offset a
+// character, and the three lines of text on it in light red, at (216, 192)
+// in 8x8 characters at twice their size in mode 18, at (112, 96) at their
+// own size in mode 19. Around it nothing changes.
+TEST_F(IdleTimeoutTest, TheGraphicsPromptHasItsPlaceAndColours) {
+    constexpr uint32_t kBlack = VideoFrame::rgba(0, 0, 0), kLightRed = VideoFrame::rgba(0xFF, 0x55, 0x55);
+    struct Case {
+        int mode, x, y, cell;  // the panel's top-left pixel and a character's size
+    };
+    for (const Case& c : {Case{18, 216, 192, 16}, Case{19, 112, 96, 8}}) {
+        SCOPED_TRACE(c.mode);
+        session->queueCommand("C:\\PROMPT " + std::to_string(c.mode));
+        ASSERT_TRUE(session->runFor(600 * kMillisecond));
+        const VideoFrame before = picture();
+        ASSERT_TRUE(session->runFor(kSecond));
+        const VideoFrame shown = picture();
+
+        // Columns and rows of characters from the panel's corner.
+        auto cellOf = [&](int x, int y) { return std::pair{(x - c.x) / c.cell, (y - c.y) / c.cell}; };
+        int red = 0, wrong = 0;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x) {
+                const uint32_t now = shown.at(x, y), was = before.at(x, y);
+                const auto [column, row] = x >= c.x && y >= c.y ? cellOf(x, y) : std::pair{-1, -1};
+                // The three lines of text lie on the solid part.
+                const bool solid = column >= 0 && column < 12 && row >= 0 && row < 3;
+                const bool shade = (column == 12 && (row == 1 || row == 2)) ||
+                                   (row == 3 && column >= 1 && column <= 12);
+                bool right;
+                if (solid)
+                    right = now == kBlack || now == kLightRed;
+                else if (shade)
+                    right = now == kBlack || now == was;
+                else
+                    right = now == was;
+                if (now == kLightRed && now != was) ++red;
+                if (!right && ++wrong <= 4) ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(red, 3 * 12 * c.cell);  // the three lines of text
+        ASSERT_TRUE(session->runUntilIdle(20 * kSecond));
+        EXPECT_EQ(session->lastExitCode(), 1);
     }
 }
 

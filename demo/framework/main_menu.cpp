@@ -1,14 +1,11 @@
 #include "demo/framework/main_menu.h"
 
-#include "driver/driver_info.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
 
 namespace {
 
-// Byte 11 of a zone record holds its menu value.
-constexpr uint16_t kZoneValueByte = 11;
 constexpr uint32_t kAnimationTicks = 5;
 constexpr int kFrames = 11;
 constexpr uint16_t kMenuMode = vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE |
@@ -20,24 +17,7 @@ bool startsSection(int v) { return v == 1 || (v >= 4 && v <= 99); }
 }  // namespace
 
 MainMenu::MainMenu(Framework& fw, FarPtr window, const SectionTable& sections)
-    : fw_(fw), window_(window), sections_(sections) {
-    buildWindow();
-}
-
-void MainMenu::buildWindow() {
-    using namespace vtdrvr;
-    Memory& mem = fw_.g.mem();
-    mem.fill(window_, kMenuWindowBytes, 0);
-    WindowRecordView w(mem, window_);
-    RangeWords{0, 639, 0, 479, 1, 15}.write(mem, w.range());
-    w.setZoneCount(int16_t(menu::kZones.size()));
-    for (size_t i = 0; i < menu::kZones.size(); ++i) {
-        const menu::Rect& r = menu::kZones[i].rect;
-        ZoneRecordView zone = w.zone(int16_t(i));
-        zone.setRect({int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom)});
-        mem.wr8(zone.base() + kZoneValueByte, menu::kZones[i].value);
-    }
-}
+    : fw_(fw), window_(fw, kMenuWindow, window), sections_(sections) {}
 
 bool MainMenu::ShowMenuScreen() {
     fw_.display.HideCursor();
@@ -46,13 +26,13 @@ bool MainMenu::ShowMenuScreen() {
     animationClock_ = fw_.IdleSince;
     fw_.UseCalibration(kSlotVga16);
     fw_.driver.SetMode(kMenuMode);
-    fw_.driver.SetWindowList(window_);
+    window_.Install();
     fw_.driver.StartTouch();
     if (!fw_.OpenGraphics(kVgaState)) return false;
-    fw_.pictures.ShowPicture("MAINMENU.PIC", fw_.display.AdapterClass);
+    fw_.ShowPicture("MAINMENU.PIC");
     F = 1;
     C = 0;
-    fw_.images.LoadImageSet("MAINMEN2.IMG", 1, fw_.GraphicsState);
+    fw_.LoadImageSet("MAINMEN2.IMG", 1);
     if (fw_.settings.CompanyName != kDefaultCompanyName) {
         fw_.images.PutSetImage(menu::kNamePlateX, menu::kNamePlateY, 1, menu::kNamePlateImage, 0);
         fw_.WriteCompanyName(menu::kNameY);
@@ -66,12 +46,10 @@ int MainMenu::PollMenu() {
     if (fw_.console.KeyPressed()) {
         if (uint8_t(fw_.console.ReadKey()) == kEsc) return kExitValue;
     }
-    int16_t x = 0, zone = 0;
+    int16_t window = 0, zone = 0;
     bool untouch = false;
-    if (!fw_.driver.GetPoint(x, zone, untouch)) return kNoValue;
-    int value = 0;
-    if (zone >= 0 && zone < int(menu::kZones.size()))
-        value = fw_.g.mem().rd8(vtdrvr::WindowRecordView(fw_.g.mem(), window_).zone(zone).base() + kZoneValueByte);
+    if (!fw_.driver.GetPoint(window, zone, untouch)) return kNoValue;
+    int value = window_.Hit(window, zone).value;
     if (value == kExitValue) {
         if (!fw_.settings.MenuTimeout && !ExitArmed) value = kNoValue;
     } else if (value == kArmExitValue) {

@@ -11,7 +11,7 @@
 
 #include "demo/framework/framework.h"
 #include "demo/framework/menu_layout.h"
-#include "driver/window_records.h"
+#include "demo/framework/zone_windows.h"
 
 namespace vt::vtshow {
 
@@ -25,9 +25,18 @@ using Section = std::function<void(Framework&)>;
 // Indexed by `MenuValue` - 1 (values 1..16); an empty entry returns at once.
 using SectionTable = std::array<Section, 16>;
 
-// Bytes of the menu's window record: the header and sixteen zones.
-inline constexpr uint16_t kMenuWindowBytes =
-    vtdrvr::kWindowHeaderSize + uint16_t(menu::kZones.size()) * vtdrvr::kZoneRecordSize;
+// The menu's window: one unbounded window over the 640x480 picture, a zone
+// a tile with the menu value in byte 11.
+inline constexpr std::array<ZoneSpec, menu::kZones.size()> kMenuZones = [] {
+    std::array<ZoneSpec, menu::kZones.size()> zones{};
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const menu::Rect& r = menu::kZones[i].rect;
+        zones[i] = {int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom), 0, menu::kZones[i].value};
+    }
+    return zones;
+}();
+inline constexpr WindowSpec kMenuWindow[] = {{.range = {0, 639, 0, 479, 1, 15}, .zones = kMenuZones}};
+inline constexpr uint16_t kMenuWindowBytes = windowListBytes(kMenuWindow);
 
 class MainMenu {
 public:
@@ -45,11 +54,10 @@ public:
     int F = 1, C = 0;
 
 private:
-    void buildWindow();
     void LeaveMenu();
 
     Framework& fw_;
-    FarPtr window_;
+    ZoneWindows window_;
     const SectionTable& sections_;
     uint32_t animationClock_ = 0;
 };

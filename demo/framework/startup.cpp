@@ -64,14 +64,16 @@ public:
         fw.display.HideCursor();                                                  // 13
         fw.driver.EnableDriver();
         fw.fatal.setCleanup([&fw, driverRange] { shutDown(fw, driverRange); });
+        fw.NormalEnd = [&fw, driverRange] { normalEnd(fw, driverRange); };
 
-        MainMenu menu(fw, p.data + kVtshowDataArea.offset("menu window"), sections);
-        menu.RunMainMenu();                                                       // 14
+        {
+            // The menu's window list goes back from the driver with the menu.
+            MainMenu menu(fw, p.data + kVtshowDataArea.offset("menu window"), sections);
+            menu.RunMainMenu();                                                   // 14
+        }
 
         fw.fatal.setCleanup(nullptr);
-        shutDown(fw, driverRange);                                                // 15
-        while (fw.console.KeyPressed()) fw.console.ReadKey();
-        fw.ChangeToDirectory(fw.StartDir);
+        normalEnd(fw, driverRange);                                               // 15
         return 0;
     }
 
@@ -98,6 +100,14 @@ private:
             case calibfile::SlotsOutcome::BadNumber:
                 fw.fatal.end(std::string("\r\n") + kCalibrationFile + ": invalid numeric format.", kInvalidNumeric);
         }
+    }
+
+    // The end of a normal run: the shut-down, the keys typed meanwhile
+    // dropped, the directory of the start current again.
+    static void normalEnd(Framework& fw, const Range& driverRange) {
+        shutDown(fw, driverRange);
+        while (fw.console.KeyPressed()) fw.console.ReadKey();
+        fw.ChangeToDirectory(fw.StartDir);
     }
 
     // What the program undoes before it ends: the driver disabled and its

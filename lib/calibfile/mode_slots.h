@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::calibfile {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::driverclient {
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 #include "platform/machine/guest.h"
 
 namespace vt::driverclient {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "driver/driver_test_support.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/window_records.h"
 #include "platform/dos/dos.h"
 #include "tests/support/lambda_program.h"
 

@@ -519,6 +519,15 @@ unsigned Graph::imageSize(int x1, int y1, int x2, int y2) {
     return unsigned(size);
 }
 
+unsigned Graph::blockSize(const ImageWords& words) {
+    if (!ready()) return 0;
+    // The header words hold the extent less the driver's bias.
+    const int bias = surface_->imageHeaderBias();
+    return imageSize(0, 0, words.width + bias - 1, words.height + bias - 1);
+}
+
+ImageWords readImageWords(const Memory& mem, FarPtr block) { return {mem.rd16(block), mem.rd16(block + 2)}; }
+
 void Graph::getImage(int x1, int y1, int x2, int y2, FarPtr block) {
     if (!ready()) return;
     x1 = c16(x1), y1 = c16(y1), x2 = c16(x2), y2 = c16(y2);
@@ -557,7 +566,8 @@ void Graph::putImage(int x, int y, FarPtr block, int op) {
     }
     auto& mem = g_.mem();
     const int bias = surface_->imageHeaderBias();
-    const int w = mem.rd16(block) + bias, h = mem.rd16(block + 2) + bias;
+    const ImageWords words = readImageWords(mem, block);
+    const int w = words.width + bias, h = words.height + bias;
     if (w <= 0 || h <= 0) return;
     const unsigned rowBytes = surface_->imageRowBytes(w);
     if (kHeaderBytes + uint64_t(h) * rowBytes > kMaxBlock) {

@@ -73,6 +73,14 @@ enum Justify : int { LeftText = 0, CenterText = 1, RightText = 2, BottomText = 0
 
 struct StrokeFont;
 
+// The width and height words at the head of an image block, as getImage
+// writes them: the extent less one with the 16-colour driver, the extent
+// itself with VGA256.
+struct ImageWords {
+    int width = 0, height = 0;
+};
+ImageWords readImageWords(const Memory& mem, FarPtr block);
+
 struct Point {
     int x = 0, y = 0;
 };
@@ -147,6 +155,10 @@ public:
     // Bytes a block of the rectangle takes, header included; FFFFh with
     // grError when it would not fit in 64K.
     unsigned imageSize(int x1, int y1, int x2, int y2);
+    // Bytes of a block whose header words are `words` under the driver in
+    // use: imageSize of (0, 0)-(w, h) with the 16-colour driver, of
+    // (1, 1)-(w, h) with VGA256; 0 when no driver is open.
+    unsigned blockSize(const ImageWords& words);
     void getImage(int x1, int y1, int x2, int y2, FarPtr block);
     void putImage(int x, int y, FarPtr block, int op);
 
@@ -154,11 +166,15 @@ public:
     struct TextSettings {
         int font = DefaultFont, direction = HorizDir, size = 1;
         int horizontal = LeftText, vertical = TopText;
+        int userMultX = 1, userDivX = 1, userMultY = 1, userDivY = 1;
     };
-    // The text style and justification in force, to put back later.
+    // The text style, justification and user size in force, to put back
+    // later with setTextSettings.
     TextSettings getTextSettings() const {
-        return {font_, direction_, charSize_, hJustify_, vJustify_};
+        return {font_, direction_, charSize_, hJustify_, vJustify_, userMultX_, userDivX_, userMultY_, userDivY_};
     }
+    // Puts back settings getTextSettings gave.
+    void setTextSettings(const TextSettings& s);
     void setTextStyle(int font, int direction, int size);
     void setTextJustify(int horizontal, int vertical);
     // Scales the stroked fonts by multX/divX across and multY/divY up and

@@ -67,6 +67,12 @@ void Graph::setTextJustify(int horizontal, int vertical) {
     vJustify_ = vertical;
 }
 
+void Graph::setTextSettings(const TextSettings& s) {
+    setTextStyle(s.font, s.direction, s.size);
+    setTextJustify(s.horizontal, s.vertical);
+    setUserCharSize(s.userMultX, s.userDivX, s.userMultY, s.userDivY);
+}
+
 void Graph::setUserCharSize(int multX, int divX, int multY, int divY) {
     if (multX <= 0 || divX <= 0 || multY <= 0 || divY <= 0 || multX > 100 || multY > 100) {
         result_ = grError;

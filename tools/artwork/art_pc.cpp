@@ -1,6 +1,12 @@
 #include "tools/artwork/art_pc.h"
 
+#include <stdlib.h>
+
+#include <fstream>
+#include <stdexcept>
+
 #include "platform/devices/uart_settings.h"
+#include "platform/dos/drive_settings.h"
 #include "platform/hw/vga.h"
 #include "platform/pc/pc.h"
 
@@ -8,41 +14,102 @@ namespace vt::artwork {
 
 namespace {
 
-// Where blocks are staged: conventional memory above everything the BIOS
-// and DOS keep, which nothing runs in while the artwork is drawn.
-constexpr FarPtr kStaging(0x6000, 0);
+namespace fs = std::filesystem;
 
-MachineProfile quietProfile() {
+constexpr char kProgram[] = "ARTDRAW";
+constexpr uint16_t kDataParas = 0x10;  // the library's scratch for opening VGA256
+constexpr uint32_t kStagingBytes = 0x10000;
+
+MachineProfile artProfile(const fs::path& drive) {
     MachineProfile profile;
     for (ComPort& port : profile.module<SerialSettings>().com) port.attach = "none";
+    profile.module<DriveSettings>().put(DriveMount{'C', drive.string(), false, std::nullopt});
     return profile;
 }
 
+void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+fs::path temporaryDirectory() {
+    std::string tmpl = (fs::temp_directory_path() / "vtshow-art-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory " + tmpl);
+    return tmpl;
+}
+
+// The drawing program: whatever the PC runs next.
+class DrawProgram : public Program {
+public:
+    explicit DrawProgram(std::function<int(Guest&, Process&)> body) : body_(std::move(body)) {}
+    int main(Guest& g, Process& p) override { return body_(g, p); }
+
+private:
+    std::function<int(Guest&, Process&)> body_;
+};
+
 }  // namespace
 
-ArtPc::ArtPc() : pc_(std::make_unique<Pc>(quietProfile())) {}
+const std::vector<uint8_t>& ArtScreen::grab(const Rect& r) {
+    const unsigned size = graph.imageSize(r.left, r.top, r.right, r.bottom);
+    graph.getImage(r.left, r.top, r.right, r.bottom, staging);
+    blocks.push_back(guest.mem().read(staging, size));
+    return blocks.back();
+}
 
-ArtPc::~ArtPc() = default;
+ArtPc::ArtPc() : drive_(temporaryDirectory()) {
+    const auto driver = graphics::vga256DriverFile();
+    writeFile(drive_ / "VGA256", {driver.begin(), driver.end()});
+    writeFile(drive_ / "ARTDRAW.EXE", ProgramRegistry::fileImage(kProgram));
+    pc_ = std::make_unique<Pc>(artProfile(drive_));
+}
 
-std::string ArtPc::run(const std::function<void(graphics::Graph&, Guest&)>& draw) {
+ArtPc::~ArtPc() {
+    pc_.reset();
+    std::error_code ec;
+    fs::remove_all(drive_, ec);
+}
+
+std::string ArtPc::run(uint8_t mode, const std::function<void(ArtScreen&)>& draw) {
     if (!pc_->error().empty()) return "the PC cannot be built: " + pc_->error();
-    Machine& m = pc_->machine();
-    bool finished = false;
     std::string failure;
+    bool finished = false;
+    pc_->dos().programs().add(ProgramEntry{kProgram, kDataParas, [&] {
+        return std::make_unique<DrawProgram>([&](Guest& g, Process& p) {
+            graphics::Graph graph(g, p.data);
+            Console console(g);
+            graphics::Cga cga(g, console);
+            if (mode == kMode320x200x4) {
+                cga.CgaInit();
+            } else {
+                if (mode == kMode320x200x256)
+                    graph.initGraph(graph.installUserDriver("VGA256"), 0);
+                else
+                    graph.initGraph(graphics::kVga, graphics::kVgaHi);
+                if (int result = graph.graphResult(); result != graphics::grOk) {
+                    failure = "initGraph: " + graphics::Graph::graphErrorMsg(result);
+                    return 1;
+                }
+            }
+            auto staging = p.heap.alloc(kStagingBytes);
+            if (!staging) {
+                failure = "no memory for the blocks";
+                return 1;
+            }
+            ArtScreen screen{graph, cga, g, Canvas(graph), mode, *staging, {}};
+            draw(screen);
+            finished = true;
+            return 0;
+        });
+    }});
+    Machine& m = pc_->machine();
     m.setTimeLimit(m.now() + 3600 * kSecond);
-    m.startGuest([&] {
-        graphics::Graph g(m);
-        g.initGraph(graphics::kVga, graphics::kVgaHi);
-        if (int result = g.graphResult(); result != graphics::grOk) {
-            failure = "initGraph: " + graphics::Graph::graphErrorMsg(result);
-            return;
-        }
-        draw(g, m);
-        finished = true;
-    });
+    uint16_t dosError = 0;
+    m.startGuest([&] { pc_->dos().exec("C:\\ARTDRAW.EXE", "", &dosError); });
     while (m.runFor(100 * kMillisecond)) {
     }
     if (!failure.empty()) return failure;
+    if (dosError) return "DOS error " + std::to_string(dosError) + " starting the drawing";
     if (!finished) return "the drawing did not finish: " + m.guestEndMessage();
     return "";
 }
@@ -75,15 +142,9 @@ void writePlanes(Guest& g, const std::array<std::vector<uint8_t>, 4>& planes) {
     g.out8(vga::kSeqData, vga::kAllPlanes);
 }
 
-std::vector<uint8_t> grabImage(graphics::Graph& g, Guest& guest, int left, int top, int right, int bottom) {
-    const unsigned size = g.imageSize(left, top, right, bottom);
-    g.getImage(left, top, right, bottom, kStaging);
-    return guest.mem().read(kStaging, size);
-}
-
-void putImage(graphics::Graph& g, Guest& guest, int x, int y, const std::vector<uint8_t>& block) {
-    guest.mem().write(kStaging, block);
-    g.putImage(x, y, kStaging, graphics::CopyPut);
+void putImage(ArtScreen& s, int x, int y, const std::vector<uint8_t>& block) {
+    s.guest.mem().write(s.staging, block);
+    s.graph.putImage(x, y, s.staging, graphics::CopyPut);
 }
 
 }  // namespace vt::artwork

@@ -1,112 +1,117 @@
 #include "tools/artwork/artwork.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "lib/picture/picture_header.h"
-#include "platform/host/png_file.h"
-#include "tools/artwork/art_pc.h"
-#include "tools/artwork/menu_art.h"
-#include "tools/artwork/palette.h"
+#include "platform/hw/bios_data.h"
+#include "platform/hw/vga.h"
 
 namespace vt::artwork {
 
-using namespace graphics;
-using namespace vtshow::menu;
-
 namespace {
 
-constexpr uint8_t kMode640x480x16 = 18;
-constexpr int kSaverBorder = 2;  // black pixels around a sprite: a step's trail
+constexpr int kVgaAdapterClass = 4;
+constexpr int kMaxImages = 100;
+constexpr uint16_t kBlockHeaderBytes = 6;
 
-void setMenuColours(Graph& g) {
-    for (size_t i = 0; i < kMenuColours.size(); ++i)
-        g.setRgbPalette(kPaletteRegisters[i], kMenuColours[i].red, kMenuColours[i].green, kMenuColours[i].blue);
+Regs video(Guest& g, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, FarPtr buffer = {}) {
+    Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.es = buffer.seg;
+    r.dx = buffer.off;
+    g.intr(0x10, r);
+    return r;
 }
 
-void setSaverGold(Graph& g) { g.setRgbPalette(kSaverGoldEntry, kSaverGold[0], kSaverGold[1], kSaverGold[2]); }
-
-std::vector<uint8_t> pictureFile(const std::array<std::vector<uint8_t>, 4>& planes) {
-    picture::PictureHeader h;
-    auto& b = h.bytes();
-    std::memcpy(&b[picture::kMagic], "VTPICT", 6);
-    h.setWord(picture::kVersion, 1);
-    b[picture::kMode] = kMode640x480x16;
-    b[picture::kPlanes] = 4;
-    std::memcpy(&b[picture::kPalette], kPaletteRegisters.data(), picture::kPaletteBytes);
-    for (size_t i = 0; i < kMenuColours.size(); ++i) {
-        b[picture::kDac + 3 * i] = kMenuColours[i].red;
-        b[picture::kDac + 3 * i + 1] = kMenuColours[i].green;
-        b[picture::kDac + 3 * i + 2] = kMenuColours[i].blue;
-    }
-    // Bit 0 of the paging byte clear: each colour goes to the DAC register
-    // its palette register names, as the BIOS's own mode 12h has them.
-    b[picture::kDacPaging] = 0;
-    std::vector<uint8_t> file(b.begin(), b.end());
-    for (const auto& plane : planes) file.insert(file.end(), plane.begin(), plane.end());
-    return file;
+void selectReadPlane(Guest& g, uint8_t plane) {
+    g.out8(vga::kGcIndex, vga::gc::kReadMapSelect);
+    g.out8(vga::kGcData, plane);
 }
 
-std::vector<uint8_t> grab(Graph& g, Guest& guest, const Rect& r) {
-    return grabImage(g, guest, r.left, r.top, r.right, r.bottom);
-}
-
-Rect saverLogoRect() {
-    return {kSaverLogoX, kSaverLogoY, kSaverLogoX + kLogoWidth + 2 * kSaverBorder - 1,
-            kSaverLogoY + kLogoHeight + 2 * kSaverBorder - 1};
-}
-
-constexpr int kBadgeWidth = 184, kBadgeHeight = 40;
-
-Rect saverSecondRect() {
-    return {kSaverSecondX, kSaverSecondY, kSaverSecondX + kBadgeWidth + 2 * kSaverBorder - 1,
-            kSaverSecondY + kBadgeHeight + 2 * kSaverBorder - 1};
-}
-
-Rect inset(const Rect& r, int n) { return {r.left + n, r.top + n, r.right - n, r.bottom - n}; }
-
-// The screensaver's second sprite: a badge asking for a touch, a fingertip's
-// ripples beside the words.
-void drawTouchBadge(Canvas& c, const Rect& r) {
-    c.box(r, kGold);
-    c.box(inset(r, 2), kNavy);
-    const int cx = r.left + 20, cy = (r.top + r.bottom) / 2;
-    c.ring(cx, cy, 13, kGold);
-    c.ring(cx, cy, 9, kLightCyan);
-    c.disc(cx, cy, 5, kWhite);
-    c.disc(cx, cy, 3, kGold);
-    c.text(r.left + 110, cy - 7, "Touch the screen", SmallFont, 3, 2, kWhite, true);
-}
-
-// A company name written the way the program writes it on a plate whose
-// text line is at `y`.
-void writeName(Graph& g, const std::string& name, int y) {
-    g.setTextStyle(SmallFont, HorizDir, 0);
-    g.setUserCharSize(2, 1, 2, 1);
-    g.setTextJustify(LeftText, TopText);
-    g.setColor(0);
-    const int x = kNameX - kNameCharStep * int(name.size());
-    g.outTextXY(x, y, name);
-    g.outTextXY(x + 1, y, name);
-}
+uint16_t word(const std::vector<uint8_t>& bytes, size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); }
 
 }  // namespace
 
-uint32_t blockBytes(uint16_t w, uint16_t h) { return 6u + (uint32_t(h) + 1) * 4u * ((uint32_t(w) + 8) / 8); }
-
-std::vector<uint8_t> imageFile(const std::vector<std::vector<uint8_t>>& blocks) {
-    std::vector<uint8_t> file{uint8_t(blocks.size())};
-    for (const auto& b : blocks) file.insert(file.end(), b.begin(), b.end());
+std::vector<uint8_t> capturePicture(ArtScreen& s) {
+    using namespace picture;
+    Guest& g = s.guest;
+    PictureHeader h;
+    auto& b = h.bytes();
+    std::memcpy(&b[kMagic], "VTPICT", 6);
+    h.setWord(kVersion, 1);
+    b[kMode] = s.mode;
+    if (s.mode == kMode640x480x16) {
+        b[kPlanes] = 4;
+        // The palette registers and the overscan as the screen has them,
+        // and the DAC colour each palette register names (the paging bit
+        // clear: ShowPicture loads them the same way back).
+        video(g, 0x1009, 0, 0, s.staging);
+        for (uint16_t i = 0; i < kPaletteBytes; ++i) b[kPalette + i] = g.mem().rd8(s.staging + i);
+        for (int i = 0; i < 16; ++i) {
+            const Regs dac = video(g, 0x1015, b[kPalette + size_t(i)]);
+            b[kDac + 3 * size_t(i)] = dac.dh();
+            b[kDac + 3 * size_t(i) + 1] = dac.ch();
+            b[kDac + 3 * size_t(i) + 2] = dac.cl();
+        }
+    } else if (s.mode == kMode320x200x4) {
+        // Background, intensity and palette as the BIOS keeps the CGA's
+        // colour select.
+        b[kCgaColorSelect] = g.mem().rd8(bda::at(bda::kPalette));
+    }
+    std::vector<uint8_t> file(b.begin(), b.end());
+    for (const DataBlock& block : dataBlocks(h, kVgaAdapterClass).value_or(std::vector<DataBlock>{})) {
+        std::vector<uint8_t> bytes;
+        if (block.dac) {
+            video(g, 0x1017, 0, 256, s.staging);
+            bytes = g.mem().read(s.staging, kDacTableBytes);
+        } else {
+            if (block.plane) selectReadPlane(g, *block.plane);
+            bytes = g.mem().read(FarPtr(block.segment, 0), block.bytes);
+        }
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    }
+    if (s.mode == kMode640x480x16) selectReadPlane(g, 0);
     return file;
 }
 
-std::optional<std::vector<std::vector<uint8_t>>> imageBlocks(const std::vector<uint8_t>& file) {
+std::optional<BlockLayout> layoutOf(uint8_t mode) {
+    if (mode == kMode640x480x16) return BlockLayout::Planar16;
+    if (mode == kMode320x200x256) return BlockLayout::Packed256;
+    return std::nullopt;
+}
+
+uint32_t blockBytes(BlockLayout layout, uint16_t w, uint16_t h) {
+    if (layout == BlockLayout::Planar16) return kBlockHeaderBytes + (uint32_t(h) + 1) * 4u * ((uint32_t(w) + 8) / 8);
+    return kBlockHeaderBytes + uint32_t(h) * w;
+}
+
+std::optional<std::vector<uint8_t>> imageFile(const std::vector<std::vector<uint8_t>>& blocks, BlockLayout layout,
+                                              std::string& error) {
+    if (blocks.empty() || blocks.size() > kMaxImages) {
+        error = std::to_string(blocks.size()) + " images: a file holds 1 to 100";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> file{uint8_t(blocks.size())};
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto& b = blocks[i];
+        if (b.size() < kBlockHeaderBytes || b.size() != blockBytes(layout, word(b, 0), word(b, 2))) {
+            error = "image " + std::to_string(i + 1) + " is not a block of its screen";
+            return std::nullopt;
+        }
+        file.insert(file.end(), b.begin(), b.end());
+    }
+    return file;
+}
+
+std::optional<std::vector<std::vector<uint8_t>>> imageBlocks(const std::vector<uint8_t>& file, BlockLayout layout) {
     if (file.empty()) return std::nullopt;
     std::vector<std::vector<uint8_t>> blocks;
     size_t at = 1;
     for (int i = 0; i < file[0]; ++i) {
-        if (at + 6 > file.size()) return std::nullopt;
-        const uint32_t n = blockBytes(uint16_t(file[at] | file[at + 1] << 8), uint16_t(file[at + 2] | file[at + 3] << 8));
+        if (at + kBlockHeaderBytes > file.size()) return std::nullopt;
+        const uint32_t n = blockBytes(layout, word(file, at), word(file, at + 2));
         if (at + n > file.size()) return std::nullopt;
         blocks.emplace_back(file.begin() + long(at), file.begin() + long(at + n));
         at += n;
@@ -115,114 +120,34 @@ std::optional<std::vector<std::vector<uint8_t>>> imageBlocks(const std::vector<u
     return blocks;
 }
 
-Rect saverPlateRect() { return {kSaverPlateX, kSaverPlateY, kSaverPlateX + 259, kSaverPlateY + 40}; }
-
-std::optional<Artwork> drawArtwork(std::string& error) {
-    ArtPc pc;
-    Artwork art;
-    error = pc.run([&](Graph& g, Guest& guest) {
-        Canvas c(g);
-        setMenuColours(g);
-        drawMenuPicture(c);
-        const auto planes = readPlanes(guest);
-        art.mainMenuPicture = pictureFile(planes);
-
-        std::vector<std::vector<uint8_t>> blocks;
-        for (const MenuFrame& f : menuFrames()) {
-            drawMenuFrame(c, f);
-            blocks.push_back(grab(g, guest, f.rect));
+std::optional<std::vector<DrawnFile>> drawArtwork(std::span<const ArtFile> table, std::string& error) {
+    std::vector<DrawnFile> files;
+    for (const ArtFile& row : table) {
+        const bool picture = row.kind == ArtKind::Picture;
+        const auto layout = layoutOf(row.mode);
+        if (!(picture ? row.mode == kMode320x200x4 || layout : layout.has_value())) {
+            error = row.name + ": no " + (picture ? "picture" : "image set") + " in mode " + std::to_string(row.mode);
+            return std::nullopt;
         }
-        // The plate and the logo over the picture's own background.
-        drawNamePlate(c, menuPlateRect());
-        blocks.push_back(grab(g, guest, menuPlateRect()));
-        writePlanes(guest, planes);
-        drawLogo(c, kLogoX, kLogoY);
-        blocks.push_back(grab(g, guest, Rect{kLogoX, kLogoY, kLogoX + kLogoWidth - 1, kLogoY + kLogoHeight - 1}));
-        art.mainMenuImages = imageFile(blocks);
-
-        // The screensaver's sprites, on black in the library's own colours.
-        g.closeGraph();
-        g.initGraph(kVga, kVgaHi);
-        setSaverGold(g);
-        // Each alone on black, since the logo and the plate share a place.
-        std::vector<std::vector<uint8_t>> sprites;
-        drawLogo(c, kSaverLogoX + kSaverBorder, kSaverLogoY + kSaverBorder);
-        sprites.push_back(grab(g, guest, saverLogoRect()));
-        g.clearDevice();
-        drawNamePlate(c, inset(saverPlateRect(), kSaverBorder));
-        sprites.push_back(grab(g, guest, saverPlateRect()));
-        g.clearDevice();
-        drawTouchBadge(c, inset(saverSecondRect(), kSaverBorder));
-        sprites.push_back(grab(g, guest, saverSecondRect()));
-        art.screensaverImages = imageFile(sprites);
-    });
-    if (!error.empty()) return std::nullopt;
-    return art;
-}
-
-std::string writePreviews(const Artwork& art, const std::string& dir) {
-    const auto menuBlocks = imageBlocks(art.mainMenuImages);
-    const auto saverBlocks = imageBlocks(art.screensaverImages);
-    if (!menuBlocks || !saverBlocks) return "the image files are malformed";
-    std::array<std::vector<uint8_t>, 4> planes;
-    for (size_t p = 0; p < 4; ++p)
-        planes[p].assign(art.mainMenuPicture.begin() + picture::kHeaderBytes + long(p * kPlaneBytes),
-                         art.mainMenuPicture.begin() + picture::kHeaderBytes + long((p + 1) * kPlaneBytes));
-    const auto image = [&](int n) -> const std::vector<uint8_t>& { return (*menuBlocks)[size_t(n - 1)]; };
-
-    // Each preview on a PC of its own, as the program would draw it.
-    auto shoot = [&](const std::string& file, const std::function<void(Graph&, Guest&)>& draw) -> std::string {
         ArtPc pc;
-        if (std::string e = pc.run(draw); !e.empty()) return e;
-        return writePng(pc.frame(), (std::filesystem::path(dir) / file).string());
-    };
-    auto menu = [&](Graph& g, Guest& guest) {
-        setMenuColours(g);
-        writePlanes(guest, planes);
-    };
-    std::string e = shoot("menu.png", [&](Graph& g, Guest& guest) {
-        menu(g, guest);
-        putImage(g, guest, kLogoX, kLogoY, image(kLogoImage));
-    });
-    // The menu's quarters at twice the size, to judge the details.
-    for (int q = 0; q < 4 && e.empty(); ++q) {
-        ArtPc pc;
-        e = pc.run([&](Graph& g, Guest& guest) {
-            menu(g, guest);
-            putImage(g, guest, kLogoX, kLogoY, image(kLogoImage));
+        DrawnFile file{row.name, {}};
+        std::string why;
+        std::string e = pc.run(row.mode, [&](ArtScreen& s) {
+            row.draw(s);
+            if (picture) {
+                file.bytes = capturePicture(s);
+            } else if (auto bytes = imageFile(s.blocks, *layout, why)) {
+                file.bytes = std::move(*bytes);
+            }
         });
-        const VideoFrame whole = pc.frame();
-        VideoFrame zoomed;
-        zoomed.resize(whole.width, whole.height);
-        for (int y = 0; y < zoomed.height; ++y)
-            for (int x = 0; x < zoomed.width; ++x)
-                zoomed.pixels[size_t(y * zoomed.width + x)] =
-                    whole.at(q % 2 * whole.width / 2 + x / 2, q / 2 * whole.height / 2 + y / 2);
-        if (e.empty())
-            e = writePng(zoomed, (std::filesystem::path(dir) / ("menu-quarter" + std::to_string(q + 1) + ".png")).string());
+        if (e.empty()) e = why;
+        if (!e.empty()) {
+            error = row.name + ": " + e;
+            return std::nullopt;
+        }
+        files.push_back(std::move(file));
     }
-    if (e.empty())
-        e = shoot("menu-name.png", [&](Graph& g, Guest& guest) {
-            menu(g, guest);
-            putImage(g, guest, kNamePlateX, kNamePlateY, image(kNamePlateImage));
-            writeName(g, "Northwind Traders", kNameY);
-        });
-    if (e.empty())
-        e = shoot("menu-frames.png", [&](Graph& g, Guest& guest) {
-            menu(g, guest);
-            putImage(g, guest, kLogoX, kLogoY, image(kLogoImage));
-            for (const Tile& t : kTiles)
-                if (t.firstImage) putImage(g, guest, t.x, t.y, image(t.firstImage + 1));
-        });
-    if (e.empty())
-        e = shoot("screensaver.png", [&](Graph& g, Guest& guest) {
-            setSaverGold(g);
-            putImage(g, guest, kSaverLogoX, kSaverLogoY - 60, (*saverBlocks)[0]);
-            putImage(g, guest, kSaverPlateX, kSaverPlateY + 20, (*saverBlocks)[1]);
-            writeName(g, "Northwind Traders", kSaverNameY + 20);
-            putImage(g, guest, kSaverSecondX, kSaverSecondY + 40, (*saverBlocks)[2]);
-        });
-    return e;
+    return files;
 }
 
 }  // namespace vt::artwork

@@ -1,45 +1,54 @@
-// VTSHOW's artwork files, drawn on a virtual PC with the graphics library:
-// MAINMENU.PIC (the menu picture), MAINMEN2.IMG (the tiles' animation
-// frames, the name plate and the logo) and SCRNSAVE.IMG (the screensaver's
-// sprites). The drawing is deterministic: the same bytes every time.
+// The artwork generator's writers: a table of files (art_table.h) drawn on
+// the virtual PC into the bytes of .PIC and .IMG files, a picture captured
+// from the screen as ShowPicture puts it back, an image file from its
+// blocks under the block rule of its screen. The drawing is deterministic:
+// the same bytes every time.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "demo/framework/menu_layout.h"
+#include "tools/artwork/art_table.h"
 
 namespace vt::artwork {
 
-struct Artwork {
-    std::vector<uint8_t> mainMenuPicture;    // MAINMENU.PIC
-    std::vector<uint8_t> mainMenuImages;     // MAINMEN2.IMG
-    std::vector<uint8_t> screensaverImages;  // SCRNSAVE.IMG
+// A file the table produced.
+struct DrawnFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
 };
 
-// Draws the three files; nothing, with the reason in `error`, when the PC
-// the drawing runs on fails.
-std::optional<Artwork> drawArtwork(std::string& error);
+// Draws every row, each on a PC of its own; nothing, with the row and the
+// reason in `error`, when one cannot be drawn or written.
+std::optional<std::vector<DrawnFile>> drawArtwork(std::span<const ArtFile> table, std::string& error);
 
-// An image file: the count byte, then the blocks back to back.
-std::vector<uint8_t> imageFile(const std::vector<std::vector<uint8_t>>& blocks);
+// On the guest thread, after a drawing: the screen of `s.mode` (4, 18 or
+// 19) as a picture file: the 128-byte header (the mode; in mode 18 four
+// planes, the palette registers and the 16 DAC colours they name; in mode
+// 4 the CGA colour select as the BIOS keeps it) and the video memory in the
+// order ShowPicture reads it (mode 19: the 256 DAC colours first).
+std::vector<uint8_t> capturePicture(ArtScreen& s);
+
+// The two block rules of the graphics library's image blocks.
+enum class BlockLayout {
+    Planar16,   // the 16-colour driver: header width - 1, height - 1; four planes a row
+    Packed256,  // VGA256: header width, height; a byte a pixel
+};
+// The layout of the blocks grabbed in mode 18 or 19.
+std::optional<BlockLayout> layoutOf(uint8_t mode);
+// The bytes of a block whose header words are `w` and `h`.
+uint32_t blockBytes(BlockLayout layout, uint16_t w, uint16_t h);
+
+// An image file: the count byte, then the blocks back to back; nothing,
+// with the reason in `error`, for a count outside 1-100 or a block whose
+// length is not what its header says under `layout`.
+std::optional<std::vector<uint8_t>> imageFile(const std::vector<std::vector<uint8_t>>& blocks, BlockLayout layout,
+                                              std::string& error);
 // The blocks of an image file, in order (nothing when its length does not
-// match what the blocks' headers say; see the 16-colour driver's rule in
-// blockBytes).
-std::optional<std::vector<std::vector<uint8_t>>> imageBlocks(const std::vector<uint8_t>& file);
-// The bytes of a 16-colour block whose header words are `w` and `h` (width
-// and height less one): the library's imageSize((0, 0)-(w, h)).
-uint32_t blockBytes(uint16_t w, uint16_t h);
-
-// The screensaver's sprites' rectangles where the program first puts them.
-vtshow::menu::Rect saverPlateRect();
-
-// Preview pictures as the program would show them, written as PNG files
-// into `dir`: the menu with the logo (menu.png) and its quarters at twice
-// the size (menu-quarter1.png to 4), with a name plate (menu-name.png), each tile on its last frame (menu-frames.png) and the
-// screensaver (screensaver.png). Returns "" or why not.
-std::string writePreviews(const Artwork& art, const std::string& dir);
+// match what the blocks' headers say under `layout`).
+std::optional<std::vector<std::vector<uint8_t>>> imageBlocks(const std::vector<uint8_t>& file, BlockLayout layout);
 
 }  // namespace vt::artwork

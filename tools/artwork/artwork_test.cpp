@@ -7,10 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "demo/framework/company_name.h"
 #include "lib/picture/picture_header.h"
 #include "tools/artwork/art_pc.h"
 #include "tools/artwork/artwork.h"
 #include "tools/artwork/artwork_files.h"
+#include "tools/artwork/menu_files.h"
 #include "tools/artwork/palette.h"
 
 namespace vt::artwork {
@@ -25,11 +27,11 @@ std::vector<uint8_t> fileNamed(const char* name) {
     return {};
 }
 
-// Runs `body` on a PC with the graphics library open; fails the test when
-// it does not finish.
-void onPc(const std::function<void(graphics::Graph&, Guest&)>& body) {
+// Runs `body` on a PC with the graphics library open in 640x480x16; fails
+// the test when it does not finish.
+void onPc(const std::function<void(ArtScreen&)>& body) {
     ArtPc pc;
-    ASSERT_EQ(pc.run(body), "");
+    ASSERT_EQ(pc.run(kMode640x480x16, body), "");
 }
 
 struct Block {
@@ -46,7 +48,8 @@ std::vector<Block> readImageFile(const std::vector<uint8_t>& file) {
         ADD_FAILURE() << "empty image file";
         return blocks;
     }
-    onPc([&](graphics::Graph& g, Guest&) {
+    onPc([&](ArtScreen& s) {
+        graphics::Graph& g = s.graph;
         size_t at = 1;
         for (int i = 0; i < file[0] && at + 6 <= file.size(); ++i) {
             const int w = file[at] | file[at + 1] << 8, h = file[at + 2] | file[at + 3] << 8;
@@ -153,21 +156,18 @@ std::vector<int> screenColours(Guest& guest) {
 
 NameOnPlate writeOnPlate(const Block& plate, int plateX, int plateY, int textY, const std::string& name) {
     NameOnPlate result;
-    onPc([&](graphics::Graph& g, Guest& guest) {
+    onPc([&](ArtScreen& s) {
+        graphics::Graph& g = s.graph;
+        Guest& guest = s.guest;
         const auto screen = [&] {
             g.setFillStyle(graphics::SolidFill, kTeal);
             g.bar(0, 0, 639, 479);
         };
         screen();
-        putImage(g, guest, plateX, plateY, plate.bytes);
+        putImage(s, plateX, plateY, plate.bytes);
         const auto under = screenColours(guest);
         screen();
-        g.setTextStyle(graphics::SmallFont, graphics::HorizDir, 0);
-        g.setUserCharSize(2, 1, 2, 1);
-        g.setColor(kBlack);
-        const int x = kNameX - kNameCharStep * int(name.size());
-        g.outTextXY(x, textY, name);
-        g.outTextXY(x + 1, textY, name);
+        vtshow::DrawCompanyName(g, name, textY);
         const auto text = screenColours(guest);
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] != kBlack) continue;
@@ -207,12 +207,13 @@ TEST(ArtworkTest, LongestNamesFitOnTheirPlates) {
 TEST(ArtworkTest, SpritesHaveABlackBorderTheirStepsWipe) {
     const auto saver = readImageFile(fileNamed("SCRNSAVE.IMG"));
     ASSERT_EQ(int(saver.size()), kSaverImageCount);
-    onPc([&](graphics::Graph& g, Guest& guest) {
+    onPc([&](ArtScreen& s) {
+        graphics::Graph& g = s.graph;
         for (size_t i = 0; i < saver.size(); ++i) {
             const Block& b = saver[i];
             g.setFillStyle(graphics::SolidFill, kWhite);
             g.bar(0, 0, 639, 479);
-            putImage(g, guest, 10, 10, b.bytes);
+            putImage(s, 10, 10, b.bytes);
             int lit = 0, border = 0;
             for (int y = 0; y < b.height; ++y)
                 for (int x = 0; x < b.width; ++x) {
@@ -229,16 +230,164 @@ TEST(ArtworkTest, SpritesHaveABlackBorderTheirStepsWipe) {
 
 TEST(ArtworkTest, DrawingTwiceGivesTheLinkedBytes) {
     std::string error;
-    const auto first = drawArtwork(error);
+    const auto table = menuArtRows();
+    const auto first = drawArtwork(table, error);
     ASSERT_TRUE(first) << error;
-    const auto second = drawArtwork(error);
+    const auto second = drawArtwork(table, error);
     ASSERT_TRUE(second) << error;
-    EXPECT_EQ(first->mainMenuPicture, second->mainMenuPicture);
-    EXPECT_EQ(first->mainMenuImages, second->mainMenuImages);
-    EXPECT_EQ(first->screensaverImages, second->screensaverImages);
-    EXPECT_EQ(first->mainMenuPicture, fileNamed("MAINMENU.PIC"));
-    EXPECT_EQ(first->mainMenuImages, fileNamed("MAINMEN2.IMG"));
-    EXPECT_EQ(first->screensaverImages, fileNamed("SCRNSAVE.IMG"));
+    ASSERT_EQ(first->size(), 3u);
+    for (size_t i = 0; i < first->size(); ++i) {
+        const DrawnFile& f = (*first)[i];
+        EXPECT_EQ(f.bytes, (*second)[i].bytes) << f.name;
+        EXPECT_EQ(f.bytes, fileNamed(f.name.c_str())) << f.name;
+    }
+}
+
+// ---- The table's writers ------------------------------------------------------
+
+std::vector<uint8_t> slice(const std::vector<uint8_t>& bytes, size_t from, size_t count) {
+    if (from + count > bytes.size()) return {};
+    return {bytes.begin() + long(from), bytes.begin() + long(from + count)};
+}
+
+// The first 32 bytes of a picture's header: magic, version, mode, planes,
+// cursor, CGA colour select and the 17 palette bytes.
+std::vector<uint8_t> headerStart(uint8_t mode, uint8_t planes, uint8_t colourSelect,
+                                 const std::vector<uint8_t>& palette) {
+    std::vector<uint8_t> h{'V', 'T', 'P', 'I', 'C', 'T', 1, 0, mode, planes, 0, 0, 0, 0, colourSelect};
+    h.insert(h.end(), palette.begin(), palette.end());
+    h.resize(32, 0);
+    return h;
+}
+
+// One run of the table's writers: a picture in each of the three modes and
+// an image set under each block rule, each drawn from a row, checked byte
+// for byte against headers worked out by hand.
+TEST(ArtworkTest, OneTableWritesPicturesInThreeModesAndImageSetsOfBothRules) {
+    const std::vector<ArtFile> table{
+        {"CGA.PIC", ArtKind::Picture, kMode320x200x4,
+         [](ArtScreen& s) {
+             s.cga.CgaPalette(1);
+             s.cga.CgaBackground(9);
+             s.cga.CgaLine(0, 0, 3, 0, 2);  // four pixels of colour 2: one byte 10101010b
+             s.cga.CgaLine(0, 1, 3, 1, 3);  // the first odd row, in the second bank
+         }},
+        {"EGA.PIC", ArtKind::Picture, kMode640x480x16,
+         [](ArtScreen& s) {
+             s.graph.setRgbPalette(1, 10, 20, 30);  // colour 1's DAC register
+             s.graph.putPixel(0, 0, 1);
+             s.graph.putPixel(9, 0, 12);
+         }},
+        {"VGA.PIC", ArtKind::Picture, kMode320x200x256,
+         [](ArtScreen& s) {
+             s.graph.setRgbPalette(1, 63, 0, 0);
+             s.graph.setRgbPalette(200, 1, 2, 3);
+             s.graph.putPixel(0, 0, 1);
+             s.graph.putPixel(1, 0, 200);
+         }},
+        {"EGA.IMG", ArtKind::ImageSet, kMode640x480x16,
+         [](ArtScreen& s) {
+             s.graph.setFillStyle(graphics::SolidFill, 14);
+             s.graph.bar(0, 0, 9, 3);
+             s.grab({0, 0, 9, 3});
+             s.grab({0, 0, 0, 0});
+         }},
+        {"VGA.IMG", ArtKind::ImageSet, kMode320x200x256,
+         [](ArtScreen& s) {
+             s.graph.setFillStyle(graphics::SolidFill, 200);
+             s.graph.bar(0, 0, 11, 2);
+             s.grab({0, 0, 11, 2});
+         }},
+    };
+    std::string error;
+    const auto files = drawArtwork(table, error);
+    ASSERT_TRUE(files) << error;
+    ASSERT_EQ(files->size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ((*files)[i].name, table[i].name);
+
+    // Mode 4: palette 1 (bit 5) over background 9 in the colour select,
+    // then both banks of the screen.
+    const auto& cga = (*files)[0].bytes;
+    ASSERT_EQ(cga.size(), 128u + 16192u);
+    EXPECT_EQ(slice(cga, 0, 32), headerStart(4, 0, 0x29, {}));
+    EXPECT_EQ(slice(cga, 32, 96), std::vector<uint8_t>(96, 0));
+    EXPECT_EQ(slice(cga, 128, 2), (std::vector<uint8_t>{0xAA, 0x00}));
+    EXPECT_EQ(slice(cga, 128 + 0x2000, 2), (std::vector<uint8_t>{0xFF, 0x00})) << "row 1 opens the second bank";
+
+    // Mode 18: four planes, the palette registers as the mode sets them and
+    // the overscan, the DAC colour of each (colour 1 as drawn, the others
+    // the VGA's own), the paging bit clear.
+    const auto& ega = (*files)[1].bytes;
+    ASSERT_EQ(ega.size(), 128u + 4 * 38400u);
+    const std::vector<uint8_t> palette{0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0};
+    EXPECT_EQ(slice(ega, 0, 32), headerStart(18, 4, 0, palette));
+    const std::vector<uint8_t> dac{0,  0,  0,  10, 20, 30, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42,
+                                   0,  42, 42, 21, 0,  42, 42, 42, 21, 21, 21, 21, 21, 63, 21, 63,
+                                   21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63};
+    EXPECT_EQ(slice(ega, 38, 48), dac);
+    EXPECT_EQ(ega[87], 0);
+    // Pixel 0 in colour 1 (plane 0), pixel 9 in colour 12 (planes 2 and 3).
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(slice(ega, 128 + size_t(p) * 38400, 2),
+                  (std::vector<uint8_t>{uint8_t(p == 0 ? 0x80 : 0), uint8_t(p >= 2 ? 0x40 : 0)}))
+            << "plane " << p;
+
+    // Mode 19: no palette in the header; the 256 DAC colours, then a byte a
+    // pixel.
+    const auto& vga = (*files)[2].bytes;
+    ASSERT_EQ(vga.size(), 128u + 768u + 64000u);
+    EXPECT_EQ(slice(vga, 0, 32), headerStart(19, 0, 0, {}));
+    EXPECT_EQ(slice(vga, 38, 48), std::vector<uint8_t>(48, 0));
+    EXPECT_EQ(slice(vga, 128 + 3, 3), (std::vector<uint8_t>{63, 0, 0}));
+    EXPECT_EQ(slice(vga, 128 + 600, 3), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(slice(vga, 128 + 768, 3), (std::vector<uint8_t>{1, 200, 0}));
+
+    // The 16-colour rule: a 10 x 4 block's header holds 9 and 3, and its
+    // rows four planes of two bytes (colour 14: planes 1, 2 and 3); a single
+    // pixel's holds 0 and 0.
+    const auto& egaImages = (*files)[3].bytes;
+    ASSERT_EQ(egaImages.size(), 1u + 38 + 10);
+    EXPECT_EQ(egaImages[0], 2);
+    EXPECT_EQ(slice(egaImages, 1, 14),
+              (std::vector<uint8_t>{9, 0, 3, 0, 0, 0, 0x00, 0x00, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0}));
+    EXPECT_EQ(slice(egaImages, 39, 6), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0}));
+    // The VGA256 rule: a 12 x 3 block's header holds 12 and 3, then a byte
+    // a pixel.
+    const auto& vgaImages = (*files)[4].bytes;
+    ASSERT_EQ(vgaImages.size(), 1u + 6 + 36);
+    EXPECT_EQ(vgaImages[0], 1);
+    EXPECT_EQ(slice(vgaImages, 1, 6), (std::vector<uint8_t>{12, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(slice(vgaImages, 7, 36), std::vector<uint8_t>(36, 200));
+
+    // Read back under their rules, and not under the other.
+    const auto egaBlocks = imageBlocks(egaImages, BlockLayout::Planar16);
+    ASSERT_TRUE(egaBlocks);
+    EXPECT_EQ(egaBlocks->size(), 2u);
+    EXPECT_FALSE(imageBlocks(egaImages, BlockLayout::Packed256));
+    EXPECT_TRUE(imageBlocks(vgaImages, BlockLayout::Packed256));
+    EXPECT_FALSE(imageBlocks(vgaImages, BlockLayout::Planar16));
+}
+
+// What the writers refuse: a block that is not of its screen's rule, no
+// blocks or more than a file holds, and rows no screen takes.
+TEST(ArtworkTest, WritersRefuseWhatTheProgramCouldNotRead) {
+    std::string error;
+    const std::vector<uint8_t> planar{9, 0, 3, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                      17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+    ASSERT_EQ(planar.size(), blockBytes(BlockLayout::Planar16, 9, 3));
+    EXPECT_TRUE(imageFile({planar}, BlockLayout::Planar16, error));
+    EXPECT_FALSE(imageFile({planar}, BlockLayout::Packed256, error));
+    EXPECT_NE(error.find("image 1"), std::string::npos);
+    EXPECT_FALSE(imageFile({}, BlockLayout::Planar16, error));
+    EXPECT_FALSE(imageFile(std::vector<std::vector<uint8_t>>(101, planar), BlockLayout::Planar16, error));
+
+    for (const ArtFile& row : {ArtFile{"CGA.IMG", ArtKind::ImageSet, kMode320x200x4, [](ArtScreen&) {}},
+                               ArtFile{"EGA.PIC", ArtKind::Picture, 13, [](ArtScreen&) {}},
+                               ArtFile{"NONE.IMG", ArtKind::ImageSet, kMode640x480x16, [](ArtScreen&) {}}}) {
+        const std::vector<ArtFile> table{row};
+        EXPECT_FALSE(drawArtwork(table, error)) << row.name;
+        EXPECT_EQ(error.rfind(row.name + ": ", 0), 0u) << error;
+    }
 }
 
 }  // namespace

@@ -79,26 +79,26 @@ void Canvas::raised(const Rect& r, int face, int light, int dark, int depth) {
 
 void Canvas::sunken(const Rect& r, int face, int light, int dark, int depth) { raised(r, face, dark, light, depth); }
 
-void Canvas::style(int font, int mult, int div) {
-    if (font == DefaultFont) {
-        g_.setTextStyle(DefaultFont, HorizDir, mult);
-    } else {
-        g_.setTextStyle(font, HorizDir, 0);
-        g_.setUserCharSize(mult, div, mult, div);
-    }
-    g_.setTextJustify(LeftText, TopText);
+// A caption's style: the 8x8 font at size `mult`, or a stroked font at user
+// size mult/div both ways; bold draws it again a pixel right.
+vtshow::TextStyle Canvas::style(int font, int mult, int div, int colour, bool bold) {
+    if (font == DefaultFont) return {.font = DefaultFont, .size = mult, .colour = colour, .doubledDx = bold ? 1 : 0};
+    return {.font = font,
+            .size = 0,
+            .multX = mult,
+            .divX = div,
+            .multY = mult,
+            .divY = div,
+            .colour = colour,
+            .doubledDx = bold ? 1 : 0};
 }
 
 int Canvas::textWidth(std::string_view s, int font, int mult, int div) {
-    style(font, mult, div);
-    return g_.textWidth(s);
+    return vtshow::StyledTextWidth(g_, s, style(font, mult, div, 0, false));
 }
 
 void Canvas::textLeft(int x, int y, std::string_view s, int font, int mult, int div, int colour, bool bold) {
-    style(font, mult, div);
-    g_.setColor(colour);
-    g_.outTextXY(x, y, s);
-    if (bold) g_.outTextXY(x + 1, y, s);
+    vtshow::DrawStyledText(g_, x, y, s, style(font, mult, div, colour, bold));
 }
 
 void Canvas::text(int x, int y, std::string_view s, int font, int mult, int div, int colour, bool bold) {

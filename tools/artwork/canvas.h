@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "demo/framework/menu_layout.h"
+#include "demo/framework/styled_text.h"
 #include "lib/graphics/graph.h"
 
 namespace vt::artwork {
@@ -48,7 +49,7 @@ public:
     int textWidth(std::string_view s, int font, int mult, int div);
 
 private:
-    void style(int font, int mult, int div);
+    static vtshow::TextStyle style(int font, int mult, int div, int colour, bool bold);
 
     graphics::Graph& g_;
 };

@@ -25,10 +25,30 @@ void FatalErrors::dosFileError(const std::string& name, bool onNewLine) {
 
 void FatalErrors::outOfMemory() { end("Not enough memory.", kHeapOverflow); }
 
+int FatalErrors::pushCleanup(std::function<void()> cleanup) {
+    scopes_.emplace_back(nextId_, std::move(cleanup));
+    return nextId_++;
+}
+
+void FatalErrors::popCleanup(int id) {
+    std::erase_if(scopes_, [id](const auto& scope) { return scope.first == id; });
+}
+
+void FatalErrors::runScopeCleanups() {
+    // A cleanup may itself fail fatally; each runs once.
+    auto scopes = std::exchange(scopes_, {});
+    for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) it->second();
+}
+
 void FatalErrors::end(const std::string& line, uint8_t exitCode) {
+    runScopeCleanups();
     // The cleanup may itself fail fatally; it runs once.
     if (auto cleanup = std::exchange(cleanup_, nullptr)) cleanup();
     dos_.print(line + "\r\n");
+    exitProgram(exitCode);
+}
+
+void FatalErrors::exitProgram(uint8_t exitCode) {
     Regs r;
     r.ax = uint16_t(0x4C00 | exitCode);
     g_.intr(0x21, r);

@@ -5,7 +5,6 @@ namespace vt::vtshow {
 namespace {
 
 constexpr uint16_t kBlockHeaderBytes = 6;
-constexpr int kGraphicsState256 = 4;
 
 }  // namespace
 
@@ -29,7 +28,7 @@ void ImageSets::freeSet(Set& s) {
     s.count = 0;
 }
 
-void ImageSets::LoadImageSet(const std::string& fileName, int set, int graphicsState) {
+void ImageSets::LoadImageSet(const std::string& fileName, int set) {
     if (!validSet(set)) return;
     Set& s = sets_[size_t(set - 1)];
     freeSet(s);
@@ -52,9 +51,7 @@ void ImageSets::LoadImageSet(const std::string& fileName, int set, int graphicsS
     if (n < 1 || n > kImagesPerSet) fail();
     for (int i = 1; i <= n; ++i) {
         readExactly(head, kBlockHeaderBytes);
-        const int w = g_.mem().rd16(head), h = g_.mem().rd16(head + 2);
-        const int origin = graphicsState == kGraphicsState256 ? 1 : 0;
-        const unsigned size = graph_.imageSize(origin, origin, w, h);
+        const unsigned size = graph_.blockSize(graphics::readImageWords(g_.mem(), head));
         if (size < kBlockHeaderBytes || graph_.graphResult() != graphics::grOk) fail();
         FarPtr block = allocate(size);
         g_.mem().copy(block, head, kBlockHeaderBytes);
@@ -77,11 +74,11 @@ void ImageSets::PutSetImage(int x, int y, int set, int image, int slot) {
         Slot& saved = slots_[size_t(slot - 1)];
         if (saved.size > 0) heap_.free(saved.block);
         saved = {};
-        const int w = g_.mem().rd16(block), h = g_.mem().rd16(block + 2);
-        const unsigned size = graph_.imageSize(x, y, x + w, y + h);
+        const graphics::ImageWords w = graphics::readImageWords(g_.mem(), block);
+        const unsigned size = graph_.imageSize(x, y, x + w.width, y + w.height);
         if (size >= kBlockHeaderBytes) {
             FarPtr background = allocate(size);
-            graph_.getImage(x, y, x + w, y + h, background);
+            graph_.getImage(x, y, x + w.width, y + w.height, background);
             saved = {int16_t(x), int16_t(y), background, uint16_t(size)};
         }
     }
@@ -107,6 +104,11 @@ FarPtr ImageSets::image(int set, int number) const {
     const Set& s = sets_[size_t(set - 1)];
     if (number < 1 || number > s.count) return {};
     return s.images[size_t(number - 1)].block;
+}
+
+graphics::ImageWords ImageSets::words(int set, int number) const {
+    const FarPtr block = image(set, number);
+    return block.isNull() ? graphics::ImageWords{} : graphics::readImageWords(g_.mem(), block);
 }
 
 uint16_t ImageSets::count(int set) const { return validSet(set) ? sets_[size_t(set - 1)].count : 0; }

@@ -1,11 +1,12 @@
 // VTSHOW's image sets and background save slots. An image file (.IMG) is a
 // count byte (1-100) and that many blocks in the graphics library's
-// get/put-image layout, each exactly the library's image size for its
-// header's width and height: (0,0)-(w,h) with the 16-colour driver
-// (GraphicsState 3), (1,1)-(w,h) with VGA256 (state 4). A file is loaded
-// into one of five sets, a heap block an image; an image is put anywhere,
-// first saving what it covers into one of twenty slots when asked, so that
-// the background can be put back.
+// get/put-image layout, each exactly the library's block size for its
+// header's width and height under the driver in use: (0,0)-(w,h) with the
+// 16-colour driver (GraphicsState 3), (1,1)-(w,h) with VGA256 (state 4), so
+// sets are loaded while graphics are open. A file is loaded into one of
+// five sets, a heap block an image; an image is put anywhere, first saving
+// what it covers into one of twenty slots when asked, so that the
+// background can be put back.
 //
 // Loading into a set that holds images frees them first, and an image or
 // set number out of range puts nothing. A missing file, a count outside
@@ -36,8 +37,8 @@ public:
 
     // Every set and slot empty, nothing freed (the program's start).
     void Clear();
-    // `set` 1-5; `graphicsState` 3 (16 colours) or 4 (VGA256).
-    void LoadImageSet(const std::string& fileName, int set, int graphicsState);
+    // `set` 1-5, its blocks sized by the driver in use.
+    void LoadImageSet(const std::string& fileName, int set);
     // Puts image `image` of `set` at (x, y) with a plain copy; with `slot`
     // 1-20 the rectangle (x, y)-(x + w, y + h) is saved first (w, h: the
     // block's header words), replacing what the slot held.
@@ -52,6 +53,8 @@ public:
     // The loaded block of image `number` of `set` (null when none).
     FarPtr image(int set, int number) const;
     uint16_t count(int set) const;
+    // The header words of image `number` of `set` (0, 0 when none).
+    graphics::ImageWords words(int set, int number) const;
 
 private:
     struct Image {

@@ -172,7 +172,7 @@ TEST_P(ImageSetStateTest, LoadPutAndRestore) {
         v.writeImageFile("C:\\TWO.IMG", blocks);
         drawBackground(v);
         const auto before = v.grab(100, 60, 140, 90);
-        v.sets.LoadImageSet("C:\\TWO.IMG", 2, state);
+        v.sets.LoadImageSet("C:\\TWO.IMG", 2);
         EXPECT_EQ(v.sets.count(2), 2);
         ASSERT_FALSE(v.sets.image(2, 2).isNull());
         EXPECT_TRUE(v.sets.image(2, 3).isNull());
@@ -208,7 +208,7 @@ TEST_F(ImagesTest, SlotsAndFreeImagesOrder) {
         drawBackground(v);
         const auto screen = v.grab(60, 40, 200, 130);
         const uint32_t heapBefore = v.p.heap.largestFree();
-        v.sets.LoadImageSet("C:\\TWO.IMG", 1, 3);
+        v.sets.LoadImageSet("C:\\TWO.IMG", 1);
         const uint32_t heapLoaded = v.p.heap.largestFree();
 
         v.sets.PutSetImage(100, 60, 1, 2, 0);
@@ -244,10 +244,10 @@ TEST_F(ImagesTest, ReloadingASetFreesItsImages) {
         v.openGraphics(3);
         v.writeImageFile("C:\\TWO.IMG", drawImages(v));
         const uint32_t before = v.p.heap.largestFree();
-        v.sets.LoadImageSet("C:\\TWO.IMG", 5, 3);
+        v.sets.LoadImageSet("C:\\TWO.IMG", 5);
         const uint32_t loaded = v.p.heap.largestFree();
         EXPECT_LT(loaded, before);
-        v.sets.LoadImageSet("C:\\TWO.IMG", 5, 3);
+        v.sets.LoadImageSet("C:\\TWO.IMG", 5);
         EXPECT_EQ(v.p.heap.largestFree(), loaded);
         EXPECT_EQ(v.sets.count(5), 2);
         v.sets.FreeImages();
@@ -288,22 +288,22 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"Count101",
                   [](Vtshow& v) {
                       writeBadImages(v, 101, 0);
-                      v.sets.LoadImageSet("C:\\BAD.IMG", 1, 3);
+                      v.sets.LoadImageSet("C:\\BAD.IMG", 1);
                   },
                   kDiskReadError, "C:\\BAD.IMG: disk read error."},
         FatalCase{"Count0",
                   [](Vtshow& v) {
                       writeBadImages(v, 0, 0);
-                      v.sets.LoadImageSet("C:\\BAD.IMG", 1, 3);
+                      v.sets.LoadImageSet("C:\\BAD.IMG", 1);
                   },
                   kDiskReadError, "C:\\BAD.IMG: disk read error."},
         FatalCase{"ShortSecondImage",
                   [](Vtshow& v) {
                       writeBadImages(v, 2, 200);
-                      v.sets.LoadImageSet("C:\\BAD.IMG", 1, 3);
+                      v.sets.LoadImageSet("C:\\BAD.IMG", 1);
                   },
                   kDiskReadError, "C:\\BAD.IMG: disk read error."},
-        FatalCase{"MissingImages", [](Vtshow& v) { v.sets.LoadImageSet("C:\\NONE.IMG", 1, 3); }, kFileNotFound,
+        FatalCase{"MissingImages", [](Vtshow& v) { v.sets.LoadImageSet("C:\\NONE.IMG", 1); }, kFileNotFound,
                   "C:\\NONE.IMG: file not found."},
         FatalCase{"MissingPicture", [](Vtshow& v) { v.pictures.ShowPicture("C:\\NONE.PIC", 4); }, kFileNotFound,
                   "C:\\NONE.PIC: file not found."},

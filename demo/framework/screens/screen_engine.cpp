@@ -178,28 +178,32 @@ int ScreenEngine::itemCell(size_t item, uint8_t originRow, uint8_t originColumn)
                              uint8_t(originColumn + r.u8(item + kItemColumn)));
 }
 
-void ScreenEngine::OpenPopup(CellBuffer buffer, uint16_t screen, uint16_t window, std::span<uint16_t> save,
-                             uint8_t& row, uint8_t& column, uint8_t& rows, uint8_t& columns) const {
-    rows = columns = 0;
-    FindPlacement(screen, window, row, column);
-    if (row == 0) return;
+Popup ScreenEngine::OpenPopup(CellBuffer buffer, uint16_t screen, uint16_t window, uint8_t row,
+                             uint8_t column) const {
+    Popup p;
+    p.row = row;
+    p.column = column;
+    FindPlacement(screen, window, p.row, p.column);
+    if (p.row == 0) return p;
     WindowView w = res_.window(window);
-    rows = w.rows();
-    columns = w.columns();
+    p.rows = w.rows();
+    p.columns = w.columns();
+    p.save.resize(WindowSaveSize(window) / 2);
     uint16_t fill = makeCell(AdjustAttr(w.attribute()), PopupFillChar);
-    forSaved(save, row, column, rows, columns, [&](int i, uint16_t* slot) {
+    forSaved(std::span<uint16_t>(p.save), p.row, p.column, p.rows, p.columns, [&](int i, uint16_t* slot) {
         if (slot) *slot = buffer.cell(i);
         buffer.setCell(i, fill);
     });
-    DrawWindow(buffer, window, row, column);
+    DrawWindow(buffer, window, p.row, p.column);
+    return p;
 }
 
-void ScreenEngine::ClosePopup(CellBuffer buffer, std::span<const uint16_t> save, uint8_t row, uint8_t column,
-                              uint8_t rows, uint8_t columns) {
-    if (rows + columns == 0) return;
-    forSaved(save, row, column, rows, columns, [&](int i, const uint16_t* slot) {
-        if (slot) buffer.setCell(i, *slot);
-    });
+void ScreenEngine::ClosePopup(CellBuffer buffer, const Popup& popup) {
+    if (!popup.shown()) return;
+    forSaved(std::span<const uint16_t>(popup.save), popup.row, popup.column, popup.rows, popup.columns,
+             [&](int i, const uint16_t* slot) {
+                 if (slot) buffer.setCell(i, *slot);
+             });
 }
 
 void ScreenEngine::ShowKeyedTexts(CellBuffer buffer, uint16_t screen, uint16_t window, uint8_t keyB, uint8_t keyA,

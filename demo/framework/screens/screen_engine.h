@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "demo/framework/screens/cell_buffer.h"
 #include "demo/framework/screens/screen_resource.h"
@@ -25,6 +26,15 @@ namespace vt::vtshow {
 // attribute it is drawn in.
 struct HighlightRect {
     uint8_t row = 0, column = 0, rows = 0, columns = 0, attribute = 0;
+};
+
+// A window opened as a pop-up: where it went (1-based row and column), its
+// size, and the cells it covered, to be put back by ClosePopup. rows and
+// columns stay 0 when the window had no position.
+struct Popup {
+    uint8_t row = 0, column = 0, rows = 0, columns = 0;
+    std::vector<uint16_t> save;
+    bool shown() const { return rows + columns != 0; }
 };
 
 // The zone a touch found, and the window it is in.
@@ -66,13 +76,12 @@ public:
     // The text run at `runOffset` in the resource, from cell `cellIndex`.
     void DrawTextRun(CellBuffer buffer, size_t runOffset, int cellIndex) const;
 
-    // Saves the cells the window covers (rows x columns of them) into
-    // `save`, fills them and draws the window; rows and columns stay 0 when
-    // it has no position.
-    void OpenPopup(CellBuffer buffer, uint16_t screen, uint16_t window, std::span<uint16_t> save, uint8_t& row,
-                   uint8_t& column, uint8_t& rows, uint8_t& columns) const;
-    static void ClosePopup(CellBuffer buffer, std::span<const uint16_t> save, uint8_t row, uint8_t column,
-                           uint8_t rows, uint8_t columns);
+    // Opens the window as a pop-up at its placement on the screen, or at
+    // (row, column) when row is not 0: saves the cells it covers, fills them
+    // and draws the window. Nothing is drawn when it has no position.
+    Popup OpenPopup(CellBuffer buffer, uint16_t screen, uint16_t window, uint8_t row = 0, uint8_t column = 0) const;
+    // Puts back what the pop-up covered (as much as its save area holds).
+    static void ClosePopup(CellBuffer buffer, const Popup& popup);
 
     // Draws (show) or blanks in the window attribute the keyed texts of
     // list B with keyB and of list A with keyA; a key 0 leaves its list alone.

@@ -153,39 +153,37 @@ TEST_F(ScreenEngineTest, PopupSavesTheCoveredCellsAndCloseRestoresThem) {
     engine.DrawScreen(buf, kMain);
     for (int i = 0; i < CellBuffer::kCells; ++i) buf.setCell(i, uint16_t(0x0100 + i));  // every cell unique
     auto before = cells();
-    std::vector<uint16_t> save(engine.WindowSaveSize(kTimeout) / 2, 0);
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
-    engine.OpenPopup(buf, kMain, kTimeout, save, row, column, rows, columns);
-    ASSERT_EQ(row, 10);
-    EXPECT_EQ(column, 27);
-    EXPECT_EQ(rows, 8);
-    EXPECT_EQ(columns, 29);
-    EXPECT_EQ(save.front(), before[at(10, 27)]);
-    EXPECT_EQ(save[29], before[at(11, 27)]) << "row by row";
-    EXPECT_EQ(save.back(), before[at(17, 55)]);
+    const Popup popup = engine.OpenPopup(buf, kMain, kTimeout);
+    ASSERT_EQ(popup.row, 10);
+    EXPECT_EQ(popup.column, 27);
+    EXPECT_EQ(popup.rows, 8);
+    EXPECT_EQ(popup.columns, 29);
+    ASSERT_EQ(popup.save.size(), engine.WindowSaveSize(kTimeout) / 2);
+    EXPECT_EQ(popup.save.front(), before[at(10, 27)]);
+    EXPECT_EQ(popup.save[29], before[at(11, 27)]) << "row by row";
+    EXPECT_EQ(popup.save.back(), before[at(17, 55)]);
     EXPECT_EQ(buf.cell(at(10, 27)), 0x4FC9);
     EXPECT_EQ(buf.cell(at(11, 28)), 0x4720) << "filled with the window attribute";
     EXPECT_EQ(text(13, 36, 12), "Touch screen");
     EXPECT_EQ(buf.cell(at(10, 26)), before[at(10, 26)]);
 
-    ScreenEngine::ClosePopup(buf, save, row, column, rows, columns);
+    ScreenEngine::ClosePopup(buf, popup);
     EXPECT_EQ(cells(), before);
 }
 
 TEST_F(ScreenEngineTest, PopupPositionComesFromRowOrPlacement) {
     engine.DrawScreen(buf, kEqualize);
-    std::vector<uint16_t> save(8 * 29);
-    uint8_t row = 2, column = 40, rows = 0, columns = 0;
-    engine.OpenPopup(buf, kEqualize, kTimeout, save, row, column, rows, columns);
+    const Popup placed = engine.OpenPopup(buf, kEqualize, kTimeout, 2, 40);
+    EXPECT_EQ(placed.row, 2);
+    EXPECT_EQ(placed.column, 40);
     EXPECT_EQ(buf.cell(at(2, 40)), 0x4FC9) << "a nonzero row puts the window there";
     EXPECT_EQ(buf.cell(at(10, 27)), 0x1720);
 
     auto before = cells();
-    row = 0;
-    engine.OpenPopup(buf, kEqualize, kPad, save, row, column, rows, columns);
-    EXPECT_EQ(row, 0) << "PAD is not on EQUALIZE";
-    EXPECT_EQ(rows + columns, 0);
-    ScreenEngine::ClosePopup(buf, save, row, column, rows, columns);
+    const Popup missing = engine.OpenPopup(buf, kEqualize, kPad);
+    EXPECT_EQ(missing.row, 0) << "PAD is not on EQUALIZE";
+    EXPECT_FALSE(missing.shown());
+    ScreenEngine::ClosePopup(buf, missing);
     EXPECT_EQ(cells(), before);
 }
 
@@ -320,21 +318,19 @@ TEST_F(ScreenEngineTest, DrawingNeverLeavesTheCellBuffer) {
     EXPECT_EQ(buf.cell(at(25, 79)), 0x4FBA) << "the left edge's first cell";
     EXPECT_TRUE(outsideUntouched());
 
-    std::vector<uint16_t> save(8 * 29);
-    uint8_t row = 24, column = 79, rows = 0, columns = 0;
     auto before = cells();
-    engine.OpenPopup(buf, kEqualize, kTimeout, save, row, column, rows, columns);
-    ScreenEngine::ClosePopup(buf, save, row, column, rows, columns);
+    ScreenEngine::ClosePopup(buf, engine.OpenPopup(buf, kEqualize, kTimeout, 24, 79));
     EXPECT_EQ(cells(), before);
     HighlightRect big{20, 70, 200, 200, 0x70};
     std::vector<uint8_t> attrSave(10);
     ScreenEngine::SaveAndHighlight(buf, attrSave, big);
     ScreenEngine::RestoreAttributes(buf, attrSave, big);
     engine.DrawWindow(buf, 200, 0, 0);  // an index outside the table, a row 0
-    std::vector<uint16_t> small(3);
-    row = 1;
-    engine.OpenPopup(buf, kEqualize, kTimeout, small, row, column, rows, columns);
-    ScreenEngine::ClosePopup(buf, small, row, column, rows, columns);
+    // A save area that holds less than the pop-up covered puts back only
+    // what it holds.
+    Popup cut = engine.OpenPopup(buf, kEqualize, kTimeout, 1, 79);
+    cut.save.resize(3);
+    ScreenEngine::ClosePopup(buf, cut);
     EXPECT_TRUE(outsideUntouched());
 }
 
@@ -378,12 +374,10 @@ TEST(LinkedScreenResource, TimeoutPromptDrawsItsFrameAndTexts) {
     CellBuffer video = CellBuffer::textVideo(mem);
     engine.DrawScreen(video, screen);
     EXPECT_EQ(video.cell(at(13, 36)), 0x1720) << "the prompt is hidden";
-    std::vector<uint16_t> save(engine.WindowSaveSize(window) / 2);
-    ASSERT_EQ(save.size(), 8u * 29);
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
-    engine.OpenPopup(video, screen, window, save, row, column, rows, columns);
-    EXPECT_EQ(row, 10);
-    EXPECT_EQ(column, 27);
+    ASSERT_EQ(engine.WindowSaveSize(window), 8u * 29 * 2);
+    const Popup popup = engine.OpenPopup(video, screen, window);
+    EXPECT_EQ(popup.row, 10);
+    EXPECT_EQ(popup.column, 27);
     auto ch = [&](int r, int c) { return video.cell(at(r, c)) & 0xFF; };
     EXPECT_EQ(ch(10, 27), 0xC9);
     EXPECT_EQ(ch(10, 55), 0xBB);

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "demo/framework/offscreen_text.h"
+#include "demo/framework/section_scope.h"
 #include "demo/sections/banking/teller_rules.h"
-#include "driver/driver_info.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
 namespace {
@@ -42,21 +43,24 @@ struct FieldPlace {
 constexpr FieldPlace kPinField{19, 13, 4}, kCashField{18, 13, 5}, kDepositField{17, 13, 7},
     kTransferField{17, 12, 7};
 
-// A window opened as a pop-up and the cells it covers.
-struct Popup {
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
-    std::vector<uint16_t> save;
-};
-
 class TellerSession {
 public:
     explicit TellerSession(Framework& fw)
-        : fw_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
+        : fw_(fw), scope_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
           accountWindow_(screens_.FindEntry("BANKACCT", true)) {}
 
-    void Visit();
+    // One visit: the PIN, then transactions until the visitor leaves.
+    void Run() {
+        SetUp();
+        Loop();
+        Leave();
+    }
 
 private:
+    void SetUp();
+    void Loop();
+    void Leave() { scope_.Leave(); }
+
     CellBuffer video() { return fw_.textVideo(); }
     void ShowScreen(const char* name);
     void ShowKey(uint8_t key) { screens_.ShowKeyedTexts(video(), screen_, mainWindow_, key, 0, 0, 0, true); }
@@ -84,6 +88,7 @@ private:
     void AskForAnother();
 
     Framework& fw_;
+    SectionScope scope_;
     ScreenEngine& screens_;
     OffscreenText offscreen_;
     teller::Balances balances_;
@@ -108,17 +113,13 @@ void TellerSession::ShowScreen(const char* name) {
     const std::string& company = fw_.settings.CompanyNameUpper;
     fw_.WriteText(buffer, kTitleAttribute, 40 - int(company.size() + 17) / 2, 1,
                   " " + company + " BANKING CENTER ");
-    accounts_.row = accounts_.column = 0;
-    accounts_.save.resize(screens_.WindowSaveSize(accountWindow_) / 2);
-    screens_.OpenPopup(buffer, screen_, accountWindow_, accounts_.save, accounts_.row, accounts_.column,
-                       accounts_.rows, accounts_.columns);
+    accounts_ = screens_.OpenPopup(buffer, screen_, accountWindow_);
     offscreen_.show();
     fw_.IdleSince = fw_.ReadTicks();
 }
 
 void TellerSession::CloseAccounts() {
-    ScreenEngine::ClosePopup(video(), accounts_.save, accounts_.row, accounts_.column, accounts_.rows,
-                             accounts_.columns);
+    ScreenEngine::ClosePopup(video(), accounts_);
 }
 
 void TellerSession::Flash(const HighlightRect& rect) {
@@ -130,12 +131,9 @@ void TellerSession::Flash(const HighlightRect& rect) {
 }
 
 void TellerSession::ProcessingPause() {
-    Popup pause;
-    const uint16_t window = screens_.FindEntry("BANKPROC", true);
-    pause.save.resize(screens_.WindowSaveSize(window) / 2);
-    screens_.OpenPopup(video(), screen_, window, pause.save, pause.row, pause.column, pause.rows, pause.columns);
+    const Popup pause = screens_.OpenPopup(video(), screen_, screens_.FindEntry("BANKPROC", true));
     Wait(kMessageMs);
-    ScreenEngine::ClosePopup(video(), pause.save, pause.row, pause.column, pause.rows, pause.columns);
+    ScreenEngine::ClosePopup(video(), pause);
     fw_.IdleSince = fw_.ReadTicks();
 }
 
@@ -324,16 +322,21 @@ void TellerSession::AskForAnother() {
     if (WaitForZone() && lastZone_.value == kNoAnswer) leaving_ = true;
 }
 
-void TellerSession::Visit() {
-    fw_.console.TextMode(3);
+// The keypad screen; the touch input starts only while a screen waits for
+// a touch.
+void TellerSession::SetUp() {
+    scope_.TextScreen(false);
     fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
     ShowScreen("BANK1");
-    fw_.driver.SetMode(vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_NO_PRESSURE);
-    fw_.driver.SetRangeValues(driverclient::kTranslationRangeCode, 1, 80, 1, 25, 1, 15);
-    fw_.UseCalibration(kSlotText);
+    scope_.SetUpTouch({.slot = kSlotText,
+                       .mode = vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_NO_PRESSURE,
+                       .range = Range{1, 80, 1, 25, 1, 15},
+                       .start = false});
     fw_.console.TextAttr = kFieldAttribute;
+}
 
+void TellerSession::Loop() {
     // Any PIN will do, an empty one too; only CANCEL (or the timeout) leaves.
     AmountField pin(kPinField.length, true);
     if (!EnterAmount(pin, kPinField) && lastZone_.kind == kButtonKind) leaving_ = true;
@@ -354,14 +357,10 @@ void TellerSession::Visit() {
         fw_.driver.StopTouch();
         if (!leaving_) AskForAnother();
     }
-    fw_.driver.StopTouch();
 }
 
 }  // namespace
 
-void BankingSection(Framework& fw) {
-    TellerSession session(fw);
-    session.Visit();
-}
+void BankingSection(Framework& fw) { TellerSession(fw).Run(); }
 
 }  // namespace vt::vtshow

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "demo/framework/offscreen_text.h"
-#include "driver/driver_info.h"
+#include "demo/framework/section_scope.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
 
@@ -43,7 +44,7 @@ constexpr uint16_t kPartnerSaveBytes = 100;
 
 class Keyboard {
 public:
-    explicit Keyboard(Framework& fw) : fw_(fw), engine_(fw.screens) {}
+    explicit Keyboard(Framework& fw) : fw_(fw), scope_(fw), engine_(fw.screens) {}
     void Run();
 
 private:
@@ -53,7 +54,8 @@ private:
     };
 
     void SetUp();
-    void CleanUp();
+    void Loop();
+    void Leave();
     Key WaitKey();
     // Whether the hit is the key being held.
     bool IsHeld(const ZoneHit& hit) const;
@@ -69,17 +71,16 @@ private:
     CellBuffer video() { return fw_.textVideo(); }
 
     Framework& fw_;
+    SectionScope scope_;
     ScreenEngine& engine_;
     uint16_t screen_ = 0, keyboardWindow_ = 0, mainWindow_ = 0, helpWindow_ = 0;
-    Console::Output consoleOutput_ = Console::Output::Direct;
 
     int column_ = 1;  // 1 + the characters on the typing line
     bool shift_ = false, capsLock_ = false;
 
     // The help pop-up: what it covers and where.
     bool helpOpen_ = false;
-    std::vector<uint16_t> helpSave_;
-    uint8_t helpRow_ = 0, helpColumn_ = 0, helpRows_ = 0, helpColumns_ = 0;
+    Popup help_;
 
     // The key under the finger, lit, and the other half of Shift or Return
     // lit with it.
@@ -94,6 +95,11 @@ private:
 
 void Keyboard::Run() {
     SetUp();
+    Loop();
+    Leave();
+}
+
+void Keyboard::Loop() {
     for (bool done = false; !done;) {
         const Key key = WaitKey();
         if (key.window == keyboardWindow_) {
@@ -107,13 +113,10 @@ void Keyboard::Run() {
                 done = true;  // QUIT, or the idle prompt went unanswered
         }
     }
-    CleanUp();
 }
 
 void Keyboard::SetUp() {
-    fw_.console.TextMode(3);
-    consoleOutput_ = fw_.console.output();
-    fw_.console.setOutput(Console::Output::Bios);
+    scope_.TextScreen(true);
 
     screen_ = engine_.FindEntry("KEYBOARD", false);
     keyboardWindow_ = engine_.FindEntry("KEYBOARD", true);
@@ -134,7 +137,6 @@ void Keyboard::SetUp() {
     fw_.console.GotoXY(kFirstColumn, kLastRow);
     fw_.display.ShowCursor();
 
-    helpSave_.resize(engine_.WindowSaveSize(helpWindow_) / 2);
     for (uint8_t part : {1, 2}) {
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kShift, part, shiftRects_[part - 1]);
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kReturn, part, returnRects_[part - 1]);
@@ -142,18 +144,16 @@ void Keyboard::SetUp() {
     fw_.IdleSince = fw_.ReadTicks();
 
     using namespace vtdrvr;
-    fw_.driver.SetMode(MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE);
-    fw_.driver.SetRangeValues(driverclient::kTranslationRangeCode, 1, 80, 1, 25, 1, 15);
-    fw_.UseCalibration(kSlotText);
-    fw_.driver.StartTouch();
+    scope_.SetUpTouch({.slot = kSlotText,
+                       .mode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE,
+                       .range = Range{1, 80, 1, 25, 1, 15}});
 }
 
-void Keyboard::CleanUp() {
+void Keyboard::Leave() {
     fw_.driver.StopTouch();
     ReleaseHeldKey();
-    fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
-    fw_.console.setOutput(consoleOutput_);
+    scope_.Leave();
 }
 
 // ---- Touches ------------------------------------------------------------------
@@ -169,7 +169,7 @@ Keyboard::Key Keyboard::WaitKey() {
         bool found = false;
         if (helpOpen_) {
             hit.window = helpWindow_;
-            engine_.HitWindow(helpRow_, helpColumn_, y, x, hit, found);
+            engine_.HitWindow(help_.row, help_.column, y, x, hit, found);
         }
         if (!found) found = engine_.FindZone(screen_, y, x, hit);
         // With the instructions up, only they and QUIT answer.
@@ -295,13 +295,12 @@ void Keyboard::SetShift(bool on) {
 void Keyboard::OpenHelp() {
     fw_.display.HideCursor();
     engine_.ShowKeyedTexts(video(), screen_, mainWindow_, kHelpLabel, 0, 0, 0, false);
-    helpRow_ = 0;
-    engine_.OpenPopup(video(), screen_, helpWindow_, helpSave_, helpRow_, helpColumn_, helpRows_, helpColumns_);
+    help_ = engine_.OpenPopup(video(), screen_, helpWindow_);
     helpOpen_ = true;
 }
 
 void Keyboard::CloseHelp() {
-    ScreenEngine::ClosePopup(video(), helpSave_, helpRow_, helpColumn_, helpRows_, helpColumns_);
+    ScreenEngine::ClosePopup(video(), help_);
     engine_.ShowKeyedTexts(video(), screen_, mainWindow_, kHelpLabel, 0, 0, 0, true);
     fw_.display.ShowCursor();
     helpOpen_ = false;

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "demo/framework/offscreen_text.h"
-#include "driver/driver_info.h"
+#include "demo/framework/section_scope.h"
+#include "lib/driverinterface/driver_info.h"
 
 namespace vt::vtshow {
 
@@ -53,21 +54,20 @@ class Output {
 public:
     explicit Output(Framework& fw)
         : fw_(fw),
+          scope_(fw),
           screen_(fw.screens.FindEntry("OUTPUT", false)),
           window_(fw.screens.FindEntry("OUTPUT", true)),
           cells_(fw.CalibrationSlot[kSlotText - 1]) {}
 
-    void run() {
-        setUp();
-        while (!pass() && !fw_.CheckIdleTimeout()) {
-        }
-        fw_.driver.StopTouch();
+    void Run() {
+        SetUp();
+        Loop();
+        Leave();
     }
 
 private:
-    void setUp() {
-        fw_.console.TextMode(3);
-        fw_.console.setOutput(Console::Output::Bios);
+    void SetUp() {
+        scope_.TextScreen(true);
         fw_.display.HideCursor();
         fw_.console.GotoXY(1, 1);
         {
@@ -85,14 +85,18 @@ private:
         }
         lastKind_ = kNoKind;
         fw_.IdleSince = fw_.ReadTicks();
-        fw_.driver.SetMode(mode_);
-        fw_.driver.SetRangeValues(driverclient::kTranslationRangeCode, 1, 80, 1, 25, 1, 255);
-        fw_.UseCalibration(kSlotText);
-        fw_.driver.StartTouch();
+        scope_.SetUpTouch({.slot = kSlotText, .mode = mode_, .range = Range{1, 80, 1, 25, 1, 255}});
     }
 
+    void Loop() {
+        while (!Pass() && !fw_.CheckIdleTimeout()) {
+        }
+    }
+
+    void Leave() { scope_.Leave(); }
+
     // One look at the driver; true when Quit was touched.
-    bool pass() {
+    bool Pass() {
         int16_t x = 0, y = 0;
         bool untouch = false;
         if (!fw_.driver.GetPoint(x, y, untouch)) {
@@ -159,6 +163,7 @@ private:
     }
 
     Framework& fw_;
+    SectionScope scope_;
     uint16_t screen_, window_;
     TextCellConversion cells_;
     uint16_t mode_ = kStartMode;
@@ -188,6 +193,6 @@ TextCellConversion::Cell TextCellConversion::toCell(int16_t x, int16_t y, bool s
     return {x_.cell(x), y_.cell(y)};
 }
 
-void OutputSection(Framework& fw) { Output(fw).run(); }
+void OutputSection(Framework& fw) { Output(fw).Run(); }
 
 }  // namespace vt::vtshow

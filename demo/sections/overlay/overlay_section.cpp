@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "demo/framework/offscreen_text.h"
+#include "demo/framework/section_scope.h"
+#include "demo/framework/zone_windows.h"
 #include "demo/sections/overlay/overlay_stack.h"
-#include "driver/driver_info.h"
-#include "driver/window_records.h"
+#include "lib/driverinterface/driver_info.h"
+#include "lib/driverinterface/window_records.h"
 
 namespace vt::vtshow {
 
@@ -27,23 +29,20 @@ constexpr uint16_t kSectionMode =
 constexpr uint16_t kDragMode = MODE_DISCARD_ONLY | MODE_NO_PRESSURE | MODE_TRANSLATE | MODE_STREAM | MODE_UNTOUCH;
 static_assert(kSectionMode == 0xDE && kDragMode == 0x808E);
 
-// What the section keeps in the application's bytes of the records.
-constexpr uint16_t kWindowNumber = 0x0A;  // 0-9 the overlays, 10 the bar
-constexpr uint16_t kZoneKind = 0x0A;
-constexpr uint16_t kZoneValue = 0x0B;
-constexpr uint16_t kZoneSound = 0x10;  // far pointer: an option's sound routine
+// What the section keeps in the application's bytes of the records beside
+// a zone's kind and value: a window's number in its word at 0Ah (0-9 the
+// overlays, 10 the bar), an option's sound routine in its zone's bytes
+// 10h-13h (a far pointer).
+constexpr int kWindowNumberByte = 2;  // of bytes 08h-0Bh
+constexpr uint16_t kZoneSound = 0x10;
 
 constexpr int kMenuBar = 10;  // the bar's number, and its position in the list
 constexpr uint8_t kItemKind = 0, kQuitKind = 1;     // in the bar
 constexpr uint8_t kTitleKind = 0, kOptionKind = 1;  // in an overlay
 enum TitleAction : uint8_t { kMove = 0, kTop = 1, kHide = 2 };
 
-// A zone: inclusive columns and rows (relative to an overlay's origin),
-// kind and value.
-struct ZoneSpec {
-    int16_t x1, x2, y1, y2;
-    uint8_t kind, value;
-};
+// Zones: inclusive columns and rows (relative to an overlay's origin), kind
+// and value.
 constexpr std::array<ZoneSpec, 11> kBarZones{{
     {1, 8, 1, 2, kItemKind, 0},    {9, 15, 1, 2, kItemKind, 1},  {16, 22, 1, 2, kItemKind, 2},
     {23, 29, 1, 2, kItemKind, 3},  {30, 36, 1, 2, kItemKind, 4}, {37, 43, 1, 2, kItemKind, 5},
@@ -62,14 +61,27 @@ constexpr std::array<ZoneSpec, 9> kOverlayZones{{
     {5, 15, 9, 10, kOptionKind, 2},
 }};
 
-constexpr uint16_t kBarBytes = kWindowHeaderSize + kBarZones.size() * kZoneRecordSize;
-constexpr uint16_t kOverlayBytes = kWindowHeaderSize + kOverlayZones.size() * kZoneRecordSize;
+// The window list in the driver's search order as it starts: the template
+// (bounded, disabled for ever, so never matched), the ten overlays by number
+// (bounded, hidden at (1, 1) until shown), the bar. Every record carries
+// the text cells as its translation range.
+constexpr int kTemplate = 0, kBar = overlay::kWindows + 1;
+constexpr vtdrvr::RangeWords kCells{1, overlay::kScreenColumns, 1, overlay::kScreenRows, 1, 15};
+constexpr std::array<WindowSpec, overlay::kWindows + 2> kWindowList = [] {
+    std::array<WindowSpec, overlay::kWindows + 2> list{};
+    for (int i = kTemplate; i < kBar; ++i)
+        list[size_t(i)] = {.range = kCells,
+                           .zones = kOverlayZones,
+                           .bounded = true,
+                           .disabled = true,
+                           .bounds = {1, 1, overlay::kWidth, overlay::kHeight},
+                           .bytes08 = {0, 0, uint8_t(i == kTemplate ? 0 : i - 1), 0}};
+    list[kBar] = {.range = kCells, .zones = kBarZones, .bytes08 = {0, 0, kMenuBar, 0}};
+    return list;
+}();
 constexpr int kSoundRoutines = 3;
-// One block: the bar, the template, the ten overlays by number, then one
-// byte for each sound routine's entry.
-constexpr uint16_t kTemplateAt = kBarBytes;
-constexpr uint16_t kOverlaysAt = kTemplateAt + kOverlayBytes;
-constexpr uint16_t kRoutinesAt = kOverlaysAt + overlay::kWindows * kOverlayBytes;
+// One block: the window list, then one byte for each sound routine's entry.
+constexpr uint16_t kRoutinesAt = windowListBytes(kWindowList);
 constexpr uint16_t kBlockBytes = kRoutinesAt + kSoundRoutines;
 
 enum Look { kHighlighted = 1, kNormal = 2, kBlanked = 3 };
@@ -84,16 +96,20 @@ public:
     OverlayWindows(const OverlayWindows&) = delete;
     OverlayWindows& operator=(const OverlayWindows&) = delete;
 
-    void run();
+    void Run() {
+        SetUp();
+        Loop();
+        Leave();
+    }
 
 private:
     Memory& mem() { return fw_.g.mem(); }
     WindowRecordView view(FarPtr record) { return {mem(), record}; }
-    FarPtr bar() const { return block_; }
-    FarPtr overlayTemplate() const { return block_ + kTemplateAt; }
-    FarPtr overlayOf(int n) const { return block_ + uint16_t(kOverlaysAt + n * kOverlayBytes); }
+    FarPtr bar() const { return windows_.record(kBar); }
+    FarPtr overlayTemplate() const { return windows_.record(kTemplate); }
+    FarPtr overlayOf(int n) const { return windows_.record(n + 1); }
     FarPtr routine(int i) const { return block_ + uint16_t(kRoutinesAt + i); }
-    int numberOf(FarPtr record) { return mem().rd16(record + kWindowNumber); }
+    int numberOf(FarPtr record) { return view(record).applicationByte(kWindowNumberByte); }
     FarPtr front() { return view(overlayTemplate()).next(); }
     // The record at a position: 0 the front-most overlay, 10 the bar.
     FarPtr atPosition(int position);
@@ -101,13 +117,16 @@ private:
     // The overlays front to back as the records stand.
     Stack stack();
 
-    void buildList();
-    void writeRecord(FarPtr record, std::span<const ZoneSpec> zones, int number, bool bounded);
+    // The options' sound routines into the overlays' option zones.
+    void setSounds();
+    // The driver, then the screen.
+    void SetUp();
     void drawScreen();
-    void touchLoop();
+    void Loop();
+    void Leave() { scope_.Leave(); }
     // One delivered point in a zone; the point's untouch flag as it counts
     // afterwards.
-    bool act(int position, int zone, bool untouch);
+    bool act(const ZoneTouch& touch);
 
     void PaintItem(int position, int zone, Look look);
     void ShowOverlay(int n);
@@ -127,7 +146,9 @@ private:
     void sweep(int from, int to);
 
     Framework& fw_;
+    SectionScope scope_;
     FarPtr block_;
+    ZoneWindows windows_;
     std::array<uint16_t, overlay::kWidth * overlay::kHeight> image_{};
     CoverageMap coverage_;
     Random random_;
@@ -140,11 +161,20 @@ private:
     bool quitRequested_ = false;
 };
 
-OverlayWindows::OverlayWindows(Framework& fw) : fw_(fw), random_(Random::fromClock(fw.dos)) {
+// The block for the records and the routines' entries.
+FarPtr sectionBlock(Framework& fw) {
     auto block = fw.process.heap.alloc(kBlockBytes);
     if (!block) fw.fatal.outOfMemory();
-    block_ = *block;
-    mem().fill(block_, kBlockBytes, 0);
+    fw.g.mem().fill(*block, kBlockBytes, 0);
+    return *block;
+}
+
+OverlayWindows::OverlayWindows(Framework& fw)
+    : fw_(fw),
+      scope_(fw),
+      block_(sectionBlock(fw)),
+      windows_(fw, kWindowList, block_),
+      random_(Random::fromClock(fw.dos)) {
     fw.g.registerRoutine(routine(0), [this](Regs&) { RisingSweep(); });
     fw.g.registerRoutine(routine(1), [this](Regs&) { NoiseBurst(); });
     fw.g.registerRoutine(routine(2), [this](Regs&) { FallingSweep(); });
@@ -177,47 +207,18 @@ Stack OverlayWindows::stack() {
     return s;
 }
 
-// A record of the section's list: the text cells as its translation range,
-// its number and zones; an overlay is bounded and starts hidden at (1, 1).
-void OverlayWindows::writeRecord(FarPtr record, std::span<const ZoneSpec> zones, int number, bool bounded) {
-    WindowRecordView w = view(record);
-    RangeWords{1, overlay::kScreenColumns, 1, overlay::kScreenRows, 1, 15}.write(mem(), w.range());
-    mem().wr16(record + kWindowNumber, uint16_t(number));
-    w.setZoneCount(int16_t(zones.size()));
-    for (size_t i = 0; i < zones.size(); ++i) {
-        ZoneRecordView z = w.zone(int16_t(i));
-        z.setRect({zones[i].x1, zones[i].x2, zones[i].y1, zones[i].y2});
-        mem().wr8(z.base() + kZoneKind, zones[i].kind);
-        mem().wr8(z.base() + kZoneValue, zones[i].value);
-        if (bounded && zones[i].kind == kOptionKind) mem().wrFar(z.base() + kZoneSound, routine(zones[i].value));
-    }
-    if (bounded) {
-        w.setBounded(true);
-        w.setDisabled(true);
-        w.setBounds({1, 1, overlay::kWidth, overlay::kHeight});
-    }
-}
-
-// The template (never matched, it stays closed), the ten overlays in
-// number order, the bar.
-void OverlayWindows::buildList() {
-    writeRecord(bar(), kBarZones, kMenuBar, false);
-    writeRecord(overlayTemplate(), kOverlayZones, 0, true);
-    FarPtr next = bar();
-    for (int n = overlay::kWindows - 1; n >= 0; --n) {
-        writeRecord(overlayOf(n), kOverlayZones, n, true);
-        view(overlayOf(n)).setNext(next);
-        next = overlayOf(n);
-    }
-    view(overlayTemplate()).setNext(next);
+void OverlayWindows::setSounds() {
+    for (int i = kTemplate; i < kBar; ++i)
+        for (size_t z = 0; z < kOverlayZones.size(); ++z)
+            if (kOverlayZones[z].kind == kOptionKind)
+                windows_.window(i).zone(int16_t(z)).setApplicationFar(kZoneSound, routine(kOverlayZones[z].value));
 }
 
 // The bar over the shaded background, built off the screen and shown in
 // one copy; the overlay picture rendered once from the screen's hidden
 // placement of it.
 void OverlayWindows::drawScreen() {
-    fw_.console.TextMode(3);
-    fw_.console.setOutput(Console::Output::Bios);
+    scope_.TextScreen(true);
     fw_.display.HideCursor();
     OffscreenText scratch(fw_);
     ScreenEngine& screens = fw_.screens;
@@ -227,54 +228,41 @@ void OverlayWindows::drawScreen() {
     screens.PopupFillChar = kBlankChar;
     scratch.show();
 
-    const uint16_t window = screens.FindEntry("WINDOVLY", true);
-    std::vector<uint16_t> save(screens.WindowSaveSize(window) / 2);
-    uint8_t row = 0, column = 0, rows = 0, columns = 0;
-    screens.OpenPopup(scratch.buffer(), screen, window, save, row, column, rows, columns);
+    const Popup placed = screens.OpenPopup(scratch.buffer(), screen, screens.FindEntry("WINDOVLY", true));
     for (int r = 0; r < overlay::kHeight; ++r)
         for (int c = 0; c < overlay::kWidth; ++c)
-            image_[size_t(r * overlay::kWidth + c)] = scratch.buffer().cell(CellBuffer::index(row - 1 + r, column - 1 + c));
+            image_[size_t(r * overlay::kWidth + c)] =
+                scratch.buffer().cell(CellBuffer::index(placed.row - 1 + r, placed.column - 1 + c));
 }
 
-void OverlayWindows::run() {
-    const Console::Output output = fw_.console.output();
-    fw_.driver.SetMode(kSectionMode);
-    fw_.UseCalibration(kSlotText);
-    fw_.driver.StartTouch();
-    buildList();
-    fw_.driver.SetWindowList(overlayTemplate());
+void OverlayWindows::SetUp() {
+    setSounds();
+    scope_.SetUpTouch({.slot = kSlotText, .mode = kSectionMode, .windows = &windows_});
     fw_.IdleSince = fw_.ReadTicks();
     drawScreen();
-    touchLoop();
-    fw_.driver.StopTouch();
-    // The records go with the section; the driver must not keep them.
-    fw_.driver.SetWindowList(FarPtr());
-    fw_.display.HideCursor();
-    fw_.console.setOutput(output);
 }
 
-void OverlayWindows::touchLoop() {
-    fw_.driver.StartTouch();
+void OverlayWindows::Loop() {
     for (;;) {
-        int16_t window = 0, zone = 0;
-        bool untouch = false;
-        if (fw_.ReadTouchRaw(window, zone, untouch)) {
+        ZoneTouch touch;
+        if (windows_.Poll(touch)) {
             fw_.IdleSince = fw_.ReadTicks();
-            const int position = window - 1;  // the template is window 0
             if (highlighted_) {
                 PaintItem(highlighted_->position, highlighted_->zone, kNormal);
                 highlighted_.reset();
             }
-            if (zone >= 0 && position >= 0 && position <= kMenuBar) untouch = act(position, zone, untouch);
-            previousUntouch_ = untouch;
+            // The template is window 0, so a position is the window less one.
+            if (touch.inZone() && touch.window >= 1 && touch.window - 1 <= kMenuBar) touch.untouch = act(touch);
+            previousUntouch_ = touch.untouch;
         }
         if (fw_.CheckIdleTimeout() || quitRequested_) break;
     }
 }
 
-bool OverlayWindows::act(int position, int zone, bool untouch) {
-    const FarPtr z = view(atPosition(position)).zone(int16_t(zone)).base();
-    const uint8_t kind = mem().rd8(z + kZoneKind), value = mem().rd8(z + kZoneValue);
+bool OverlayWindows::act(const ZoneTouch& touch) {
+    const int position = touch.window - 1, zone = touch.zone;
+    const uint8_t kind = touch.kind, value = touch.value;
+    const bool untouch = touch.untouch;
     const bool firstPoint = !untouch && previousUntouch_;
     if (position == kMenuBar) {
         if (kind == kQuitKind) {
@@ -304,7 +292,7 @@ bool OverlayWindows::act(int position, int zone, bool untouch) {
         }
     } else if (untouch) {
         Regs r;
-        fw_.g.farCall(mem().rdFar(z + kZoneSound), r);
+        fw_.g.farCall(view(touch.record).zone(int16_t(zone)).applicationFar(kZoneSound), r);
     } else {
         fw_.sound.ClickSound();
         PaintItem(position, zone, kHighlighted);
@@ -315,7 +303,7 @@ bool OverlayWindows::act(int position, int zone, bool untouch) {
 
 void OverlayWindows::PaintItem(int position, int zone, Look look) {
     const FarPtr record = atPosition(position);
-    const uint8_t value = mem().rd8(view(record).zone(int16_t(zone)).base() + kZoneValue);
+    const uint8_t value = view(record).zone(int16_t(zone)).applicationByte(kZoneValueByte);
     const uint8_t attribute = look == kHighlighted ? kHighlightAttr : kNormalAttr;
     if (position == kMenuBar) {
         std::string text = value == 9 ? "Ovly10" : "Ovly" + std::to_string(value + 1);
@@ -430,8 +418,7 @@ void OverlayWindows::NoiseBurst() {
 }  // namespace
 
 void OverlaySection(Framework& fw) {
-    OverlayWindows section(fw);
-    section.run();
+    OverlayWindows(fw).Run();
 }
 
 }  // namespace vt::vtshow

@@ -1,7 +1,9 @@
-// The records VTDRVR hands to its clients and the bits they read: the 66-byte
-// driver information block, the 20-byte controller information block, the
-// mode word and the status bits. Clients include this header and read the
-// records at these offsets in machine memory.
+// VTDRVR's interface as both sides see it: the 66-byte driver information
+// block, the 20-byte controller information block, the mode word, the
+// status bits, the service codes, the entry's signature and the six-word
+// range record. The driver (driver/) fills these records and clients
+// (lib/driverclient, VTSHOW, VTALIGN, TAPSTER) read them at these offsets in
+// machine memory; both include this header from below.
 #pragma once
 
 #include <cstdint>

@@ -2,12 +2,15 @@
 // `WindowRecord` headers in the application's memory, each followed by its
 // 40-byte `ZoneRecord`s. The driver reads the records and writes the last
 // looked-up point into them; applications (VTSHOW, TAPSTER's target files)
-// build them. Everything here is an offset into machine memory and a thin
-// RecordView over it, never a host struct.
+// build them and keep their own data in the bytes the driver leaves alone
+// (a window's word 00h and bytes 08h-0Bh, a zone's bytes 9-39). Everything
+// here is an offset into machine memory and a thin RecordView over it,
+// never a host struct.
 #pragma once
 
 #include <cstdint>
 
+#include "lib/driverinterface/driver_info.h"
 #include "platform/machine/memory.h"
 
 namespace vt::vtdrvr {
@@ -76,6 +79,12 @@ public:
     }
     void setDisabled(bool off) { setFlagBit(rec_, kZoneFlags, kZoneDisabledBit, off); }
 
+    // The application's bytes, at offsets kZoneApplicationBytes (9) to 39.
+    uint8_t applicationByte(uint16_t off) const { return rec_.u8(off); }
+    void setApplicationByte(uint16_t off, uint8_t v) { rec_.set8(off, v); }
+    FarPtr applicationFar(uint16_t off) const { return rec_.far(off); }
+    void setApplicationFar(uint16_t off, FarPtr p) { rec_.setFar(off, p); }
+
 private:
     RecordView rec_;
 };
@@ -100,6 +109,7 @@ public:
     bool bounded() const { return rec_.u8(kWindowKindFlags) & kWindowBoundedBit; }
     FarPtr next() const { return rec_.far(kWindowNext); }
     FarPtr range() const { return rec_.at(kWindowRange); }  // where its six range words start
+    RangeWords rangeWords() const { return RangeWords::read(rec_.memory(), range()); }
     WindowBounds bounds() const {
         return {rec_.s16(kWindowOriginX), rec_.s16(kWindowOriginY), rec_.s16(kWindowWidth),
                 rec_.s16(kWindowHeight)};
@@ -131,6 +141,13 @@ public:
         rec_.set16(kWindowHeight, uint16_t(b.height));
     }
     void setZoneCount(int16_t n) { rec_.set16(kWindowZoneCount, uint16_t(n)); }
+    void setRange(const RangeWords& r) { r.write(rec_.memory(), range()); }
+
+    // The application's word at 00h and its bytes 08h-0Bh (index 0-3).
+    uint16_t applicationWord() const { return rec_.u16(kWindowApplicationWord); }
+    void setApplicationWord(uint16_t v) { rec_.set16(kWindowApplicationWord, v); }
+    uint8_t applicationByte(int i) const { return rec_.u8(uint16_t(kWindowApplicationBytes + i)); }
+    void setApplicationByte(int i, uint8_t v) { rec_.set8(uint16_t(kWindowApplicationBytes + i), v); }
 
 private:
     RecordView rec_;

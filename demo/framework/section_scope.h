@@ -1,0 +1,89 @@
+// One lifetime for a section. A section opens a SectionScope on entry and
+// sets its screen and the driver up through it; whichever way the section
+// ends, the scope undoes what was set up:
+//
+//   - leaving normally, on the idle timeout, or early because graphics
+//     could not be opened: Leave (or the destructor, on an early return)
+//     closes the section's graphics, stops the touch input (when it was
+//     stopped on entry), turns the tone off, hides the cursor, puts the
+//     console's output and the video mode of the entry back, and gives the
+//     driver back its mode, ranges and window list as they were on entry;
+//   - a fatal data-file or heap error: the scope's cleanup runs first in
+//     FatalErrors (graphics closed, touch stopped, tone off), then the
+//     program's shut-down disables the driver and gives its calibration
+//     range back; nothing is undone again while the program unwinds.
+//
+// The shape every section follows (docs/vtshow.md):
+//
+//   class Piano {
+//   public:
+//       explicit Piano(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows) {}
+//       void Run() {
+//           if (!SetUp()) return;  // graphics refused: the scope undoes the rest
+//           Loop();                 // until quit or CheckIdleTimeout
+//           Leave();
+//       }
+//   ...
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "demo/framework/framework.h"
+#include "demo/framework/zone_windows.h"
+#include "lib/console/console.h"
+
+namespace vt::vtshow {
+
+// The driver as a section wants it.
+struct TouchSetup {
+    int slot = kSlotText;                // UseCalibration
+    uint16_t mode = 0;                   // SetMode
+    ZoneWindows* windows = nullptr;      // when given, its list handed to the driver
+    std::optional<Range> range{};        // when given, SetRangeValues(15, ...) after the list
+    bool start = true;                   // StartTouch
+};
+
+class SectionScope {
+public:
+    // Remembers the driver's state (GetInfo), the console's output and the
+    // video mode, and adds the scope's cleanup to the fatal end.
+    explicit SectionScope(Framework& fw);
+    // Leave, unless left already or the program is unwinding.
+    ~SectionScope();
+    SectionScope(const SectionScope&) = delete;
+    SectionScope& operator=(const SectionScope&) = delete;
+
+    // The 80x25 colour text screen (mode 3), and the console's output through
+    // the BIOS when `biosOutput`.
+    void TextScreen(bool biosOutput);
+    // In this order: UseCalibration, SetMode, the window list, the
+    // translation range, StartTouch.
+    void SetUpTouch(const TouchSetup& setup);
+    // The framework's OpenGraphics: false when the library refused ("INITGRAPH
+    // Error: ..." is printed) and the section returns.
+    bool OpenGraphics(int state) { return fw_.OpenGraphics(state); }
+
+    // Undoes the set-up; a second call does nothing.
+    void Leave();
+    bool left() const { return left_; }
+
+private:
+    // What the end of a section and the fatal end share.
+    void undoScreenAndTouch();
+    void restoreDriver();
+
+    Framework& fw_;
+    // The driver on entry.
+    uint16_t mode_ = 0;
+    bool started_ = false;
+    Range calibration_, translation_;
+    FarPtr windowList_;
+    Console::Output output_;
+    uint8_t videoMode_ = 3;
+    int cleanup_ = 0;
+    int unwinding_ = 0;
+    bool left_ = false;
+};
+
+}  // namespace vt::vtshow
