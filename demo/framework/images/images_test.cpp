@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"DirectoryAsImages",
                   [](Vtshow& v) {
                       v.makeDirectory("C:\\DIR.IMG");
-                      v.sets.LoadImageSet("C:\\DIR.IMG", 1, 3);
+                      v.sets.LoadImageSet("C:\\DIR.IMG", 1);
                   },
                   kFileAccessDenied, "C:\\DIR.IMG: file access denied."},
         FatalCase{"PictureInAMissingDirectory", [](Vtshow& v) { v.pictures.ShowPicture("C:\\NONE\\A.PIC", 4); },
