@@ -5,9 +5,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/dos/drive_settings.h"
+#include "platform/pc/pc.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 
@@ -34,6 +38,16 @@ public:
         o.profile.module<DriveSettings>().mounts = {DriveMount{'C', path_, false, std::nullopt}};
         o.timeLimit = UINT64_MAX / 2;
         return o;
+    }
+
+    // C:\NAME.EXE, a program of the benchmark's own that the session's DOS
+    // runs; `dataParas` paragraphs of data area.
+    void addProgram(Session& session, const std::string& name, uint16_t dataParas,
+                    std::function<std::unique_ptr<Program>()> make) const {
+        const auto image = ProgramRegistry::fileImage(name);
+        std::ofstream(std::filesystem::path(path_) / (name + ".EXE"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+        session.pc().dos().programs().add(ProgramEntry{name, dataParas, std::move(make)});
     }
 
 private:

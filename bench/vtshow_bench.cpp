@@ -74,12 +74,8 @@ void VtshowShowPicture(benchmark::State& state) {
     }
     writeMode19Picture(drive.path() / "RAMP.PIC");
     const std::string file = state.range(0) == 18 ? "C:\\TOUCH\\MAINMENU.PIC" : "C:\\RAMP.PIC";
-    const auto image = vt::ProgramRegistry::fileImage("SHOWPIC");
-    std::ofstream(drive.path() / "SHOWPIC.EXE", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    session.pc().dos().programs().add(vt::ProgramEntry{
-        "SHOWPIC", (vt::DosCalls::kScratchBytes + vt::picture::PictureShow::kScratchBytes) / 16,
-        [file] { return std::make_unique<ShowPictureProgram>(file, kTimes); }});
+    drive.addProgram(session, "SHOWPIC", (vt::DosCalls::kScratchBytes + vt::picture::PictureShow::kScratchBytes) / 16,
+                     [file] { return std::make_unique<ShowPictureProgram>(file, kTimes); });
     double seconds = 0;
     int shown = 0;
     for (auto _ : state) {

@@ -1,17 +1,22 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// and with VTSHOW's main menu animating its tiles or blackjack blinking its
-// labels (goal: under 2%). Needs a
+// with VTSHOW's main menu animating its tiles, the map quiz blinking a
+// marker after a wrong answer, the process control running its line or
+// blackjack blinking its labels (goal: under 2% each). Needs a
 // display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "bench/bench_drive.h"
+#include "platform/devices/sound_blaster_settings.h"
+#include "platform/dos/dos_settings.h"
+#include "platform/pc/pc.h"
 #include "platform/frontends/window/window.h"
 
 namespace {
@@ -22,11 +27,19 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the window at its prompt, lets `start` put something on the screen
-// (false: it did not come), waits `settle` for it to show, then measures the
-// host CPU over `measured`.
-void measureIdleWindow(benchmark::State& state, const std::function<bool(vt::Session&)>& start,
-                       std::chrono::seconds settle, std::chrono::seconds measured) {
+// Sound rendered and dropped, as a window with the host's sound device
+// renders it.
+class DiscardedSound : public vt::AudioSink {
+public:
+    void play(std::span<const int16_t>) override {}
+};
+
+// Runs the window at its prompt, lets `start` put something on the screen,
+// waits `settle` for it to show, then measures the host CPU over `measured`;
+// `configure` may change the session's options first.
+void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+                       std::chrono::seconds settle, std::chrono::seconds measured,
+                       const std::function<void(vt::SessionOptions&)>& configure = {}) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
@@ -38,6 +51,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<bool(vt::Ses
     }
     vt::SessionOptions o = drive.kitSession();
     o.clock = vt::ClockMode::Realtime;
+    if (configure) configure(o);
     vt::Session session(o);
     vt::WindowFrontEnd window(session, {});
     if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
@@ -48,10 +62,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<bool(vt::Ses
         state.SkipWithError(why.c_str());
         return;
     }
-    if (!start(session)) {
-        state.SkipWithError("the screen to measure did not come");
-        return;
-    }
+    start(session);
     using Clock = std::chrono::steady_clock;
     auto turnsFor = [&](std::chrono::seconds d) {
         for (auto end = Clock::now() + d; Clock::now() < end;)
@@ -81,7 +92,6 @@ void WindowIdleHostCpu(benchmark::State& state) {
                 r.ax = mode;
                 m.intr(0x10, r);
             });
-            return true;
         },
         std::chrono::seconds(1), std::chrono::seconds(5));
 }
@@ -90,21 +100,77 @@ BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->It
 // VTSHOW's main menu, its tiles animating.
 void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state,
-        [](vt::Session& session) {
-            session.queueCommand("VTSHOW -x");
-            return true;
-        },
-        std::chrono::seconds(3),
+        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
         std::chrono::seconds(10));
 }
 BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// VTSHOW's blackjack waiting for a bet, its pile labels blinking.
-void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
+// The map quiz in Europe, answered wrong: the message, then the asked
+// country's marker blinking thirty times in 1.5 s, nobody touching. On the
+// fixed clock the first question asks for France; Ireland is touched.
+void VtshowMapQuizBlinkWindowHostCpu(benchmark::State& state) {
+    auto tap = [](vt::Session& s, double x, double y) {
+        s.fingerDown(x, y);
+        s.runFor(100 * vt::kMillisecond);
+        s.fingerUp();
+    };
     measureIdleWindow(
         state,
-        [](vt::Session& session) {
+        [&](vt::Session& s) {
+            s.queueCommand("VTSHOW");
+            s.runFor(3 * vt::kSecond);
+            tap(s, 80.5 / 640, 310.5 / 480);
+            s.runFor(2 * vt::kSecond);
+            tap(s, 240.5 / 320, 100.5 / 200);
+            s.runFor(1500 * vt::kMillisecond);
+            tap(s, 63.5 / 320, 44.5 / 200);
+            s.runFor(200 * vt::kMillisecond);
+            const auto& tones = s.pc().machine().speaker().tones();
+            if (std::none_of(tones.begin(), tones.end(), [](const vt::Tone& t) { return t.hz > 29 && t.hz < 31; }))
+                state.SkipWithError("the answer was not wrong: no 30 Hz buzz");
+        },
+        std::chrono::seconds(1), std::chrono::seconds(2), [](vt::SessionOptions& o) {
+            o.profile.module<vt::DosSettings>().startDate = "1994-05-01";
+            o.profile.module<vt::DosSettings>().startTime = "08:30:00";
+        });
+}
+BENCHMARK(VtshowMapQuizBlinkWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// VTSHOW's process control left alone: the conveyor stepping, the flame
+// flickering every pass, the alarm line turning; with the Sound Blaster
+// (argument 1) the machine's hum on the FM chip too, its sound rendered as
+// for the host's sound device, through the default synthesis core (Nuked)
+// or (argument 2) the MAME core.
+void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
+    const bool card = state.range(0) >= 1;
+    bool entered = false;
+    measureIdleWindow(
+        state,
+        [card, &entered](vt::Session& session) {
+            session.queueCommand(card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x");
+            session.runFor(3 * vt::kSecond);
+            // The process control's tile on the 640x480 menu.
+            session.fingerDown(80.5 / 640, 100.5 / 480);
+            session.runFor(100 * vt::kMillisecond);
+            session.fingerUp();
+            session.runFor(500 * vt::kMillisecond);
+            vt::VideoFrame f;
+            session.frame(f);
+            entered = f.width == 320;
+        },
+        std::chrono::seconds(2), std::chrono::seconds(10), [&state, card](vt::SessionOptions& o) {
+            if (card) o.audioSinks.push_back(std::make_shared<DiscardedSound>());
+            if (state.range(0) == 2) o.profile.module<vt::SoundBlasterSettings>().fmCore = vt::opl::FmCore::Mame;
+        });
+    if (!entered) state.SkipWithError("the process control did not start");
+}
+BENCHMARK(VtshowProcessIdleWindowHostCpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's blackjack waiting for a bet, its pile labels blinking.
+void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
+    bool entered = false;
+    measureIdleWindow(
+        state,
+        [&entered](vt::Session& session) {
             session.queueCommand("VTSHOW -x");
             session.runFor(3 * vt::kSecond);
             session.fingerDown(80.5 / 640, 410.5 / 480);  // the blackjack tile
@@ -113,9 +179,10 @@ void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
             session.runFor(1500 * vt::kMillisecond);
             vt::VideoFrame shown;
             session.frame(shown);
-            return shown.width == 320;  // the four-colour screen
+            entered = shown.width == 320;  // the four-colour screen
         },
         std::chrono::seconds(3), std::chrono::seconds(10));
+    if (!entered) state.SkipWithError("the blackjack did not start");
 }
 BENCHMARK(VtshowBlackjackIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -30,9 +30,12 @@ public:
 TEST_F(VtshowSoundTest, TheTimeoutToneAndTheClickOnTheSpeaker) {
     session->queueCommand("VTSHOW");
     ASSERT_TRUE(session->runFor(62 * kSecond));  // the prompt came at 60 s
-    tap(80, 300);                                 // answers it: no click
+    // Where the taps fall in the capture (up to a block before the finger).
+    const size_t answering = capture->left.size();
+    tap(80, 300);  // answers it: no click
     ASSERT_TRUE(session->runFor(kSecond));
-    tap(610, 20);                                 // the exit corner clicks and ends the program
+    const size_t leaving = capture->left.size();
+    tap(610, 20);  // the exit corner clicks and ends the program
     ASSERT_TRUE(session->runUntilIdle(5 * kSecond));
     EXPECT_EQ(session->lastExitCode(), 0);
 
@@ -44,7 +47,10 @@ TEST_F(VtshowSoundTest, TheTimeoutToneAndTheClickOnTheSpeaker) {
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->seconds(), 0.020, 0.003);
     EXPECT_NEAR(audiotest::frequency(left, first->first, first->last), 500, 10);
-    auto click = audiotest::sounding(left, 64, first->last + kAudioRate / 2);
+    ASSERT_GT(answering, first->last);
+    EXPECT_FALSE(audiotest::sounding(std::vector<int16_t>(left.begin() + long(answering), left.begin() + long(leaving))))
+        << "the tap that answers the prompt sounds nothing";
+    auto click = audiotest::sounding(left, 64, leaving);
     ASSERT_TRUE(click);
     EXPECT_NEAR(click->seconds(), 0.020, 0.003);
     EXPECT_NEAR(audiotest::frequency(left, click->first, click->last), 900, 15);

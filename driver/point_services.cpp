@@ -146,13 +146,17 @@ void ResidentDriver::recomputeTranslation() {
 }
 
 // Finding nothing to deliver is an empty poll: a client waiting for a touch
-// lets the machine skip ahead to the next thing that could bring one.
+// lets the machine skip ahead to the next thing that could bring one. After
+// an entry was taken (delivered or filtered out) the next call may wait for
+// the touch's end, so the machine skips nothing until the client has asked
+// again and found nothing.
 ResidentDriver::Result ResidentDriver::getPoint(uint16_t, uint16_t) {
     Taken taken = enabled() ? getPointWithUntouchTiming() : Taken::Nothing;
     if (taken == Taken::Nothing) {
         m_.idlePoll();
         return {0};
     }
+    m_.pollFound();
     bool isUntouch = taken == Taken::Untouch;
     bool stream = !isUntouch && !lastWasUntouch_;
     if (lastWasUntouch_) reportedInTouch_ = false;

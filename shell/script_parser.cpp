@@ -54,9 +54,10 @@ std::string check(const ScriptStep& s) {
         return "";
     };
     auto ms = [&](size_t i) -> std::string {
-        if (i < a.size() && (!parseDecimal(a[i]) || *parseDecimal(a[i]) < 0))
-            return "\"" + a[i] + "\" is not a number of milliseconds";
-        return "";
+        if (i >= a.size() || (parseDecimal(a[i]) && *parseDecimal(a[i]) >= 0)) return "";
+        if (a[i].find_first_not_of("0123456789") == std::string::npos)
+            return "\"" + a[i] + "\" is more milliseconds than a step takes (at most 999999999)";
+        return "\"" + a[i] + "\" is not a number of milliseconds";
     };
     auto number = [&](size_t i, const char* what) -> std::string {
         if (i < a.size() && (!parseDecimal(a[i]) || *parseDecimal(a[i]) < 0))
@@ -111,6 +112,7 @@ std::string check(const ScriptStep& s) {
     }
     if (v == "expect-picture") return first({count(1, 1), digest(0)});
     if (v == "wait-picture") return first({count(1, 2), digest(0), ms(1)});
+    if (v == "wait-picture-change") return first({count(0, 1), ms(0)});
     static constexpr const char* kHalves = "AH AL BH BL CH CL DH DL";
     // REG=HEX arguments: the registers `int` sets, or the ones it prints and
     // CF=0/1 for `expect-regs`, each named once; a half takes a hex byte.

@@ -18,7 +18,7 @@ namespace vt {
 namespace {
 
 constexpr Nanos kForever = UINT64_MAX / 2;
-constexpr long kDefaultWaitMs = 10000;  // wait-text, wait-picture
+constexpr long kDefaultWaitMs = 10000;  // wait-text, wait-picture, wait-picture-change
 constexpr long kDefaultTapMs = 100;
 
 struct StepFailed {
@@ -73,6 +73,8 @@ public:
         else if (v == "expect-picture") expectPicture(*sha256Argument(a[0]));
         else if (v == "wait-picture")
             waitPicture(*sha256Argument(a[0]), a.size() > 1 ? *parseDecimal(a[1]) : kDefaultWaitMs);
+        else if (v == "wait-picture-change")
+            waitPictureChange(a.empty() ? kDefaultWaitMs : *parseDecimal(a[0]));
         else if (v == "int") interrupt(a);
         else if (v == "in") portIn(a[0]);
         else if (v == "out") portOut(a[0], a[1]);
@@ -124,6 +126,7 @@ private:
     }
 
     void expectCell(const std::vector<std::string>& a) {
+        if (!s_.showsText()) throw StepFailed{"the screen shows graphics, not a text mode: it has no cells"};
         TextSnapshot scr = s_.screen();
         long col = *parseDecimal(a[0]), row = *parseDecimal(a[1]);
         if (col > scr.cols || row > scr.rows)
@@ -202,6 +205,16 @@ private:
             throw StepFailed{"the picture did not reach sha256 " + want + " within " + std::to_string(ms) + " ms; the " +
                              pictureSize(frame) + " picture has sha256 " + pictureSha256(frame)};
         }
+    }
+
+    void waitPictureChange(long ms) {
+        const VideoFrame before = picture();
+        auto changed = [&] {
+            VideoFrame now = picture();
+            return now.width != before.width || now.height != before.height || now.pixels != before.pixels;
+        };
+        if (!runSessionUntil(s_, changed, Nanos(ms) * kMillisecond))
+            throw StepFailed{"the " + pictureSize(before) + " picture did not change within " + std::to_string(ms) + " ms"};
     }
 
     static std::string pictureSize(const VideoFrame& f) {
@@ -392,7 +405,8 @@ std::string snapScreen(const Session& session, const std::string& path) {
     return writePng(frame, path);
 }
 
-int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err) {
+int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err,
+              const StepObserver& afterStep) {
     if (script.error) {
         err << "vtpc: script line " << script.error->line << ": " << script.error->message << "\n";
         return kExitMalformedScript;
@@ -409,6 +423,7 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
             err << "vtpc: script line " << step.line << ": " << step.verb << ": " << f.message << "\n";
             return kExitExpectationFailed;
         }
+        if (afterStep) afterStep(step);
     }
     if (session.timeLimitHit()) {
         err << timeLimitMessage(session) << "\n";

@@ -1,6 +1,7 @@
 // Runs a parsed scenario script against a booted session.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -13,8 +14,11 @@ namespace vt {
 // Returns the exit code of the last command that ended (0 when none did),
 // kExitExpectationFailed when a step fails, kExitTimeLimit when the run
 // reached its time limit; failures are described on `err` with the line.
-// `out` receives what `int` and `peek` print.
-int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err);
+// `out` receives what `int` and `peek` print; `afterStep`, when given, is
+// called after each step that passed.
+using StepObserver = std::function<void(const ScriptStep&)>;
+int runScript(Session& session, const ParsedScript& script, std::ostream& out, std::ostream& err,
+              const StepObserver& afterStep = {});
 
 // The glass position (0..1) of the centre of pixel (x, y) of the graphics
 // mode the session shows (BIOS or VESA, at its native resolution), or of

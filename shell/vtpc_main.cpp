@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/frontends/headless/headless.h"
+#include "platform/host/output_file.h"
 #include "platform/host/sdl_audio.h"
 #include "platform/host/wav_file.h"
 #include "platform/pc/pc_settings.h"
@@ -149,10 +150,33 @@ int main(int argc, char** argv) {
     so.timeLimit = headless ? vt::Nanos(o.limitSeconds * double(vt::kSecond)) : UINT64_MAX / 2;
     if (headless) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
 
+    // An output waiting on a named pipe counts against the run's time limit
+    // (the virtual time run so far and the host time it has waited).
+    std::unique_ptr<vt::Session> running;
+    vt::Nanos ranFor = 0;  // once the session is gone
+    bool limitReachedWaiting = false;
+    vt::setOutputPatience([&](std::chrono::nanoseconds waited) -> std::string {
+        vt::Nanos used = running ? running->pc().machine().now() : ranFor;
+        if (running) running->pc().machine().keepAlive();
+        if (used + vt::Nanos(waited.count()) < so.timeLimit) return "";
+        limitReachedWaiting = true;
+        return "the time limit was reached while it waited for a reader";
+    });
+    // A file that cannot be written is named, and the run fails if it had not already.
+    int code = 0;
+    auto outputFailed = [&code](const std::string& file, const std::string& why) {
+        if (why.empty()) return;
+        std::cerr << "vtpc: cannot write " << file << ": " << why << "\n";
+        if (code == 0) code = 1;
+    };
+
     std::shared_ptr<vt::WavFileSink> wav;
     if (!o.audioOutFile.empty()) {
         wav = vt::WavFileSink::create(o.audioOutFile, error);
-        if (!wav) return usageError(error);
+        if (!wav) {
+            outputFailed(o.audioOutFile, error);
+            return limitReachedWaiting ? vt::kExitTimeLimit : code;
+        }
         so.audioSinks.push_back(wav);
     }
     // The host's sound device follows the wall clock, so only a realtime
@@ -163,7 +187,7 @@ int main(int argc, char** argv) {
         else std::cerr << "vtpc: " << why << "; running without sound\n";
     }
 
-    auto running = std::make_unique<vt::Session>(so);
+    running = std::make_unique<vt::Session>(so);
     vt::Session& session = *running;
     if (auto err = session.boot(); !err.empty()) return usageError(err);
 
@@ -171,7 +195,6 @@ int main(int argc, char** argv) {
     // has installed the driver; leaving it gives the DOS prompt.
     if (!headless && !scripted && o.demo && o.install) session.queueCommand(vt::demoCommand(so.profile));
 
-    int code;
     if (frontEnd == FrontEnd::Window) {
         auto shown = runWindow(session, error);
         if (!shown) return usageError(error);
@@ -184,17 +207,12 @@ int main(int argc, char** argv) {
     } else {
         code = vt::runHeadless(session, vt::HeadlessOptions{o.execs}, std::cerr);
     }
-    // A file that cannot be written is named, and the run fails if it had not already.
-    auto outputFailed = [&code](const std::string& file, const std::string& why) {
-        if (why.empty()) return;
-        std::cerr << "vtpc: cannot write " << file << ": " << why << "\n";
-        if (code == 0) code = 1;
-    };
     if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session.screen(), o.dumpScreenFile));
     if (!o.snapOnExitFile.empty()) outputFailed(o.snapOnExitFile, vt::snapScreen(session, o.snapOnExitFile));
     // The machine hands the last of its sound to the file as it goes.
+    ranFor = session.pc().machine().now();
     running.reset();
     if (wav) outputFailed(o.audioOutFile, wav->close());
     std::cout.flush();
-    return code;
+    return limitReachedWaiting ? vt::kExitTimeLimit : code;
 }

@@ -44,9 +44,14 @@ int Installer::run(const std::string& commandTail) {
     detectDisplay();
 
     config_.display.zudariz = environment("ZUDARIZ").value_or("");
-    for (auto [name, path, message] : {std::tuple{"PICPATH", &config_.picPath, "SET PICPATH subdirectory not found."},
-                                       std::tuple{"BINPATH", &config_.binPath, "SET BINPATH subdirectory not found."}}) {
+    for (auto [name, path, message, tooLong] :
+         {std::tuple{"PICPATH", &config_.picPath, "SET PICPATH subdirectory not found.",
+                     "SET PICPATH is longer than 40 characters."},
+          std::tuple{"BINPATH", &config_.binPath, "SET BINPATH subdirectory not found.",
+                     "SET BINPATH is longer than 40 characters."}}) {
         *path = environment(name).value_or("");
+        // The resident part keeps 40 characters of each path.
+        if (path->size() > kPathMax) return refuse(tooLong, kExitPath);
         if (!pathAccepted(*path)) return refuse(message, kExitPath);
     }
 
@@ -134,7 +139,6 @@ std::optional<std::string> Installer::environment(const char* name) {
 // kept for it is refused.
 bool Installer::pathAccepted(const std::string& path) {
     if (path.empty() || path == "\\") return true;
-    if (path.size() > kPathMax) return false;
     if (path.size() == 3 && std::isalpha(uint8_t(path[0])) && path[1] == ':' && path[2] == '\\') {
         Regs r;
         r.ax = 0x1900;

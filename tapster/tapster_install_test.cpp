@@ -68,25 +68,33 @@ TEST_F(TapsterSmallMachineTest, InsufficientMemory) {
 
 TEST_F(TapsterTest, PathVariables) {
     std::filesystem::create_directory(drive / "PICS");
+    // Existing directories of 40 and 41 characters as paths.
+    const std::string deep = "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH";
+    std::filesystem::create_directories(drive / "ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/X");
+    std::filesystem::create_directories(drive / "ABCDEFGH/ABCDEFGH/ABCDEFGH/ABCDEFGH/XY");
+    ASSERT_EQ((deep + "\\X").size(), 40u);
     struct Case {
-        const char* set;
+        std::string set;
         int exitCode;
+        const char* message = nullptr;
     } cases[] = {
-        {"SET PICPATH=C:\\NOPE", 10},
-        {"SET PICPATH=Q:\\", 10},
-        {"SET PICPATH=C:\\TOUCH\\AUTOEXEC.BAT", 10},
+        {"SET PICPATH=C:\\NOPE", 10, "SET PICPATH subdirectory not found."},
+        {"SET PICPATH=Q:\\", 10, "SET PICPATH subdirectory not found."},
+        {"SET PICPATH=C:\\TOUCH\\AUTOEXEC.BAT", 10, "SET PICPATH subdirectory not found."},
         {"SET PICPATH=C:\\", 0},
         {"SET PICPATH=  C:\\PICS", 0},
-        {"SET BINPATH=C:\\NOPE", 10},
+        {"SET BINPATH=C:\\NOPE", 10, "SET BINPATH subdirectory not found."},
+        {"SET PICPATH=" + deep + "\\X", 0},
+        {"SET PICPATH=" + deep + "\\XY", 10, "SET PICPATH is longer than 40 characters."},
+        {"SET BINPATH=" + deep + "\\XY", 10, "SET BINPATH is longer than 40 characters."},
     };
     for (const Case& c : cases) {
         run("SET PICPATH=");
         run("SET BINPATH=");
         run(c.set);
         EXPECT_EQ(exec("TAPSTER"), c.exitCode) << c.set;
-        if (c.exitCode == 10)
-            EXPECT_TRUE(said(std::string("SET ") + (c.set[4] == 'P' ? "PIC" : "BIN") + "PATH subdirectory not found."))
-                << c.set;
+        if (c.message)
+            EXPECT_TRUE(said(c.message)) << c.set << ": " << ::testing::PrintToString(out);
         else
             EXPECT_EQ(exec("TAPSTER -x"), 0);
     }

@@ -8,27 +8,43 @@
 #   --fifo NAME          NAME is a named pipe
 # CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
 #        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes) |
-#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH)
-# "@C@" in ARGS and in --with TEXT stands for the fresh drive C: directory,
-# "@W@" for the work directory; an ARG "@EMPTY@" is an empty argument (CMake
-# drops empty ones).
+#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH) |
+#        --audio NAME FROM TO CHECK (the WAV file NAME, on drive C:, between FROM and
+#        TO milliseconds, negative from its end, passes vt_wav_check's CHECK: quiet,
+#        sound, bursts=N or tone=HZ; the checker is $WAV_CHECK)
+# "@C@" in ARGS, in --with TEXT and in a check's TEXT stands for the fresh
+# drive C: directory, "@W@" for the work directory; an ARG "@EMPTY@" is an
+# empty argument (CMake drops empty ones). An unknown option, one without
+# its values or a missing "--" is a mistake in the test: exit code 2.
 set -u
+mistake() { echo "run_vtpc.sh: $1" >&2; exit 2; }
+[ $# -ge 2 ] || mistake "usage: run_vtpc.sh VTPC CODE [SETUP | CHECK]... -- ARGS..."
 vtpc=$1 code=$2
 shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/c"
 expand() { local s=${1//@C@/$work/c}; printf '%s' "${s//@W@/$work}"; }
+# needs N OPTION ARGS...: OPTION has its N values before the "--".
+needs() {
+  local n=$1 option=$2 i
+  shift 2
+  [ $# -gt "$n" ] || mistake "$option needs $n value(s)"
+  for ((i = 1; i <= n; i++)); do [ "${!i}" != "--" ] || mistake "$option needs $n value(s)"; done
+}
 checks=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case $1 in
-    --with) mkdir -p "$(dirname "$work/$2")"; printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
-    --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
-    --fifo) mkfifo "$work/$2"; shift 2 ;;
-    --file | --min-size | --same) checks+=("$1" "$2" "$3"); shift 3 ;;
-    *) checks+=("$1" "$2"); shift 2 ;;
+    --with) needs 2 "$@"; mkdir -p "$(dirname "$work/$2")"; printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
+    --filled) needs 2 "$@"; head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
+    --fifo) needs 1 "$@"; mkfifo "$work/$2"; shift 2 ;;
+    --file | --min-size | --same) needs 2 "$@"; checks+=("$1" "$2" "$(expand "$3")"); shift 3 ;;
+    --audio) needs 4 "$@"; checks+=("$1" "$2" "$3" "$4" "$5"); shift 5 ;;
+    --stdout | --no-stdout | --stderr) needs 1 "$@"; checks+=("$1" "$(expand "$2")"); shift 2 ;;
+    *) mistake "unknown option \"$1\"" ;;
   esac
 done
+[ $# -gt 0 ] || mistake "no \"--\" before vtpc's arguments"
 shift
 args=()
 for a in "$@"; do
@@ -49,6 +65,10 @@ while [ $# -gt 0 ]; do
       size=$(stat -c %s "$work/c/$2" 2>/dev/null || echo 0)
       [ "$size" -ge "$3" ] || { echo "$2 has $size bytes, expected at least $3"; fail=1; }; shift 3 ;;
     --same) cmp -s "$work/$2" "$3" || { echo "$2 differs from $3"; fail=1; }; shift 3 ;;
+    --audio)
+      found=$("${WAV_CHECK:?the WAV checker}" "$work/c/$2" "$3" "$4" "$5" 2>&1) ||
+        { echo "$2 from $3 to $4 ms is not $5: $found"; fail=1; }; shift 5 ;;
+    *) mistake "unknown check \"$1\"" ;;
   esac
 done
 if [ $fail != 0 ]; then

@@ -1,5 +1,6 @@
 #include "demo/framework/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -68,13 +69,15 @@ CommandLineResult companyName(Scanner& in, std::string& name) {
     return {};
 }
 
-// -i<int>: hexadecimal digits after any blanks.
+// -i<int>: hexadecimal digits after any blanks. The value is kept whole (it
+// stops growing once it is no vector), so no run of digits wraps to one.
 CommandLineResult driverInterrupt(Scanner& in, uint8_t& vector, const std::function<bool(uint8_t)>& driverAt) {
+    constexpr unsigned kPastEveryVector = 0x100;
     while (in.peek() == ' ') in.take();
     unsigned value = 0;
     while (std::isxdigit(uint8_t(in.peek()))) {
         char c = char(std::toupper(uint8_t(in.take())));
-        value = ((value << 4) + unsigned(c >= 'A' ? c - 'A' + 10 : c - '0')) & 0xFFFF;
+        value = std::min((value << 4) + unsigned(c >= 'A' ? c - 'A' + 10 : c - '0'), kPastEveryVector);
     }
     if (value == 0) return usage();
     if (value >= 256 || !driverAt(uint8_t(value))) return message(kNoDriverAtVector);

@@ -81,7 +81,8 @@ TEST(VtshowCommandLine, DriverInterruptOnlyWhereTheDriverAnswers) {
     Settings s;
     EXPECT_EQ(ParseCommandLine(" -i 65", s, at65).outcome, Outcome::Run);
     EXPECT_EQ(s.DriverVector, 0x65);
-    for (const char* tail : {" -i60", " -i165", " -iFFFF"}) {
+    // 10065h and 10000065h are no vectors, whatever their low bits say.
+    for (const char* tail : {" -i60", " -i165", " -iFFFF", " -i10065", " -i10000065"}) {
         SCOPED_TRACE(tail);
         Settings other;
         auto r = ParseCommandLine(tail, other, at65);

@@ -91,7 +91,8 @@ private:
         fw.dos.print(std::string("Reading ") + kCalibrationFile + "...");
         fw.g.delay(kReadingPause);
         auto text = fw.dos.readFile(kCalibrationFile);
-        if (!text) fw.fatal.fileError(kCalibrationFile, kDiskReadError);
+        // The message goes on a line of its own, after "Reading ...".
+        if (!text) fw.fatal.dosFileError(kCalibrationFile, true);
         switch (calibfile::readModeSlots(*text, kSlotModes, fw.CalibrationSlot)) {
             case calibfile::SlotsOutcome::Read: break;
             case calibfile::SlotsOutcome::EndsInRecord:

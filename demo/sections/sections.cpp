@@ -4,15 +4,21 @@
 #include "demo/sections/blackjack/blackjack_section.h"
 #include "demo/sections/jigsaw/jigsaw_section.h"
 #include "demo/sections/keyboard/keyboard_section.h"
+#include "demo/sections/maps/map_quiz_section.h"
 #include "demo/sections/output/output_section.h"
 #include "demo/sections/overlay/overlay_section.h"
+#include "demo/sections/paint/paint_section.h"
+#include "demo/sections/process/process_section.h"
 
 namespace vt::vtshow {
 
 const SectionTable& vtshowSections() {
     static const SectionTable sections = [] {
         SectionTable s{};
+        s[1 - 1] = ProcessSection;
         s[7 - 1] = BankingSection;
+        s[9 - 1] = MapQuizSection;
+        s[10 - 1] = PaintSection;
         s[12 - 1] = JigsawSection;
         s[13 - 1] = BlackjackSection;
         s[14 - 1] = KeyboardSection;

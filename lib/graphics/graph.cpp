@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lib/graphics/graph_support.h"
+#include "lib/graphics/line_walk.h"
 #include "lib/graphics/packed_surface.h"
 #include "lib/graphics/planar_surface.h"
 
@@ -335,30 +336,16 @@ void Graph::setLineStyle(int style, uint16_t pattern, int thickness) {
 // stacked across the line's major axis.
 void Graph::styledLine(int x1, int y1, int x2, int y2) {
     x1 = c16(x1), y1 = c16(y1), x2 = c16(x2), y2 = c16(y2);
-    const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
     const uint8_t colour = uint8_t(colour_);
-    int err = major / 2;
-    int x = x1, y = y1;
-    for (int i = 0; i <= major; ++i) {
-        if (linePattern_ & (0x8000 >> (i & 15))) {
-            if (thickness_ == kThickWidth) {
-                for (int o = -1; o <= 1; ++o) plot(xMajor ? x : x + o, xMajor ? y + o : y, colour, writeMode_);
-            } else {
-                plot(x, y, colour, writeMode_);
-            }
+    walkLine(x1, y1, x2, y2, true, [&](int i, int x, int y) {
+        if (!(linePattern_ & (0x8000 >> (i & 15)))) return;
+        if (thickness_ == kThickWidth) {
+            for (int o = -1; o <= 1; ++o) plot(xMajor ? x : x + o, xMajor ? y + o : y, colour, writeMode_);
+        } else {
+            plot(x, y, colour, writeMode_);
         }
-        err -= minor;
-        if (err < 0) {
-            err += major;
-            if (xMajor) y += sy;
-            else x += sx;
-        }
-        if (xMajor) x += sx;
-        else y += sy;
-    }
+    });
 }
 
 void Graph::line(int x1, int y1, int x2, int y2) {

@@ -45,9 +45,10 @@ std::optional<std::vector<DataBlock>> dataBlocks(const PictureHeader& h, int ada
         case 1: blocks.push_back({kTextSegment, 2000, {}, false}); break;
         case 2:
         case 3: {
-            uint32_t bytes = uint32_t(h.textRows()) * h.textColumns() * 2;
+            // Taken whole: no header's rows and columns wrap to a size that fits.
+            const uint64_t bytes = uint64_t(h.textRows()) * h.textColumns() * 2;
             if (bytes == 0 || bytes > kTextWindowBytes) return std::nullopt;
-            blocks.push_back({kTextSegment, bytes, {}, false});
+            blocks.push_back({kTextSegment, uint32_t(bytes), {}, false});
             break;
         }
         case 4:

@@ -311,6 +311,13 @@ TEST_F(ShowPictureTest, RefusedFilesLeaveTheScreen) {
     PictureHeader huge = pictureHeader(3);
     huge.setWord(kTextRows, 255);
     huge.setWord(kTextColumns, 255);
+    // Sizes taken whole: FFFFh x FFFFh cells, and C000h x AAABh cells, whose
+    // byte count wraps to 8000h in 32 bits.
+    PictureHeader widest = pictureHeader(3), wrapping = pictureHeader(3);
+    widest.setWord(kTextRows, 0xFFFF);
+    widest.setWord(kTextColumns, 0xFFFF);
+    wrapping.setWord(kTextRows, 0xC000);
+    wrapping.setWord(kTextColumns, 0xAAAB);
     PictureHeader vesa = pictureHeader(kVesaPicture);
     vesa.setWord(kVesaMode, 0x101);
     PictureHeader vesaText = vesa, vesaUnknown = vesa;
@@ -324,6 +331,8 @@ TEST_F(ShowPictureTest, RefusedFilesLeaveTheScreen) {
         std::optional<ShowResult> result;
     } cases[] = {
         {"HUGE.PIC", pictureFile(huge, pattern(65535, 1)), ShowResult::NotShowable},
+        {"WIDEST.PIC", pictureFile(widest, pattern(1000, 1)), ShowResult::NotShowable},
+        {"WRAPPING.PIC", pictureFile(wrapping, pattern(0x8000, 1)), ShowResult::NotShowable},
         {"MODE9.PIC", pictureFile(pictureHeader(9), pattern(4000, 1)), ShowResult::NotShowable},
         {"PLANES.PIC", pictureFile(pictureHeader(18, 5), pattern(5 * 38400, 1)), ShowResult::NotShowable},
         {"VTEXT.PIC", pictureFile(vesaText, pattern(8000, 1)), ShowResult::NotShowable},

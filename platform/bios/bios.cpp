@@ -24,6 +24,8 @@ Bios::Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoC
     : impl_(std::make_unique<Impl>(m, profile, keyboard, video, startTime)) {}
 Bios::~Bios() = default;
 
+uint64_t Bios::teletypes() const { return impl_->videoBios.teletypes(); }
+
 void Bios::install() {
     impl_->system.install();
     impl_->keyboardBios.install();

@@ -27,6 +27,8 @@ public:
     // Power-on: data area, vectors, ROM tables and fonts, timer and
     // interrupt controllers, devices, initial video mode (3 or 7).
     void install();
+    // How many characters the video BIOS's teletype has put on the screen.
+    uint64_t teletypes() const;
 
 private:
     struct Impl;

@@ -31,6 +31,10 @@ public:
     // ROM with the INT 1Fh/43h vectors, and the initial mode: 7 on a
     // monochrome display, else 3.
     void install();
+    // Characters the teletype (0Eh) has put on the screen, control codes
+    // included: a count that does not move across an INT 10h call means a
+    // hook took the character before it reached the screen.
+    uint64_t teletypes() const { return teletypes_; }
 
     static constexpr FarPtr kInt10{0xF000, 0xF065};
     // The PC BIOS keeps the first 128 glyphs of the 8x8 set here; the second
@@ -171,6 +175,7 @@ private:
     VideoCard& card_;
     const VideoSettings video_;
     uint16_t vbeMode_ = 0;  // the VESA mode set last, 0 in a BIOS mode
+    uint64_t teletypes_ = 0;
 };
 
 }  // namespace vt

@@ -82,6 +82,7 @@ void VideoBios::writeCells(Regs& r, bool withAttribute) {
 // scrolls with the attribute found at the cursor. In graphics the glyph
 // takes colour BL and scrolling fills with 0.
 void VideoBios::teletype(uint8_t ch, uint8_t colour) {
+    ++teletypes_;
     uint8_t page = activePage();
     auto mode = currentGraphicsMode();
     uint16_t pos = cursorOf(page);

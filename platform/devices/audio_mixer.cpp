@@ -31,7 +31,9 @@ void AudioSource::setGain(StereoGain g) {
     gain_ = g;
 }
 
-AudioMixer::AudioMixer(Scheduler& clock) : clock_(clock), block_(clock, [this] { onBlock(); }) {}
+// The block event only looks: the guest's waits pass over it, so recording
+// the sound moves no event the guest sees.
+AudioMixer::AudioMixer(Scheduler& clock) : clock_(clock), block_(clock, [this] { onBlock(); }, EventKind::Observer) {}
 
 AudioMixer::~AudioMixer() = default;
 

@@ -4,7 +4,9 @@
 // current virtual time with the state it had until then. The mixer adds the
 // sources up once every block (a few milliseconds of virtual time) and hands
 // the result to its sinks (a WAV file, the host's audio device). With no sink
-// nothing is rendered and no block event is scheduled at all.
+// nothing is rendered and no block event is scheduled at all; with one, the
+// block event is an observer (EventKind::Observer): the guest's waits pass
+// over it, so what the guest does is the same with a sink or without.
 //
 // Frame k of the output stands for virtual time k / kAudioRate seconds, so
 // what a sink receives is sample-accurate to the virtual clock whatever the

@@ -33,21 +33,23 @@ void DosConsole::toSink(uint8_t c) {
 }
 
 void DosConsole::put(uint8_t c) {
-    toSink(c);
-    switch (c) {
-        case kTab:
-            do {
-                teletype(' ');
-                ++column_;
-            } while (column_ % 8);
-            return;
-        case kCr: column_ = 0; break;
-        case kBackspace: if (column_) --column_; break;
-        case kLf:
-        case kBell: break;
-        default: if (c >= 0x20) ++column_; break;
+    const uint64_t before = teletypes_ ? teletypes_() : 0;
+    if (c == kTab) {
+        do {
+            teletype(' ');
+            ++column_;
+        } while (column_ % 8);
+    } else {
+        if (c == kCr)
+            column_ = 0;
+        else if (c == kBackspace)
+            column_ -= column_ > 0;
+        else if (c >= 0x20)
+            ++column_;
+        teletype(c);
     }
-    teletype(c);
+    // What a hook on INT 10h took for itself never reached the screen.
+    if (!teletypes_ || teletypes_() != before) toSink(c);
 }
 
 void DosConsole::put(const std::string& s) {

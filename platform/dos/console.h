@@ -17,11 +17,15 @@ public:
     explicit DosConsole(Machine& m) : m_(m) {}
 
     void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+    // The video BIOS's count of teletype characters: with it the sink gets
+    // only the characters that reached the screen.
+    void setTeletypeCount(std::function<uint64_t()> count) { teletypes_ = std::move(count); }
     // Called when Ctrl-C is read by a function that checks for it.
     void setBreakHandler(std::function<void()> onBreak) { onBreak_ = std::move(onBreak); }
 
     // Output. Tabs are expanded to the next multiple of 8 on the screen; the
-    // sink gets the bytes as written, split on LF, CRs dropped.
+    // sink gets the bytes as written that reached the screen, split on LF,
+    // CRs dropped.
     void put(uint8_t c);
     void put(const std::string& s);
 
@@ -48,6 +52,7 @@ private:
 
     Machine& m_;
     std::function<void(const std::string&)> sink_;
+    std::function<uint64_t()> teletypes_;
     std::function<void()> onBreak_;
     std::string line_;
     int column_ = 0;

@@ -32,8 +32,12 @@ public:
 
     // Every line written to standard output or standard error (handles 1 and
     // 2, functions 02h, 06h, 09h, 40h) is also handed to this host sink, one
-    // call per completed line, without the line ending.
+    // call per completed line, without the line ending: the characters that
+    // reached the screen, when `teletypes` (the video BIOS's count of the
+    // characters its teletype wrote) is given, so that what a program
+    // hooking INT 10h takes for itself (TAPSTER's commands) is not there.
     void setStdoutSink(std::function<void(const std::string&)> sink);
+    void setTeletypeCount(std::function<uint64_t()> teletypes);
 
     // Runs a program file (a DOS path) with a command tail, as INT 21h 4Bh
     // does, from guest code; returns its exit code, or nullopt with an

@@ -1,13 +1,17 @@
 #include "platform/host/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace vt {
 
@@ -27,7 +31,108 @@ int openTemporary(const std::string& path, std::string& name) {
     return -1;
 }
 
+std::mutex patienceMx;
+OutputPatience patience;
+
+// ---- Waiting on a named pipe ------------------------------------------------
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kLookEveryMs = 10;
+std::atomic<int> stopSignal{0};
+
+void noteStop(int sig) { stopSignal = sig; }
+
+// While it lives, the stop signals only note themselves; when it ends, one
+// that arrived is raised again under the handling it had before, so it takes
+// its course as if nothing had waited.
+class StopWatch {
+public:
+    StopWatch() {
+        stopSignal = 0;
+        struct sigaction sa{};
+        sa.sa_handler = noteStop;
+        sigemptyset(&sa.sa_mask);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &sa, &saved_[i]);
+    }
+    ~StopWatch() {
+        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &saved_[i], nullptr);
+        if (int sig = stopSignal.exchange(0)) std::raise(sig);
+    }
+    StopWatch(const StopWatch&) = delete;
+    StopWatch& operator=(const StopWatch&) = delete;
+    bool stopped() const { return stopSignal != 0; }
+
+private:
+    struct sigaction saved_[std::size(kStopSignals)];
+};
+
+// One wait: "" while it may go on, else why it gave up.
+class Wait {
+public:
+    std::string why() const {
+        if (watch_.stopped()) return "stopped while waiting for a reader";
+        std::lock_guard lk(patienceMx);
+        return patience ? patience(std::chrono::steady_clock::now() - start_) : "";
+    }
+
+private:
+    StopWatch watch_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Opens a named pipe for writing once a reader has it open; -1 with errno,
+// or with `gaveUp` when the wait ended first.
+int openPipe(const std::string& path, std::string& gaveUp) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != ENXIO) return fd;
+    Wait wait;
+    for (;;) {
+        if ((gaveUp = wait.why()) != "") return -1;
+        ::poll(nullptr, 0, kLookEveryMs);
+        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != ENXIO) return fd;
+    }
+}
+
 }  // namespace
+
+void setOutputPatience(OutputPatience p) {
+    std::lock_guard lk(patienceMx);
+    patience = std::move(p);
+}
+
+// A named pipe kept non-blocking: a write that finds it full waits for room
+// as long as the wait allows.
+struct OutputFile::Pipe {
+    int fd;
+    std::string gaveUp;
+
+    static ssize_t write(void* cookie, const char* data, size_t size) {
+        auto* pipe = static_cast<Pipe*>(cookie);
+        size_t done = 0;
+        std::optional<Wait> wait;
+        while (done < size) {
+            ssize_t n = ::write(pipe->fd, data + done, size - done);
+            if (n > 0) {
+                done += size_t(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return done ? ssize_t(done) : -1;
+            if (!wait) wait.emplace();
+            if ((pipe->gaveUp = wait->why()) != "") {
+                errno = EPIPE;
+                return done ? ssize_t(done) : -1;
+            }
+            pollfd p{pipe->fd, POLLOUT, 0};
+            ::poll(&p, 1, kLookEveryMs);
+        }
+        return ssize_t(size);
+    }
+    static int close(void* cookie) { return ::close(static_cast<Pipe*>(cookie)->fd); }
+};
+
+OutputFile::OutputFile(std::string path, std::string temporary, std::FILE* stream, std::unique_ptr<Pipe> pipe)
+    : path_(std::move(path)), temporary_(std::move(temporary)), stream_(stream), pipe_(std::move(pipe)) {}
 
 std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::string& error) {
     if (path.empty()) {
@@ -39,6 +144,22 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
     if (inPlace && S_ISDIR(st.st_mode)) {
         error = reason(EISDIR);
         return nullptr;
+    }
+    if (inPlace && S_ISFIFO(st.st_mode)) {
+        std::string gaveUp;
+        int fd = openPipe(path, gaveUp);
+        if (fd < 0) {
+            error = gaveUp.empty() ? reason(errno) : gaveUp;
+            return nullptr;
+        }
+        auto pipe = std::make_unique<Pipe>(Pipe{fd, ""});
+        std::FILE* stream = ::fopencookie(pipe.get(), "wb", {nullptr, &Pipe::write, nullptr, &Pipe::close});
+        if (!stream) {
+            error = reason(errno);
+            ::close(fd);
+            return nullptr;
+        }
+        return std::unique_ptr<OutputFile>(new OutputFile(path, "", stream, std::move(pipe)));
     }
     // A symbolic link to a file keeps pointing at it: the new file replaces
     // what the link names, not the link.
@@ -65,7 +186,12 @@ std::unique_ptr<OutputFile> OutputFile::create(const std::string& path, std::str
         if (!temporary.empty()) ::unlink(temporary.c_str());
         return nullptr;
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(target, temporary, stream));
+    return std::unique_ptr<OutputFile>(new OutputFile(target, temporary, stream, nullptr));
+}
+
+std::string OutputFile::failure(int err) const {
+    if (pipe_ && !pipe_->gaveUp.empty()) return pipe_->gaveUp;
+    return reason(err);
 }
 
 OutputFile::~OutputFile() {
@@ -90,7 +216,7 @@ std::string OutputFile::commit() {
     if (!err && !temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0) err = errno;
     if (err) {
         if (!temporary_.empty()) ::unlink(temporary_.c_str());
-        result_ = reason(err);
+        result_ = failure(err);
     }
     return result_;
 }
@@ -101,7 +227,7 @@ std::string writeOutputFile(const std::string& path, const std::string& bytes) {
     if (!file) return error;
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file->stream()) != bytes.size())
-        return reason(errno);  // the temporary file goes with `file`
+        return file->failure(errno);  // the temporary file goes with `file`
     return file->commit();
 }
 

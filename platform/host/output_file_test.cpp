@@ -1,12 +1,16 @@
 #include "platform/host/output_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/host/wav_file.h"
 #include "tests/support/temp_drive.h"
@@ -115,6 +119,38 @@ TEST(OutputFile, AWavFileThatCannotBeCompletedIsReportedAndRemoved) {
     }
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(entriesIn(dir.path()), 0u);
+}
+
+// A named pipe: the output waits for a reader to open it and to take the
+// bytes, as long as the patience allows; a reader that comes gets them all.
+TEST(OutputFile, ANamedPipeWaitsForItsReaderOnlyAsLongAsThePatienceAllows) {
+    testing::TempDrive dir("out");
+    fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    int asked = 0;
+    setOutputPatience([&](std::chrono::nanoseconds waited) -> std::string {
+        ++asked;
+        return waited >= std::chrono::milliseconds(30) ? "out of patience" : "";
+    });
+    EXPECT_EQ(writeOutputFile(pipe.string(), "nobody reads"), "out of patience") << "no reader opens it";
+    EXPECT_GT(asked, 1);
+
+    // A reader that opens the pipe and never reads: the pipe fills up.
+    int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(writeOutputFile(pipe.string(), std::string(1 << 20, 'x')), "out of patience") << "nobody takes it";
+    ::close(reader);
+
+    setOutputPatience({});
+    std::string got;
+    std::thread readsIt([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const std::string bytes(1 << 20, 'y');
+    EXPECT_EQ(writeOutputFile(pipe.string(), bytes), "");
+    readsIt.join();
+    EXPECT_EQ(got, bytes);
 }
 
 }  // namespace

@@ -11,10 +11,6 @@ namespace vt {
 
 std::string writePng(const VideoFrame& frame, const std::string& path) {
     if (frame.width <= 0 || frame.height <= 0) return "there is no picture to save";
-    std::string error;
-    auto file = OutputFile::create(path, error);
-    if (!file) return error;
-
     std::vector<uint8_t> rgb(frame.pixels.size() * 3);
     for (size_t i = 0; i < frame.pixels.size(); ++i) {
         uint32_t p = frame.pixels[i];
@@ -22,16 +18,25 @@ std::string writePng(const VideoFrame& frame, const std::string& path) {
         rgb[i * 3 + 1] = VideoFrame::green(p);
         rgb[i * 3 + 2] = VideoFrame::blue(p);
     }
+    // Encoded in memory first, so that the file's errors are the file's
+    // (a full disk, a pipe nobody reads), named like every other output's.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(frame.width);
     image.height = png_uint_32(frame.height);
     image.format = PNG_FORMAT_RGB;
-    bool written = png_image_write_to_stdio(&image, file->stream(), 0, rgb.data(), 0, nullptr) != 0;
-    std::string why = written ? "" : image.message;
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    bool encoded = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
+    if (encoded) {
+        bytes.resize(size);
+        encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) != 0;
+        bytes.resize(size);
+    }
+    std::string why = encoded ? "" : image.message;
     png_image_free(&image);
-    if (!written) return why;  // the unfinished file goes with `file`
-    return file->commit();
+    if (!encoded) return why;
+    return writeOutputFile(path, bytes);
 }
 
 std::optional<VideoFrame> readPng(const std::string& path, std::string& error) {

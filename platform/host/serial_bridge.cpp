@@ -3,10 +3,14 @@
 //
 // Threads: the guest side calls the SerialDevice hooks (bytes from the PC,
 // line settings, modem control, break) and they go straight to the device,
-// none of them blocking. One host thread waits in poll() for bytes from the
-// device, for room to write what the device could not take at once, and
-// every few milliseconds reads the modem lines; it never touches machine
-// state, it posts work that runs on the guest side at its next yield point.
+// none of them blocking. Bytes from the PC leave one frame time apart on the
+// wall clock, at the rate the guest programmed, however fast the machine
+// hands them over (after it caught up on virtual time the UART gives up
+// several at once): a byte whose turn has not come waits. One host thread
+// waits in poll() for bytes from the device, for the turn or for room to
+// write what waits, and every few milliseconds reads the modem lines; it
+// never touches machine state, it posts work that runs on the guest side at
+// its next yield point.
 // The machine also polls the device itself before virtual time catches up
 // with the wall clock (the thread may not have had the processor while the
 // host was loaded); one mutex around reading and posting keeps the bytes in
@@ -16,9 +20,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -46,6 +54,8 @@ struct PortLink {
     std::atomic<SerialPort*> port{nullptr};
 };
 
+using WallClock = std::chrono::steady_clock;
+
 class HostSerialBridge final : public SerialDevice {
 public:
     HostSerialBridge(std::unique_ptr<HostTty> tty, Machine& m) : tty_(std::move(tty)), machine_(m) {
@@ -60,11 +70,13 @@ public:
     void breakChanged(bool on) override { tty_->setBreak(on); }
 
 private:
+    // What the bytes waiting to go out wait for.
+    enum class Sending { Nothing, Turn, Room };
     void run();
     void readIncoming();
     void pollLine();
     int drainDevice();
-    void flushOutgoing();
+    Sending sendDue();
     void watchModemLines();
     void hangUp(int err);
     void handToGuest(std::function<void(SerialPort&)> work);
@@ -78,7 +90,12 @@ private:
     int inputPoll_ = -1;
     std::mutex readMx_;  // held while bytes are read and handed to the guest
     std::mutex outgoingMx_;
-    std::vector<uint8_t> outgoing_;
+    struct Outgoing {
+        uint8_t byte;
+        Nanos frame;  // its time on the line
+    };
+    std::deque<Outgoing> outgoing_;
+    WallClock::time_point lineFreeAt_{};  // when the last byte written has left
     bool modemLines_ = false;  // the device thread's own after connect
     ModemStatus lastStatus_;
     std::thread thread_;
@@ -107,42 +124,71 @@ void HostSerialBridge::connect(SerialPort& port) {
     thread_ = std::thread([this] { run(); });
 }
 
-void HostSerialBridge::receive(uint8_t byte, const LineFormat&) {
+void HostSerialBridge::receive(uint8_t byte, const LineFormat& format) {
     if (hungUp_) return;
     std::lock_guard lk(outgoingMx_);
-    if (outgoing_.empty()) {
-        ssize_t n;
-        do n = ::write(tty_->fd(), &byte, 1);
-        while (n < 0 && errno == EINTR);
-        if (n == 1) return;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return tty_->report(HostTty::Problem::Write, "cannot write", errno);
-        outgoing_.push_back(byte);
-        wake_.signal();  // the device thread now waits for room as well
-        return;
-    }
     if (outgoing_.size() >= kMaxPendingOutput)
         return tty_->report(HostTty::Problem::Overflow, "the device takes no output; bytes from the PC are dropped", 0);
-    outgoing_.push_back(byte);
+    bool waiting = !outgoing_.empty();
+    outgoing_.push_back({byte, format.byteTime()});
+    // A free line takes the byte at once; otherwise the device thread sends
+    // it in its turn.
+    if (!waiting && sendDue() != Sending::Nothing) wake_.signal();
+}
+
+// Writes the waiting bytes whose turn has come, each once the one before has
+// had its frame time on the line; with outgoingMx_ held. What the rest wait
+// for: their turn, or room on the device.
+HostSerialBridge::Sending HostSerialBridge::sendDue() {
+    while (!outgoing_.empty()) {
+        const WallClock::time_point now = WallClock::now();
+        if (now < lineFreeAt_) return Sending::Turn;
+        ssize_t n = ::write(tty_->fd(), &outgoing_.front().byte, 1);
+        if (n == 1) {
+            lineFreeAt_ = now + std::chrono::nanoseconds(outgoing_.front().frame);
+            outgoing_.pop_front();
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return Sending::Room;
+        } else {
+            tty_->report(HostTty::Problem::Write, "cannot write", n < 0 ? errno : 0);
+            outgoing_.clear();
+        }
+    }
+    return Sending::Nothing;
 }
 
 void HostSerialBridge::run() {
+    using std::chrono::nanoseconds;
     while (!stopping_) {
         bool gone = hungUp_;
-        bool pendingOutput;
+        Sending sending;
+        WallClock::time_point turn;
         {
             std::lock_guard lk(outgoingMx_);
-            pendingOutput = !outgoing_.empty();
+            sending = gone ? Sending::Nothing : sendDue();
+            turn = lineFreeAt_;
+        }
+        // Wake for the next byte's turn, and every few milliseconds to read
+        // the modem lines.
+        std::optional<nanoseconds> wait;
+        if (sending == Sending::Turn) wait = std::max(nanoseconds(0), nanoseconds(turn - WallClock::now()));
+        if (modemLines_ && !gone) wait = std::min(wait.value_or(nanoseconds::max()), nanoseconds(kModemPollMillis * kMillisecond));
+        timespec timeout{};
+        if (wait) {
+            timeout.tv_sec = time_t(wait->count() / int64_t(kSecond));
+            timeout.tv_nsec = long(wait->count() % int64_t(kSecond));
         }
         pollfd fds[2] = {{wake_.readFd(), POLLIN, 0},
-                         {gone ? -1 : tty_->fd(), short(POLLIN | (pendingOutput ? POLLOUT : 0)), 0}};
-        int n = ::poll(fds, 2, modemLines_ && !gone ? kModemPollMillis : -1);
+                         {gone ? -1 : tty_->fd(), short(POLLIN | (sending == Sending::Room ? POLLOUT : 0)), 0}};
+        int n = ::ppoll(fds, 2, wait ? &timeout : nullptr, nullptr);
         if (n < 0 && errno != EINTR) return tty_->report(HostTty::Problem::Read, "waiting for the device failed", errno);
         if (fds[0].revents) wake_.drain();
         if (stopping_) return;
         short events = n > 0 ? fds[1].revents : 0;
         if (events & (POLLIN | POLLHUP | POLLERR)) readIncoming();
         if ((events & (POLLHUP | POLLERR)) && !hungUp_) hangUp(0);
-        if (events & POLLOUT) flushOutgoing();
         if (modemLines_ && !hungUp_) watchModemLines();
     }
 }
@@ -179,23 +225,6 @@ int HostSerialBridge::drainDevice() {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return -1;
         return n < 0 ? errno : 0;
-    }
-}
-
-void HostSerialBridge::flushOutgoing() {
-    std::lock_guard lk(outgoingMx_);
-    while (!outgoing_.empty()) {
-        ssize_t n = ::write(tty_->fd(), outgoing_.data(), outgoing_.size());
-        if (n > 0) {
-            outgoing_.erase(outgoing_.begin(), outgoing_.begin() + n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return;
-        } else {
-            tty_->report(HostTty::Problem::Write, "cannot write", n < 0 ? errno : 0);
-            outgoing_.clear();
-        }
     }
 }
 

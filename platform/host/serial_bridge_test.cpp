@@ -104,6 +104,21 @@ TEST_F(Bridged, BytesCrossUntranslatedBothWays) {
     EXPECT_EQ(in, awkward);
 }
 
+// Bytes the UART gives up all at once (the machine catching up on virtual
+// time after the host held it up) still leave at the line's rate: ten bytes
+// at 9600 Bd 8N1 take at least nine frame times of wall time, the first
+// going at once.
+TEST_F(Bridged, BytesLeaveAtTheLinesRateWhateverTheMachinesCatchUp) {
+    const LineFormat format{9600, 8, 'N', 1};
+    const std::vector<uint8_t> sent = countingBytes(10);
+    const auto burst = std::chrono::steady_clock::now();
+    for (uint8_t b : sent) bridge->receive(b, format);
+    EXPECT_EQ(pty.readMaster(1), std::vector<uint8_t>{sent[0]});
+    EXPECT_EQ(pty.readMaster(sent.size() - 1), std::vector<uint8_t>(sent.begin() + 1, sent.end()));
+    const auto last = std::chrono::steady_clock::now();
+    EXPECT_GE(last - burst, std::chrono::nanoseconds(9 * format.byteTime()));
+}
+
 // Output stopped on the device (as a full one would be): the guest goes on,
 // the bytes wait in the bridge and leave in order once the device takes them.
 TEST_F(Bridged, BytesTheDeviceCannotTakeYetLeaveLaterInOrder) {

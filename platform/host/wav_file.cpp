@@ -25,12 +25,8 @@ std::unique_ptr<WavFileSink> WavFileSink::create(const std::string& path, std::s
         error = "no file name for the audio";
         return nullptr;
     }
-    std::string why;
-    auto file = OutputFile::create(path, why);
-    if (!file) {
-        error = "cannot write " + path + ": " + why;
-        return nullptr;
-    }
+    auto file = OutputFile::create(path, error);
+    if (!file) return nullptr;
     std::unique_ptr<WavFileSink> sink(new WavFileSink(std::move(file)));
     sink->writeHeader();
     return sink;
@@ -43,7 +39,7 @@ std::string WavFileSink::close() {
     closed_ = true;
     writeHeader();
     if (writeError_) {
-        closeResult_ = std::strerror(writeError_);
+        closeResult_ = file_->failure(writeError_);
         file_.reset();  // removes what was written
         return closeResult_;
     }

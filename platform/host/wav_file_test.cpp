@@ -80,7 +80,7 @@ TEST(WavFileSink, RefusesWhatCannotBeWritten) {
     std::string error;
     EXPECT_FALSE(WavFileSink::create("", error));
     EXPECT_FALSE(WavFileSink::create("/nonexistent-dir/x.wav", error));
-    EXPECT_NE(error.find("/nonexistent-dir/x.wav"), std::string::npos);
+    EXPECT_EQ(error, "No such file or directory") << "the reason, as every output gives it";
 }
 
 // The whole PC in fast mode: the speaker's click and a DSP block land in

@@ -102,5 +102,31 @@ TEST(Timer, AnInstantAlreadyPastRunsOnTheNextDispatchWithoutTurningTheClockBack)
     EXPECT_EQ(ranAt, 500u);
 }
 
+// Observers run in time order among the device events, but the guest's
+// "next event" and the count of device events leave them out.
+TEST(Timer, ObserversRunInOrderButAreNoDeviceEvents) {
+    Scheduler clock;
+    std::vector<std::string> ran;
+    Timer device(clock, [&] { ran.push_back("device"); });
+    Timer observer(clock, [&] { ran.push_back("observer"); }, EventKind::Observer);
+    Timer sameInstant(clock, [&] { ran.push_back("device at 20"); });
+    observer.arm(10);
+    device.arm(30);
+    sameInstant.arm(20);
+    EXPECT_EQ(clock.nextEventTime(), 20u);
+    EXPECT_EQ(clock.nextObserverTime(), 10u);
+    clock.advanceTo(15);
+    EXPECT_EQ(ran, std::vector<std::string>{"observer"});
+    EXPECT_EQ(clock.deviceEventsRun(), 0u);
+    observer.arm(20);  // armed after "device at 20": runs after it
+    clock.advanceTo(100);
+    EXPECT_EQ(ran, (std::vector<std::string>{"observer", "device at 20", "observer", "device"}));
+    EXPECT_EQ(clock.deviceEventsRun(), 2u);
+    observer.arm(200);
+    observer.cancel();
+    EXPECT_EQ(clock.nextObserverTime(), UINT64_MAX);
+    EXPECT_EQ(clock.nextEventTime(), UINT64_MAX);
+}
+
 }  // namespace
 }  // namespace vt

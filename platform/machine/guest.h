@@ -101,6 +101,11 @@ public:
     // machine skip ahead to the next thing that can change what is polled.
     // Inside a software interrupt or far call it marks that whole call.
     virtual void idlePoll() = 0;
+    // A poll inside a service that found something (GetPoint took a point):
+    // no skipping ahead until the program has made the same call again and
+    // found nothing, since its loop may be about to act on the answer or ask
+    // again and get more.
+    virtual void pollFound() = 0;
     // Guest code runs inside a software interrupt or far call.
     virtual bool inService() const = 0;
 

@@ -95,10 +95,15 @@ void Machine::callRoutine(FarPtr at, Regs& r, const char* how, int n) {
 // or as activity.
 class Machine::Pass {
 public:
-    explicit Pass(Machine& m)
+    // `site`: which call this is, the same for the same call of a loop.
+    Pass(Machine& m, uint64_t site)
         : m_(m), outer_(m.passDepth_ == 0 && m.deliveryDepth_ == 0), before_(m.activity_) {
         ++m_.passDepth_;
-        if (outer_) m_.passPolled_ = false;
+        if (outer_) {
+            m_.passPolled_ = false;
+            m_.passFound_ = false;
+            m_.passSite_ = site;
+        }
     }
     ~Pass() { leave(); }
     Pass(const Pass&) = delete;
@@ -122,9 +127,19 @@ private:
     bool open_ = true;
 };
 
+namespace {
+
+// The site of a pass: the interrupt or the far call's target, and AX (the
+// function it asks for). A tick read outside any call is site 0.
+constexpr uint64_t kInterruptSite = 1ull << 40, kFarCallSite = 2ull << 40, kDirectPollSite = 0;
+uint64_t interruptSite(uint8_t n, uint16_t ax) { return kInterruptSite | uint64_t(n) << 16 | ax; }
+uint64_t farCallSite(FarPtr target, uint16_t ax) { return kFarCallSite | uint64_t(target.linear()) << 16 | ax; }
+
+}  // namespace
+
 void Machine::intr(uint8_t n, Regs& r) {
     yield();
-    Pass pass(*this);
+    Pass pass(*this, interruptSite(n, r.ax));
     {
         InterruptFrame frame(if_);
         callRoutine(vector(n), r, "INT", n);
@@ -134,16 +149,21 @@ void Machine::intr(uint8_t n, Regs& r) {
 
 void Machine::farCall(FarPtr target, Regs& r) {
     yield();
-    Pass pass(*this);
+    Pass pass(*this, farCallSite(target, r.ax));
     callRoutine(target, r, "far call", -1);
     pass.finish();
 }
 
 void Machine::endPass(uint64_t activityBefore) {
-    bool empty = passPolled_ && activity_ == activityBefore;
+    if (passFound_) {
+        awaited_ = passSite_;
+        awaitRefusedAt_.reset();
+    }
+    bool empty = passPolled_ && !passFound_ && activity_ == activityBefore;
     passPolled_ = false;
+    passFound_ = false;
     if (empty)
-        emptyPoll();
+        emptyPoll(passSite_);
     else
         noteActivity();
 }
@@ -153,13 +173,24 @@ void Machine::idlePoll() {
     if (passDepth_ > 0)
         passPolled_ = true;
     else
-        emptyPoll();
+        emptyPoll(kDirectPollSite);
 }
 
-void Machine::emptyPoll() {
+void Machine::pollFound() {
+    if (deliveryDepth_ == 0 && passDepth_ > 0) passFound_ = true;
+}
+
+void Machine::emptyPoll(uint64_t site) {
+    if (awaited_ && (*awaited_ == site || (awaitRefusedAt_ && *awaitRefusedAt_ != sched_.deviceEventsRun()))) {
+        awaited_.reset();
+        awaitRefusedAt_.reset();
+    }
     if (idleJumps_ && idleArmed_ && armedAt_ == activity_) {
-        idleJump();
-        return;
+        if (!awaited_) {
+            idleJump();
+            return;
+        }
+        if (!awaitRefusedAt_) awaitRefusedAt_ = sched_.deviceEventsRun();
     }
     idleArmed_ = true;
     armedAt_ = activity_;
@@ -303,24 +334,16 @@ bool Machine::pollHostInput() {
 
 Nanos Machine::paceRealtime(Nanos target) {
     using namespace std::chrono;
-    auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
-    auto wallNow = steady_clock::now();
-    if (wallTarget > wallNow) {
-        // Sleep until the target, but wake early for posted work (a key, a
-        // byte from a host device); virtual time then stops where the wall
-        // clock stands, so the work is handled in time.
-        std::unique_lock lk(postMx_);
-        pacing_ = true;
-        bool woken = postCv_.wait_until(lk, wallTarget, [this] { return postedPending_.load(); });
-        pacing_ = false;
-        progress_.fetch_add(1, std::memory_order_relaxed);
-        if (woken) {
-            auto woke = duration_cast<nanoseconds>(steady_clock::now() - anchorWall_).count();
-            Nanos reached = anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
-            return std::min(reached, target);
-        }
-        wallNow = steady_clock::now();
+    // Observers due on the way (the audio mixer feeding the host's sound
+    // device) run at their own time while the guest waits; the guest itself
+    // moves on only at the target, as it would without them.
+    for (Nanos at = sched_.nextObserverTime(); at < target; at = sched_.nextObserverTime()) {
+        if (auto woke = sleepUntil(at)) return std::min(*woke, target);
+        sched_.advanceTo(at);
     }
+    auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
+    if (auto woke = sleepUntil(target)) return std::min(*woke, target);
+    auto wallNow = steady_clock::now();
     // The wall clock stands at or past the target (the sleep ended, or the
     // host held the machine up): input that reached the host meanwhile is
     // handled before virtual time moves past the instant it arrived.
@@ -331,6 +354,23 @@ Nanos Machine::paceRealtime(Nanos target) {
         anchorWall_ = wallNow;
     }
     return target;
+}
+
+// Sleeps until the wall clock reaches virtual time `t`, but wakes early for
+// posted work (a key, a byte from a host device): then the virtual time the
+// wall clock stands at, so the work is handled in time.
+std::optional<Nanos> Machine::sleepUntil(Nanos t) {
+    using namespace std::chrono;
+    auto wallAt = anchorWall_ + nanoseconds(t - anchorVirtual_);
+    if (wallAt <= steady_clock::now()) return std::nullopt;
+    std::unique_lock lk(postMx_);
+    pacing_ = true;
+    bool woken = postCv_.wait_until(lk, wallAt, [this] { return postedPending_.load(); });
+    pacing_ = false;
+    progress_.fetch_add(1, std::memory_order_relaxed);
+    if (!woken) return std::nullopt;
+    auto woke = duration_cast<nanoseconds>(steady_clock::now() - anchorWall_).count();
+    return anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
 }
 
 void Machine::checkpoint() {

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -119,7 +120,16 @@ public:
     // changed since, so the clock jumps to the next device event, bounded by
     // the slice end, the time limit and, in realtime mode, the wall clock.
     // Ignored inside hardware interrupt routines.
+    //
+    // A loop may hold other calls besides the polls: after a call that found
+    // something (pollFound), the program may be about to ask it again and
+    // get more (a touch's end, timed by the service), so no jump is made
+    // until that same call (the same interrupt or far call with the same AX)
+    // has come back empty, or a device event has run since a jump was first
+    // held back for it (a program that no longer asks).
     void idlePoll();
+    // A poll inside a service that found something (GetPoint took a point).
+    void pollFound();
     // Whether empty polls may jump the clock (the default). Off, every poll
     // costs its yields, as the same loop would on a PC: a reference to
     // compare the jumps against.
@@ -159,6 +169,9 @@ public:
     // handler can restore its terminal first. Sleeping to pace realtime mode
     // is not a stall.
     static constexpr int kStalledExitCode = 252;
+    // The guest thread is busy on the host's behalf (an output waiting for
+    // its reader): not a stall. Callable from any thread.
+    void keepAlive() { progress_.fetch_add(1, std::memory_order_relaxed); }
     static constexpr std::chrono::milliseconds kDefaultStallLimit{10000};
     using StallHandler = std::function<void(const std::string& message)>;
     void setStallLimit(std::chrono::milliseconds limit) { stallLimit_ = limit; }
@@ -208,7 +221,7 @@ private:
     }
     void noteActivity() { ++activity_; }
     void endPass(uint64_t activityBefore);
-    void emptyPoll();
+    void emptyPoll(uint64_t site);
     void idleJump();
     void batchTimerTicks();
     void advance(Nanos target);
@@ -219,6 +232,7 @@ private:
     // Waits for the wall clock to reach `target`; returns the virtual time
     // actually reached (earlier when posted work woke it).
     Nanos paceRealtime(Nanos target);
+    std::optional<Nanos> sleepUntil(Nanos t);
     void callRoutine(FarPtr at, Regs& r, const char* how, int n);
 
     Memory mem_;
@@ -236,10 +250,18 @@ private:
     // `passDepth_` nests software interrupts and far calls; the outermost
     // one is a pass, empty when something inside it reported an empty poll
     // (`passPolled_`) and nothing else happened. The machine is armed after
-    // an empty poll while `activity_` still reads `armedAt_`.
+    // an empty poll while `activity_` still reads `armedAt_`. A pass is
+    // known by its site (the interrupt or far call and AX); after one that
+    // found something (`passFound_`) the machine awaits that site's next
+    // empty poll (`awaited_`) before it jumps, unless a device event has run
+    // since a jump was refused for it (`awaitRefusedAt_`).
     uint64_t activity_ = 0;
     int passDepth_ = 0;
+    uint64_t passSite_ = 0;
     bool passPolled_ = false;
+    bool passFound_ = false;
+    std::optional<uint64_t> awaited_;
+    std::optional<uint64_t> awaitRefusedAt_;
     bool idleArmed_ = false;
     bool idleJumps_ = true;
     uint64_t armedAt_ = 0;

@@ -286,6 +286,32 @@ TEST(Machine, PostedWorkRunsOnTheGuestSideAtTheNextYield) {
 namespace vt {
 namespace {
 
+// In realtime a guest waiting for its next event lets the observers on the
+// way (the mixer feeding the host's sound device) run at their own time,
+// not in a burst when the guest's event comes.
+TEST(Machine, RealtimeObserversRunOnTimeWhileTheGuestWaits) {
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    Machine m;
+    m.setClockMode(ClockMode::Realtime);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point observed{}, eventAt{};
+    Timer observer(m.clock(), [&] { observed = Clock::now(); }, EventKind::Observer);
+    observer.arm(50 * kMillisecond);
+    bool event = false;
+    m.clock().at(500 * kMillisecond, [&] {
+        event = true;
+        eventAt = Clock::now();
+    });
+    m.startGuest([&] {
+        while (!event) m.idle();
+    });
+    m.runFor(kSecond);
+    ASSERT_TRUE(event);
+    EXPECT_GE(observed - start, milliseconds(50));
+    EXPECT_GE(eventAt - observed, milliseconds(250)) << "the observer waited for the guest's event";
+}
+
 TEST(Machine, RealtimeSleepWakesForPostedWork) {
     Machine m;
     m.setClockMode(ClockMode::Realtime);
@@ -444,6 +470,74 @@ TEST(IdlePolls, NestedCallsMakeOnePassThatIsEmptyOnlyWhenNothingElseHappened) {
     q.m.idlePoll();  // the program reads the tick itself: a pass of its own
     q.m.idlePoll();
     EXPECT_TRUE(q.eventRan);
+}
+
+// The audio mixer's block event is an observer: a jump goes past it to the
+// device event, as it would without it, and it still runs on the way.
+TEST(IdlePolls, AJumpPassesOverObservers) {
+    PollingMachine p;
+    int blocks = 0;
+    Timer* self = nullptr;
+    Timer block(
+        p.m.clock(),
+        [&] {
+            ++blocks;
+            self->armAfter(5 * kMillisecond);
+        },
+        EventKind::Observer);
+    self = &block;
+    block.armAfter(5 * kMillisecond);
+    p.poll();
+    p.poll();
+    EXPECT_EQ(p.m.now(), PollingMachine::kEventAt);
+    EXPECT_EQ(blocks, 10);
+}
+
+// A loop that took a point (GetPoint found one), then checked for a key and
+// read the tick: it has not asked for the next point yet, which may be the
+// touch's end after the driver's wait, so nothing jumps until GetPoint
+// comes back empty. A program that no longer asks jumps again once a device
+// event has run.
+TEST(IdlePolls, AfterAPollFoundSomethingNothingJumpsUntilItComesBackEmpty) {
+    PollingMachine p;
+    constexpr FarPtr kGetPoint{0xF000, 0x58};
+    bool found = true;
+    p.m.registerRoutine(kGetPoint, [&](Regs&) {
+        if (found)
+            p.m.pollFound();
+        else
+            p.m.idlePoll();
+    });
+    p.m.setVector(0x65, kGetPoint);
+    auto getPoint = [&] {
+        Regs r;
+        r.ax = 8;
+        p.m.intr(0x65, r);
+    };
+    getPoint();
+    p.poll();
+    p.m.idlePoll();
+    p.poll();
+    EXPECT_FALSE(p.eventRan) << "GetPoint has not been asked again";
+    found = false;
+    getPoint();
+    EXPECT_TRUE(p.eventRan) << "the whole loop found nothing";
+
+    found = true;
+    getPoint();
+    const Nanos start = p.m.now();
+    bool soonRan = false, laterRan = false;
+    p.m.clock().at(start + kMillisecond, [&] { soonRan = true; });
+    p.m.clock().at(start + kSecond, [&] { laterRan = true; });
+    int passes = 0;
+    while (!laterRan && passes < 100000) {
+        p.poll();
+        p.m.idlePoll();
+        ++passes;
+    }
+    EXPECT_TRUE(soonRan && laterRan);
+    EXPECT_GT(passes, 100) << "polled its way to the first device event";
+    EXPECT_LT(passes, 1500) << "then jumped";
 }
 
 // On the guest thread a program that only polls reaches each slice end and

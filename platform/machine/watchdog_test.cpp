@@ -46,16 +46,18 @@ TEST(WatchdogDeathTest, TheHandlerHearsOfItFirst) {
 
 // Yield points keep the watchdog quiet however long the guest runs in host
 // time, and so does sleeping to follow the wall clock: the guest finishes
-// and the process ends normally.
+// and the process ends normally. The stall limit leaves a loaded host 400 ms
+// to give the guest thread the processor between two yield points; the
+// sleep is well over two stall limits.
 TEST(WatchdogDeathTest, YieldPointsAndRealtimeSleepsAreProgress) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Machine m;
-            m.setStallLimit(50ms);
+            m.setStallLimit(400ms);
             m.setClockMode(ClockMode::Realtime);
             m.startGuest([&] {
-                m.delay(200 * kMillisecond);  // one sleep of four stall limits
+                m.delay(900 * kMillisecond);  // one sleep of over two stall limits
                 for (int i = 0; i < 1000; ++i) m.yield();
             });
             while (m.runFor(kSecond)) {

@@ -23,6 +23,7 @@ Pc::Pc(const MachineProfile& profile)
       dos_(machine_, profile_) {
     machine_.setProcessor(profile_.cpu);
     bios_.install();
+    dos_.setTeletypeCount([this] { return bios_.teletypes(); });
     if (error_ = dos_.install(); !error_.empty()) return;
     simOptions_ = std::as_const(profile_).module<SimOptions>();
     if (error_ = plugComPorts(); !error_.empty()) return;

@@ -4,8 +4,23 @@
 
 namespace vt::vtshow {
 
-void FatalErrors::fileError(const std::string& name, uint8_t error) {
-    end(name + (error == kFileNotFound ? ": file not found." : ": disk read error."), error);
+void FatalErrors::fileError(const std::string& name, uint8_t error, bool onNewLine) {
+    const char* text = "disk read error.";
+    switch (error) {
+        case kFileNotFound: text = "file not found."; break;
+        case kPathNotFound: text = "path not found."; break;
+        case kTooManyOpenFiles: text = "too many open files."; break;
+        case kFileAccessDenied: text = "file access denied."; break;
+        default: break;
+    }
+    end(std::string(onNewLine ? "\r\n" : "") + name + ": " + text, error);
+}
+
+void FatalErrors::dosFileError(const std::string& name, bool onNewLine) {
+    const uint16_t dosError = dos_.lastError();
+    const bool named = dosError == kFileNotFound || dosError == kPathNotFound || dosError == kTooManyOpenFiles ||
+                       dosError == kFileAccessDenied;
+    fileError(name, named ? uint8_t(dosError) : kDiskReadError, onNewLine);
 }
 
 void FatalErrors::outOfMemory() { end("Not enough memory.", kHeapOverflow); }

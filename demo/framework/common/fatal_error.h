@@ -22,6 +22,8 @@ namespace vt::vtshow {
 // Run-time error numbers (also the exit codes).
 inline constexpr uint8_t kFileNotFound = 2;
 inline constexpr uint8_t kPathNotFound = 3;
+inline constexpr uint8_t kTooManyOpenFiles = 4;
+inline constexpr uint8_t kFileAccessDenied = 5;
 inline constexpr uint8_t kDiskReadError = 100;
 inline constexpr uint8_t kInvalidNumeric = 106;
 inline constexpr uint8_t kHeapOverflow = 203;
@@ -39,10 +41,16 @@ public:
     // Runs the scopes' cleanups, innermost first, and forgets them.
     void runScopeCleanups();
 
-    // "NAME: file not found." (kFileNotFound) when it cannot be opened,
-    // "NAME: disk read error." (kDiskReadError) when a read fails or comes
-    // short.
-    [[noreturn]] void fileError(const std::string& name, uint8_t error);
+    // "NAME: " and the error's text: "file not found." (kFileNotFound),
+    // "path not found.", "too many open files.", "file access denied." (a
+    // directory, a file DOS will not open), "disk read error."
+    // (kDiskReadError, a read that fails or comes short). `onNewLine` when
+    // the program has begun a line without ending it: the message takes a
+    // line of its own.
+    [[noreturn]] void fileError(const std::string& name, uint8_t error, bool onNewLine = false);
+    // The file could not be opened or read: the error DOS gave (the last
+    // failed call) as the run-time error, a read error for any other.
+    [[noreturn]] void dosFileError(const std::string& name, bool onNewLine = false);
     // "Not enough memory." (kHeapOverflow).
     [[noreturn]] void outOfMemory();
     // Any other: `line`, then exit code `exitCode`.

@@ -33,7 +33,7 @@ void ImageSets::LoadImageSet(const std::string& fileName, int set) {
     Set& s = sets_[size_t(set - 1)];
     freeSet(s);
     auto handle = dos_.openForReading(fileName);
-    if (!handle) fatal_.fileError(fileName, kFileNotFound);
+    if (!handle) fatal_.dosFileError(fileName);
     // The count byte, then each block's header, are read into a small heap
     // buffer first; a short read or a count outside 1-100 ends the program.
     FarPtr head = allocate(kBlockHeaderBytes);

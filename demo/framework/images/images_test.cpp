@@ -78,6 +78,17 @@ struct Vtshow {
         writeFile(name, bytes);
     }
 
+    void makeDirectory(const std::string& name) {
+        Regs r;
+        r.ax = 0x3900;
+        r.ds = p.data.seg;
+        r.dx = p.data.off;
+        m.mem().write(p.data, std::vector<uint8_t>(name.begin(), name.end()));
+        m.mem().wr8(p.data + uint16_t(name.size()), 0);
+        m.intr(0x21, r);
+        ASSERT_FALSE(r.cf());
+    }
+
     // A file written through DOS, as the program would.
     void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         auto buffer = p.heap.alloc(uint32_t(bytes.size()));
@@ -296,6 +307,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "C:\\NONE.IMG: file not found."},
         FatalCase{"MissingPicture", [](Vtshow& v) { v.pictures.ShowPicture("C:\\NONE.PIC", 4); }, kFileNotFound,
                   "C:\\NONE.PIC: file not found."},
+        // A directory under the file's name is a file DOS will not open.
+        FatalCase{"DirectoryAsPicture",
+                  [](Vtshow& v) {
+                      v.makeDirectory("C:\\DIR.PIC");
+                      v.pictures.ShowPicture("C:\\DIR.PIC", 4);
+                  },
+                  kFileAccessDenied, "C:\\DIR.PIC: file access denied."},
+        FatalCase{"DirectoryAsImages",
+                  [](Vtshow& v) {
+                      v.makeDirectory("C:\\DIR.IMG");
+                      v.sets.LoadImageSet("C:\\DIR.IMG", 1);
+                  },
+                  kFileAccessDenied, "C:\\DIR.IMG: file access denied."},
+        FatalCase{"PictureInAMissingDirectory", [](Vtshow& v) { v.pictures.ShowPicture("C:\\NONE\\A.PIC", 4); },
+                  kPathNotFound, "C:\\NONE\\A.PIC: path not found."},
         FatalCase{"ShortPicture",
                   [](Vtshow& v) {
                       v.writeFile("C:\\SHORT.PIC", pictureFile(pictureHeader(18, 2), pattern(38400, 1)));

@@ -9,7 +9,7 @@ void Pictures::ShowPicture(const std::string& fileName, int adapterClass) {
     options.stagingHeap = &heap_;
     picture::PictureShow show(g_, dos_, scratch_);
     auto shown = show.showFile(fileName, options);
-    if (!shown) fatal_.fileError(fileName, kFileNotFound);
+    if (!shown) fatal_.dosFileError(fileName);
     if (*shown == picture::ShowResult::TooShort) fatal_.fileError(fileName, kDiskReadError);
 }
 
