@@ -4,12 +4,14 @@
 #include "demo/sections/keyboard/keyboard_section.h"
 #include "demo/sections/output/output_section.h"
 #include "demo/sections/overlay/overlay_section.h"
+#include "demo/sections/showcase/showcase_section.h"
 
 namespace vt::vtshow {
 
 const SectionTable& vtshowSections() {
     static const SectionTable sections = [] {
         SectionTable s{};
+        s[4 - 1] = ShowcaseSection;
         s[7 - 1] = BankingSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = OverlaySection;
