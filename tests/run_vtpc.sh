@@ -8,7 +8,10 @@
 #   --fifo NAME          NAME is a named pipe
 # CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
 #        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes) |
-#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH)
+#        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH) |
+#        --tone WAV_TONE NAME HZ MIN MAX (in the WAV file NAME, on drive C:, a tone of
+#                                         HZ sounds MIN to MAX milliseconds; WAV_TONE is
+#                                         the tests' tool that measures it)
 # "@C@" in ARGS and in --with TEXT stands for the fresh drive C: directory,
 # "@W@" for the work directory; an ARG "@EMPTY@" is an empty argument (CMake
 # drops empty ones).
@@ -26,6 +29,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     --filled) head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
     --fifo) mkfifo "$work/$2"; shift 2 ;;
     --file | --min-size | --same) checks+=("$1" "$2" "$3"); shift 3 ;;
+    --tone) checks+=("$1" "$2" "$3" "$4" "$5" "$6"); shift 6 ;;
     *) checks+=("$1" "$2"); shift 2 ;;
   esac
 done
@@ -49,6 +53,10 @@ while [ $# -gt 0 ]; do
       size=$(stat -c %s "$work/c/$2" 2>/dev/null || echo 0)
       [ "$size" -ge "$3" ] || { echo "$2 has $size bytes, expected at least $3"; fail=1; }; shift 3 ;;
     --same) cmp -s "$work/$2" "$3" || { echo "$2 differs from $3"; fail=1; }; shift 3 ;;
+    --tone)
+      ms=$("$2" "$work/c/$3" "$4") || ms=-1
+      [ "$ms" -ge "$5" ] && [ "$ms" -le "$6" ] ||
+        { echo "$3: $4 Hz sounds $ms ms, expected $5 to $6"; fail=1; }; shift 6 ;;
   esac
 done
 if [ $fail != 0 ]; then

@@ -9,15 +9,14 @@ namespace vt::vtshow::showcase {
 namespace {
 
 constexpr std::array<std::string_view, kListEntries> kEntries{
-    "Abbott, Grace",  "Acme Bakery",    "Baker, Thomas",  "Bell & Sons",     "Brooks, Hannah", "Carter, Lucas",
-    "Corner Deli",    "Dalton, Ruth",   "Daisy Florist",  "Ellis, Martin",   "Evans, Clara",   "Fischer, Anna",
-    "Fox Hardware",   "Garcia, Diego",  "Green Garage",   "Harper, Noah",    "Hill Top Cafe",  "Ingram, Paul",
-    "Iris Tailors",   "Jensen, Karin",  "Jolly Toys",     "Keller, Sam",     "Kim, Soo-jin",   "Lambert, Jean",
-    "Lucky Laundry",  "Moreau, Elise",  "Mill Pond Books", "Nolan, Peter",   "North Cycles",   "Olsen, Erik",
-    "Oak Street Vet", "Patel, Ravi",    "Pine Pharmacy",  "Quinn, Laura",    "Quick Print",    "Rossi, Marco",
-    "Red Door Inn",   "Schmidt, Otto",  "Sunny Salon",    "Turner, Amy",     "Town Pizza",     "Underwood, Tim",
-    "Vance, Olivia",  "Valley Dental",  "Walker, Ben",    "West End Music",  "Young, Chloe",   "Yellow Cab Co",
-    "Zimmer, Lena",
+    "Abbott, Grace", "Acme Bakery", "Baker, Thomas", "Bell & Sons", "Brooks, Hannah", "Carter, Lucas",
+    "Corner Deli", "Daisy Florist", "Dalton, Ruth", "Ellis, Martin", "Evans, Clara", "Fischer, Anna",
+    "Fox Hardware", "Garcia, Diego", "Green Garage", "Harper, Noah", "Hill Top Cafe", "Ingram, Paul",
+    "Iris Tailors", "Jensen, Karin", "Jolly Toys", "Keller, Sam", "Kim, Soo-jin", "Lambert, Jean", "Lucky Laundry",
+    "Mill Pond Books", "Moreau, Elise", "Nolan, Peter", "North Cycles", "Oak Street Vet", "Olsen, Erik",
+    "Patel, Ravi", "Pine Pharmacy", "Quick Print", "Quinn, Laura", "Red Door Inn", "Rossi, Marco", "Schmidt, Otto",
+    "Sunny Salon", "Town Pizza", "Turner, Amy", "Underwood, Tim", "Valley Dental", "Vance, Olivia", "Walker, Ben",
+    "West End Music", "Yellow Cab Co", "Young, Chloe", "Zimmer, Lena",
 };
 
 }  // namespace

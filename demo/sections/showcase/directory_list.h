@@ -1,7 +1,7 @@
 // The showcase's directory: 49 names, people (surname first) and small
-// businesses, in the alphabetical order of their first letters. Each fits
-// a list row: at most kDirectoryNameChars characters of the 8x8 font from
-// x 500 stay on the screen.
+// businesses, in alphabetical order. Each fits a list row: at most
+// kDirectoryNameChars characters of the 8x8 font from x 500 stay on the
+// screen.
 #pragma once
 
 #include <string_view>

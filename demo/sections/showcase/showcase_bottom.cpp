@@ -101,13 +101,17 @@ void Showcase::TimedButton() {
     screen_.Put(kBottomSet, lampImage(timed_), kTimedLampReleasedAt);
 }
 
-// A tone and the number follow the pressure while the button is held.
+// A tone and the number follow the pressure while the button is held. The
+// tone is set again only when the pressure changes, so a steady finger
+// gives a steady tone.
 void Showcase::PressureMeter() {
     fw_.sound.PlayEffect(4);
     screen_.Put(kBottomSet, kPressedImage, kPressurePressedAt, kTouchSlot);
+    int toneZ = -1;
     do {
         if (pressureMeasured_) {
-            fw_.sound.ToneOn(uint16_t(fw_.sound.FmPresent() ? z_ / 2 + 100 : 5 * z_ + 100));
+            if (z_ != toneZ) fw_.sound.ToneOn(uint16_t(fw_.sound.FmPresent() ? z_ / 2 + 100 : 5 * z_ + 100));
+            toneZ = z_;
             const std::string text = std::to_string(z_);
             if (text != pressureText_) {
                 screen_.WritePressure(pressureText_, kPressurePaper);

@@ -264,7 +264,7 @@ TEST(ShowcaseList, ThumbRunsDownTheBar) {
     EXPECT_EQ(ThumbTop({20, 3}), 112);
 }
 
-TEST(ShowcaseList, FortyNineNamesInOrderOfTheirFirstLetters) {
+TEST(ShowcaseList, FortyNineNamesInAlphabeticalOrder) {
     EXPECT_EQ(DirectoryEntry(0), "");
     EXPECT_EQ(DirectoryEntry(kListEntries + 1), "");
     int people = 0;
@@ -273,7 +273,7 @@ TEST(ShowcaseList, FortyNineNamesInOrderOfTheirFirstLetters) {
         ASSERT_FALSE(name.empty()) << n;
         EXPECT_LE(int(name.size()), kDirectoryNameChars) << name;
         if (n > 1) {
-            EXPECT_LE(DirectoryEntry(n - 1)[0], name[0]) << name;
+            EXPECT_LT(DirectoryEntry(n - 1), name);
         }
         EXPECT_TRUE(std::isupper(static_cast<unsigned char>(name[0]))) << name;
         people += name.find(", ") != std::string_view::npos;

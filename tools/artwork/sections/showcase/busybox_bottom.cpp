@@ -48,11 +48,15 @@ Rect zoneOf(uint8_t value) {
     return {};
 }
 
+// Released, lit from the top left; pressed, in the shadow of its rim.
 void goldFace(Canvas& c, const Rect& r, bool pressed) {
-    if (pressed)
-        c.raised(r, kGold, kBrown, kYellow, 2);
-    else
-        c.raised(r, kGold, kYellow, kBrown, 2);
+    if (pressed) {
+        c.raised(r, kGold, kBrown, kGold, 3);
+        c.line(r.left + 1, r.top + 1, r.right - 1, r.top + 1, kBlack);
+        c.line(r.left + 1, r.top + 1, r.left + 1, r.bottom - 1, kBlack);
+    } else {
+        c.raised(r, kGold, kYellow, kBrown, 3);
+    }
 }
 
 }  // namespace
