@@ -4,7 +4,9 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/dos/drive_settings.h"
@@ -40,5 +42,19 @@ private:
     std::string path_;
     bool ok_ = false;
 };
+
+// A session of the kit's shell at its prompt, or false.
+inline bool booted(BenchDrive& drive, Session& session) {
+    return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * kSecond);
+}
+
+// Runs `command` at the prompt to its end: the host seconds it took, or
+// nothing when it did not end with exit code 0 within `limit`.
+inline std::optional<double> timedCommand(Session& session, const std::string& command, Nanos limit) {
+    const auto start = std::chrono::steady_clock::now();
+    session.queueCommand(command);
+    if (!session.runUntilIdle(limit) || session.lastExitCode() != 0) return std::nullopt;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace vt::bench

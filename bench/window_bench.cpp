@@ -1,9 +1,10 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// and with VTSHOW's main menu animating its tiles (goal: under 2%). Needs a
-// display; run under `xvfb-run -a build/bench/vt_bench
-// --benchmark_filter=Window` (counter host_cpu_percent).
+// with VTSHOW's main menu animating its tiles and with its touch-zone
+// showcase waiting for a touch (goal: under 2% each). Needs a display; run
+// under `xvfb-run -a build/bench/vt_bench --benchmark_filter=Window`
+// (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,9 +22,11 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the window at its prompt, lets `start` put something on the screen,
-// waits `settle` for it to show, then measures the host CPU over `measured`.
-void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+// Runs the window at its prompt, lets `start` put something on the screen
+// (it may run the window for a while with the function it is given), waits
+// `settle` for it to show, then measures the host CPU over `measured`.
+using RunWindow = std::function<void(std::chrono::milliseconds)>;
+void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&, const RunWindow&)>& start,
                        std::chrono::seconds settle, std::chrono::seconds measured) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
@@ -46,12 +49,12 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
         state.SkipWithError(why.c_str());
         return;
     }
-    start(session);
     using Clock = std::chrono::steady_clock;
-    auto turnsFor = [&](std::chrono::seconds d) {
+    const RunWindow turnsFor = [&](std::chrono::milliseconds d) {
         for (auto end = Clock::now() + d; Clock::now() < end;)
             window.turn(Clock::now() + std::chrono::milliseconds(20));
     };
+    start(session, turnsFor);
     turnsFor(settle);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -69,7 +72,7 @@ void WindowIdleHostCpu(benchmark::State& state) {
     const uint16_t mode = uint16_t(state.range(0));
     measureIdleWindow(
         state,
-        [mode](vt::Session& session) {
+        [mode](vt::Session& session, const RunWindow&) {
             auto& m = session.pc().machine();
             m.post([&m, mode] {
                 vt::Regs r;
@@ -84,9 +87,30 @@ BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->It
 // VTSHOW's main menu, its tiles animating.
 void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
-        std::chrono::seconds(10));
+        state, [](vt::Session& session, const RunWindow&) { session.queueCommand("VTSHOW -x"); },
+        std::chrono::seconds(3), std::chrono::seconds(10));
 }
 BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's touch-zone showcase (its menu tile touched), waiting for a touch.
+void VtshowShowcaseIdleWindowHostCpu(benchmark::State& state) {
+    measureIdleWindow(
+        state,
+        [&state](vt::Session& session, const RunWindow& run) {
+            session.queueCommand("VTSHOW -t");
+            run(std::chrono::seconds(4));
+            session.fingerDown(556.5 / 640, 100.5 / 480);
+            run(std::chrono::milliseconds(200));
+            session.fingerUp();
+            run(std::chrono::seconds(2));
+            // Its QUIT button's red where the menu has none.
+            vt::VideoFrame f;
+            session.frame(f);
+            if (f.width != 640 || f.at(600, 470) != vt::VideoFrame::rgba(0xEB, 0x41, 0x38))
+                state.SkipWithError("the showcase did not show");
+        },
+        std::chrono::seconds(3), std::chrono::seconds(10));
+}
+BENCHMARK(VtshowShowcaseIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

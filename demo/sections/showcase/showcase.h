@@ -30,9 +30,9 @@ enum Slot : int {
     kButtonASlot = 7,
     kButtonBSlot = 8,
     kRadioSlot = 9,
-    kKnobSlot = 10,
-    kMarkerSlot = 11,
-    kThumbSlot = 12,
+    kKnobSlot = ShowcaseScreen::kKnobSlot,
+    kMarkerSlot = ShowcaseScreen::kMarkerSlot,
+    kThumbSlot = ShowcaseScreen::kThumbSlot,
 };
 
 // What the last poll saw.
@@ -89,7 +89,8 @@ private:
     void Pad();
     void Arrow(int arrow);
     void DialControl(int k);
-    void DrawDial(int k, bool erase);
+    // Dial 1 clicks into each new detent its needle is drawn on.
+    void ClickDetent();
 
     void BottomButton();
     void BottomMomentary();

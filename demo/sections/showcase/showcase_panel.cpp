@@ -171,6 +171,7 @@ void Showcase::Arrow(int arrow) {
 // itself turns nothing.
 void Showcase::DialControl(int k) {
     const Dial& dial = kDials[size_t(k)];
+    double& angle = dials_[size_t(k)];
     if (InDeadCentre(x_ - dial.centre.x, y_ - dial.centre.y)) return;
     double from = TouchAngle(x_ - dial.centre.x, y_ - dial.centre.y);
     int x = x_, y = y_;
@@ -179,26 +180,19 @@ void Showcase::DialControl(int k) {
         if (x_ == x && y_ == y) continue;
         x = x_, y = y_;
         const double to = TouchAngle(x - dial.centre.x, y - dial.centre.y);
-        DrawDial(k, true);
-        dials_[size_t(k)] = TurnDial(dial, dials_[size_t(k)], from, to);
+        screen_.DrawDial(k, angle, true);
+        angle = TurnDial(dial, angle, from, to);
         from = to;
-        DrawDial(k, false);
+        screen_.DrawDial(k, angle, false);
+        if (k == 0) ClickDetent();
     }
 }
 
-// Dial 1 stands on its detents and clicks into each new one.
-void Showcase::DrawDial(int k, bool erase) {
-    const Dial& dial = kDials[size_t(k)];
-    if (k != 0) {
-        screen_.DrawNeedle(dial, dials_[size_t(k)], erase);
-        return;
-    }
+void Showcase::ClickDetent() {
     const int step = DetentStep(dials_[0]);
-    screen_.DrawNeedle(dial, DetentAngle(erase ? dial1Step_ : step), erase);
-    if (!erase && step != dial1Step_) {
-        fw_.sound.PlayEffect(1);
-        dial1Step_ = step;
-    }
+    if (step == dial1Step_) return;
+    fw_.sound.PlayEffect(1);
+    dial1Step_ = step;
 }
 
 }  // namespace vt::vtshow::showcase

@@ -13,17 +13,24 @@ constexpr int kCompanyNameColour = 15;
 
 }  // namespace
 
-void ShowcaseScreen::ShowPictureAndImages() {
+void ShowcaseScreen::DrawScreen(const ScreenState& state) {
     fw_.ShowPicture(kPictureFile);
     for (int set = kShapeSet; set <= kBottomSet; ++set) fw_.LoadImageSet(kImageFiles[set - 1], set);
+    if (!state.pressureMeter) Put(kBottomSet, kNoPressureImage, kPressurePressedAt);
+    Put(kPanelSet, kKnobImage, {kKnobX, state.knobTop}, kKnobSlot);
+    PutMarker(state.marker, kMarkerSlot);
+    WriteCompanyName(state.companyName);
+    for (int k = 0; k < int(kDials.size()); ++k) DrawDial(k, state.dials[size_t(k)], false);
+    DrawList(state.list, 0, kThumbSlot);
 }
 
-void ShowcaseScreen::DrawNeedle(const Dial& dial, double angle, bool erase) {
+void ShowcaseScreen::DrawDial(int k, double angle, bool erase) {
+    const Dial& dial = kDials[size_t(k)];
     graphics::Graph& g = fw_.graph;
     const int colour = g.getColor();
     g.setLineStyle(graphics::SolidLn, 0, graphics::kThickWidth);
     g.setColor(erase ? dial.face : dial.colour);
-    const Line l = Needle(dial, angle);
+    const Line l = Needle(dial, k == 0 ? DetentAngle(DetentStep(angle)) : angle);
     g.line(l.x1, l.y1, l.x2, l.y2);
     g.setLineStyle(graphics::SolidLn, 0, graphics::kNormWidth);
     g.setColor(colour);

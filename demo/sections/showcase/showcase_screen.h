@@ -13,20 +13,34 @@
 
 namespace vt::vtshow::showcase {
 
+// What the screen shows besides the picture: the controls the section
+// draws, as they stand.
+struct ScreenState {
+    bool pressureMeter = false;  // or its button covered
+    int knobTop = kKnobBottom;
+    At marker = kMarkerStart;
+    std::array<double, 3> dials{kDials[0].start, kDials[1].start, kDials[2].start};
+    ListView list;
+    std::string companyName;
+};
+
 class ShowcaseScreen {
 public:
     explicit ShowcaseScreen(Framework& fw) : fw_(fw) {}
 
-    // BUSYBOX.PIC, with BB1.IMG to BB4.IMG in image sets 1 to 4.
-    void ShowPictureAndImages();
+    // The whole screen: BUSYBOX.PIC, BB1.IMG to BB4.IMG loaded into image
+    // sets 1 to 4, and the controls as `state` has them (the knob, the
+    // marker and the list's thumb in their slots).
+    void DrawScreen(const ScreenState& state);
 
     // Image `image` of `set` at `at`; with `slot` 1-20 what it covers is
     // saved there first.
     void Put(int set, int image, At at, int slot = 0) { fw_.images.PutSetImage(at.x, at.y, set, image, slot); }
     void Restore(int slot) { fw_.images.RestoreBackground(slot); }
 
-    // A dial's needle at `angle`: in its colour, or in its face's to erase it.
-    void DrawNeedle(const Dial& dial, double angle, bool erase);
+    // Dial k's needle (0-2) for its angle (dial 1 on its detent): in its
+    // colour, or in its face's to erase it.
+    void DrawDial(int k, double angle, bool erase);
     // The number on the six-digit display.
     void ShowNumber(uint32_t number);
     // The marker at `at` in slot `slot`, and its two guide lines.
@@ -38,6 +52,8 @@ public:
     // blank): when the view scrolled, those entries are written over in
     // the list's white first.
     void DrawList(const ListView& view, int shownFirst, int thumbSlot);
+    // The slots the screen's lasting images keep their backgrounds in.
+    static constexpr int kKnobSlot = 10, kMarkerSlot = 11, kThumbSlot = 12;
     // The pressure meter's number: `text` in `colour`.
     void WritePressure(const std::string& text, int colour);
     // The company name under the dials.

@@ -24,15 +24,16 @@ Showcase::Showcase(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows),
 bool Showcase::SetUp() {
     scope_.SetUpTouch({.slot = kSlotVga16, .mode = kSectionMode, .windows = &windows_, .range = kTouchRange});
     if (!scope_.OpenGraphics(kVgaState)) return false;
-    screen_.ShowPictureAndImages();
     uint16_t z = 0;
     pressureMeter_ = fw_.driver.GetPressure(z);
-    if (!pressureMeter_) screen_.Put(kBottomSet, kNoPressureImage, kPressurePressedAt);
-    screen_.Put(kPanelSet, kKnobImage, {kKnobX, knobTop_}, kKnobSlot);
-    screen_.PutMarker(marker_, kMarkerSlot);
-    screen_.WriteCompanyName(fw_.settings.CompanyName);
-    for (int k = 0; k < int(kDials.size()); ++k) DrawDial(k, false);
-    RedrawList();
+    screen_.DrawScreen({.pressureMeter = pressureMeter_,
+                        .knobTop = knobTop_,
+                        .marker = marker_,
+                        .dials = dials_,
+                        .list = list_,
+                        .companyName = fw_.settings.CompanyName});
+    shownList_ = list_;
+    ClickDetent();
     fw_.IdleSince = levelTime_ = fw_.ReadTicks();
     return true;
 }
