@@ -69,22 +69,28 @@ void dialPlate(Canvas& c, int value) { c.raised(rectOf(controlZone(value)), kSil
 
 // ---- Buttons -------------------------------------------------------------------
 
+// The power sign: a ring open at the top and a bar through the opening.
+void powerSign(Canvas& c, int cx, int cy, int ink, int lens) {
+    c.ring(cx, cy, 8, ink);
+    c.ring(cx, cy, 7, ink);
+    c.box(cx - 3, cy - 9, cx + 3, cy - 3, lens);
+    c.box(cx - 1, cy - 11, cx + 1, cy - 1, ink);
+}
+
 void drawButtonA(Canvas& c, bool on) {
     const Rect r = kButtonAFace;
-    if (on) {
+    const Rect lens = inset(r, 5);
+    const int lensColour = on ? kLightGreen : kGreen;
+    if (on)
         c.raised(r, kSlate, kBlack, kWhite, 2);
-        const Rect lens = inset(r, 5);
-        c.box(lens, kLightGreen);
-        c.frame(lens, kGreen);
-        c.line(lens.left + 2, lens.top + 2, lens.right - 2, lens.top + 2, kWhite);
-        c.text((r.left + r.right) / 2, r.top + 17, "ON", DefaultFont, 1, 1, kBlack);
-    } else {
+    else
         c.raised(r, kSilver, kWhite, kSlate, 2);
-        const Rect lens = inset(r, 5);
-        c.box(lens, kGreen);
-        c.frame(lens, kBlack);
-        c.text((r.left + r.right) / 2, r.top + 16, "OFF", DefaultFont, 1, 1, kSilver);
-    }
+    c.box(lens, lensColour);
+    c.frame(lens, on ? kGreen : kBlack);
+    const int d = on ? 1 : 0;
+    powerSign(c, (lens.left + lens.right) / 2 + d, (lens.top + lens.bottom) / 2 + 1 + d, on ? kWhite : kSilver,
+              lensColour);
+    if (on) c.line(lens.left + 2, lens.top + 2, lens.right - 2, lens.top + 2, kWhite);
 }
 
 void drawMomentary(Canvas& c, bool pressed) {
