@@ -232,8 +232,8 @@ void drawTitleBand(Canvas& c) {
     c.line(band.left, band.top, band.right, band.top, kGold);
     c.line(band.left, band.bottom, band.right, band.bottom, kGold);
     c.text(320, 204, "Touch-Zone Showcase", GothicFont, 2, 3, kYellow);
-    caption(c, 96, 210, "drag * slide * turn", kLightCyan);
-    caption(c, 544, 210, "press * hold * choose", kLightCyan);
+    caption(c, 96, 210, "drag \xFA slide \xFA turn", kLightCyan);
+    caption(c, 544, 210, "press \xFA hold \xFA choose", kLightCyan);
 }
 
 }  // namespace vt::artwork::busybox
