@@ -1,17 +1,21 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// with VTSHOW's main menu animating its tiles and with its touch-zone
-// showcase waiting for a touch (goal: under 2% each). Needs a display; run
-// under `xvfb-run -a build/bench/vt_bench --benchmark_filter=Window`
-// (counter host_cpu_percent).
+// with VTSHOW's main menu animating its tiles, with the map quiz blinking
+// a marker after a wrong answer and with the touch-zone showcase waiting for
+// a touch (goal: under 2% each). Needs a display; run under `xvfb-run -a
+// build/bench/vt_bench --benchmark_filter=Window` (counter
+// host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include "bench/bench_drive.h"
+#include "platform/dos/dos_settings.h"
+#include "platform/pc/pc.h"
 #include "platform/frontends/window/window.h"
 
 namespace {
@@ -22,12 +26,11 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the window at its prompt, lets `start` put something on the screen
-// (it may run the window for a while with the function it is given), waits
-// `settle` for it to show, then measures the host CPU over `measured`.
-using RunWindow = std::function<void(std::chrono::milliseconds)>;
-void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&, const RunWindow&)>& start,
-                       std::chrono::seconds settle, std::chrono::seconds measured) {
+// Runs the window at its prompt, lets `start` put something on the screen,
+// waits `settle` for it to show, then measures the host CPU over `measured`.
+void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+                       std::chrono::seconds settle, std::chrono::seconds measured,
+                       const std::function<void(vt::SessionOptions&)>& configure = {}) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
@@ -39,6 +42,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     }
     vt::SessionOptions o = drive.kitSession();
     o.clock = vt::ClockMode::Realtime;
+    if (configure) configure(o);
     vt::Session session(o);
     vt::WindowFrontEnd window(session, {});
     if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
@@ -49,12 +53,12 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
         state.SkipWithError(why.c_str());
         return;
     }
+    start(session);
     using Clock = std::chrono::steady_clock;
-    const RunWindow turnsFor = [&](std::chrono::milliseconds d) {
+    auto turnsFor = [&](std::chrono::seconds d) {
         for (auto end = Clock::now() + d; Clock::now() < end;)
             window.turn(Clock::now() + std::chrono::milliseconds(20));
     };
-    start(session, turnsFor);
     turnsFor(settle);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -72,7 +76,7 @@ void WindowIdleHostCpu(benchmark::State& state) {
     const uint16_t mode = uint16_t(state.range(0));
     measureIdleWindow(
         state,
-        [mode](vt::Session& session, const RunWindow&) {
+        [mode](vt::Session& session) {
             auto& m = session.pc().machine();
             m.post([&m, mode] {
                 vt::Regs r;
@@ -87,25 +91,56 @@ BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->It
 // VTSHOW's main menu, its tiles animating.
 void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state, [](vt::Session& session, const RunWindow&) { session.queueCommand("VTSHOW -x"); },
-        std::chrono::seconds(3), std::chrono::seconds(10));
+        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
+        std::chrono::seconds(10));
 }
 BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The map quiz in Europe, answered wrong: the message, then the asked
+// country's marker blinking thirty times in 1.5 s, nobody touching. On the
+// fixed clock the first question asks for France; Ireland is touched.
+void VtshowMapQuizBlinkWindowHostCpu(benchmark::State& state) {
+    auto tap = [](vt::Session& s, double x, double y) {
+        s.fingerDown(x, y);
+        s.runFor(100 * vt::kMillisecond);
+        s.fingerUp();
+    };
+    measureIdleWindow(
+        state,
+        [&](vt::Session& s) {
+            s.queueCommand("VTSHOW");
+            s.runFor(3 * vt::kSecond);
+            tap(s, 80.5 / 640, 310.5 / 480);
+            s.runFor(2 * vt::kSecond);
+            tap(s, 240.5 / 320, 100.5 / 200);
+            s.runFor(1500 * vt::kMillisecond);
+            tap(s, 63.5 / 320, 44.5 / 200);
+            s.runFor(200 * vt::kMillisecond);
+            const auto& tones = s.pc().machine().speaker().tones();
+            if (std::none_of(tones.begin(), tones.end(), [](const vt::Tone& t) { return t.hz > 29 && t.hz < 31; }))
+                state.SkipWithError("the answer was not wrong: no 30 Hz buzz");
+        },
+        std::chrono::seconds(1), std::chrono::seconds(2), [](vt::SessionOptions& o) {
+            o.profile.module<vt::DosSettings>().startDate = "1994-05-01";
+            o.profile.module<vt::DosSettings>().startTime = "08:30:00";
+        });
+}
+BENCHMARK(VtshowMapQuizBlinkWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // VTSHOW's touch-zone showcase (its menu tile touched), waiting for a touch.
 void VtshowShowcaseIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
         state,
-        [&state](vt::Session& session, const RunWindow& run) {
-            session.queueCommand("VTSHOW -t");
-            run(std::chrono::seconds(4));
-            session.fingerDown(556.5 / 640, 100.5 / 480);
-            run(std::chrono::milliseconds(200));
-            session.fingerUp();
-            run(std::chrono::seconds(2));
-            // Its QUIT button's red where the menu has none.
+        [&state](vt::Session& s) {
+            s.queueCommand("VTSHOW -t");
+            s.runFor(3 * vt::kSecond);
+            s.fingerDown(556.5 / 640, 100.5 / 480);
+            s.runFor(200 * vt::kMillisecond);
+            s.fingerUp();
+            s.runFor(2 * vt::kSecond);
+            // Its QUIT button's red, where the menu has none.
             vt::VideoFrame f;
-            session.frame(f);
+            s.frame(f);
             if (f.width != 640 || f.at(600, 470) != vt::VideoFrame::rgba(0xEB, 0x41, 0x38))
                 state.SkipWithError("the showcase did not show");
         },

@@ -2,6 +2,7 @@
 
 #include "demo/sections/banking/banking_section.h"
 #include "demo/sections/keyboard/keyboard_section.h"
+#include "demo/sections/maps/map_quiz_section.h"
 #include "demo/sections/output/output_section.h"
 #include "demo/sections/overlay/overlay_section.h"
 #include "demo/sections/showcase/showcase_section.h"
@@ -13,6 +14,7 @@ const SectionTable& vtshowSections() {
         SectionTable s{};
         s[4 - 1] = ShowcaseSection;
         s[7 - 1] = BankingSection;
+        s[9 - 1] = MapQuizSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = OverlaySection;
         s[16 - 1] = OutputSection;

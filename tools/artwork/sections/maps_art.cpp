@@ -1,0 +1,447 @@
+// The map quiz's artwork, 320x200 in 256 colours: the map menu (both maps
+// side by side under a dark title strip), the United States and Europe
+// (each item filled in a colour of its own from the outlines of
+// map_outlines.h, the normal markers in place, a quit button), the score
+// screen and MAPOVLY.IMG (markers 1-10, lit markers 11-20, right counts
+// 21-31, wrong counts 32-42). Every map is checked against the section's
+// item tables as it is drawn (map_layout_check.h): a problem stops the
+// build.
+#include <algorithm>
+#include <cstdint>
+#include <array>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "demo/sections/maps/map_items.h"
+#include "tools/artwork/art_table.h"
+#include "tools/artwork/sections/map_layout_check.h"
+#include "tools/artwork/sections/map_outlines.h"
+
+namespace vt::artwork::maps_art {
+
+using namespace graphics;
+using vtshow::maps::kEuropeMap;
+using vtshow::maps::kMarkerSizes;
+using vtshow::maps::kUsaMap;
+using vtshow::maps::MapZone;
+using vtshow::maps::QuizMap;
+
+namespace {
+
+// Colour numbers. 0, 16 and 125 are the quiz's own: the text strips it
+// erases, its question and message text, the map menu's title.
+enum : int {
+    kStrip = 0,
+    kSea = 1,
+    kGraticule = 2,
+    kShore = 3,
+    kLand = 4,
+    kEdge = 5,         // outlines of boxes and frames
+    kFrame = 6,        // the insets' frames
+    kLeader = 7,       // callout leader lines
+    kMarkerEdge = 8,
+    kMarkerRed = 9,
+    kMarkerRedLight = 10,
+    kMarkerLit = 11,
+    kMarkerLitLight = 12,
+    kText = 16,
+    kButtonFace = 17,
+    kButtonLight = 18,
+    kButtonDark = 19,
+    kCard = 20,        // the menu's and the score's panels
+    kCardLight = 21,
+    kCardDark = 22,
+    kRight = 23,       // the score's greens and reds
+    kRightLight = 24,
+    kWrong = 25,
+    kWrongLight = 26,
+    kDim = 27,         // an unlit dot of the score
+    kGold = 28,
+    kUsaFirst = 32,    // item k of the United States: 31 + k
+    kEuropeFirst = 96, // item k of Europe: 95 + k
+    kTitle = 125,
+    kSkyFirst = 128,   // a background gradient, 64 steps
+    kSkySteps = 64,
+};
+
+struct Rgb {
+    int r, g, b;  // 0-63
+};
+
+// The fixed colours; the items' colours are chosen per map so that
+// neighbours differ (itemColours).
+void setColours(Graph& g) {
+    for (int i = 0; i < 256; ++i) g.setRgbPalette(i, 0, 0, 0);
+    const std::array<std::pair<int, Rgb>, 27> fixed{{
+        {kStrip, {3, 5, 14}},         {kSea, {12, 24, 42}},         {kGraticule, {16, 29, 46}},
+        {kShore, {20, 35, 52}},       {kLand, {44, 42, 36}},        {kEdge, {6, 8, 14}},
+        {kFrame, {40, 46, 56}},       {kLeader, {50, 52, 56}},      {kMarkerEdge, {4, 4, 8}},
+        {kMarkerRed, {54, 8, 8}},     {kMarkerRedLight, {63, 36, 30}}, {kMarkerLit, {63, 54, 6}},
+        {kMarkerLitLight, {63, 63, 44}}, {kText, {63, 63, 63}},     {kButtonFace, {46, 12, 12}},
+        {kButtonLight, {60, 30, 28}}, {kButtonDark, {24, 4, 4}},    {kCard, {8, 14, 28}},
+        {kCardLight, {24, 34, 52}},   {kCardDark, {2, 4, 10}},      {kRight, {12, 44, 16}},
+        {kRightLight, {36, 60, 36}},  {kWrong, {50, 10, 10}},       {kWrongLight, {63, 34, 30}},
+        {kDim, {14, 18, 26}},         {kGold, {63, 52, 16}},        {kTitle, {63, 52, 16}},
+    }};
+    for (const auto& [i, c] : fixed) g.setRgbPalette(i, c.r, c.g, c.b);
+    // Night blue at the top to a deep teal at the bottom.
+    for (int i = 0; i < kSkySteps; ++i)
+        g.setRgbPalette(kSkyFirst + i, 3 + i * 5 / kSkySteps, 6 + i * 14 / kSkySteps, 16 + i * 16 / kSkySteps);
+}
+
+// The pastel colours of a political map.
+constexpr std::array<Rgb, 7> kPastels{{
+    {60, 50, 32}, {42, 55, 38}, {58, 42, 42}, {44, 47, 60}, {60, 58, 38}, {52, 44, 58}, {40, 56, 55},
+}};
+
+// ---- The maps as drawn from their outlines --------------------------------
+
+struct Outlines {
+    const QuizMap& map;
+    int firstColour;
+    std::span<const int16_t> points;
+    std::span<const OutlineRing> rings;
+    std::span<const int16_t> graticulePoints;
+    std::span<const OutlineLine> graticule;
+    std::span<const Callout> callouts;
+};
+
+const Outlines& usaOutlines() {
+    static const Outlines o{kUsaMap, kUsaFirst, kUsaPoints, kUsaRings, kUsaGraticulePoints, kUsaGraticule, kUsaCallouts};
+    return o;
+}
+
+const Outlines& europeOutlines() {
+    static const Outlines o{kEuropeMap, kEuropeFirst, kEuropePoints, kEuropeRings, kEuropeGraticulePoints,
+                            kEuropeGraticule, {}};
+    return o;
+}
+
+// Map pixels to screen pixels: the map's row `top` at row y, scaled by
+// num/den and moved right by x; the default is the map itself.
+struct Placement {
+    int x = 0, y = 0, num = 1, den = 1, top = 0;
+    Point at(int px, int py) const { return {x + (px * num + den / 2) / den, y + ((py - top) * num + den / 2) / den}; }
+};
+
+// The map's panel: the question strip above, the message strip below.
+constexpr Rect kPanel{0, 16, 319, 175};
+
+// The insets of the United States: their frames are the items' zones.
+constexpr std::array<int, 2> kUsaInsets{4, 5};  // Hawaii, Alaska
+
+Rect zoneRect(const MapZone& z) { return {z.x1, z.y1, z.x2, z.y2}; }
+
+void fillRing(Graph& g, std::span<const int16_t> points, const OutlineRing& ring, const Placement& at, int colour) {
+    std::vector<Point> poly;
+    for (int i = 0; i < ring.count; ++i) {
+        const size_t p = 2 * (size_t(ring.first) + size_t(i));
+        poly.push_back(at.at(points[p], points[p + 1]));
+    }
+    poly.push_back(poly.front());
+    g.setFillStyle(SolidFill, colour);
+    g.setColor(colour);
+    g.fillPoly(poly);
+}
+
+// The screen's colour numbers, read from video memory (mode 13h).
+MapPixels readScreen(ArtScreen& s) {
+    MapPixels p;
+    p.colour = s.guest.mem().read(FarPtr(0xA000, 0), 320 * 200);
+    return p;
+}
+
+void writeScreen(ArtScreen& s, const MapPixels& p) { s.guest.mem().write(FarPtr(0xA000, 0), p.colour); }
+
+bool isSea(int c) { return c == kSea || c == kGraticule; }
+bool isGround(int c) { return c == kLand || (c >= kUsaFirst && c < kTitle); }
+
+// Sea pixels beside land turn to a lighter shore, inside `area`.
+void drawShore(ArtScreen& s, const Rect& area) {
+    const MapPixels before = readScreen(s);
+    MapPixels after = before;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x) {
+            if (!isSea(before.at(x, y))) continue;
+            bool beside = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= area.left && nx <= area.right && ny >= area.top && ny <= area.bottom && isGround(before.at(nx, ny)))
+                    beside = true;
+            }
+            if (beside) after.colour[size_t(y * 320 + x)] = kShore;
+        }
+    writeScreen(s, after);
+}
+
+// Sea, graticule, the land that is no item and the items, at `at`.
+void drawMapBody(ArtScreen& s, const Outlines& o, const Placement& at) {
+    Graph& g = s.graph;
+    for (const OutlineLine& line : o.graticule) {
+        g.setColor(kGraticule);
+        for (int i = 0; i + 1 < line.count; ++i) {
+            const size_t p = 2 * (size_t(line.first) + size_t(i));
+            const Point a = at.at(o.graticulePoints[p], o.graticulePoints[p + 1]);
+            const Point b = at.at(o.graticulePoints[p + 2], o.graticulePoints[p + 3]);
+            g.line(a.x, a.y, b.x, b.y);
+        }
+    }
+    for (const OutlineRing& ring : o.rings)
+        if (ring.item == 0) fillRing(g, o.points, ring, at, kLand);
+    for (const OutlineRing& ring : o.rings)
+        if (ring.item != 0) fillRing(g, o.points, ring, at, o.firstColour + ring.item - 1);
+}
+
+// The callouts' leaders, under the land so that they end at the coast.
+void drawLeaders(Canvas& c, const Outlines& o) {
+    for (const Callout& k : o.callouts) c.line(k.fromX, k.fromY, k.toX, k.toY, kLeader);
+}
+
+// The callouts' boxes, each in its item's colour with an outline.
+void drawCallouts(Canvas& c, const Outlines& o) {
+    for (const Callout& k : o.callouts) {
+        c.box(Rect{k.x1, k.y1, k.x2, k.y2}, o.firstColour + k.item - 1);
+        c.frame(Rect{k.x1, k.y1, k.x2, k.y2}, kEdge);
+    }
+}
+
+// The items' colours: from kPastels, neighbours (items whose pixels touch
+// on the map as drawn) never alike, most-connected items chosen first.
+void itemColours(ArtScreen& s, const Outlines& o) {
+    const int n = int(o.map.items.size());
+    s.graph.clearDevice();
+    drawMapBody(s, o, {});
+    const MapPixels p = readScreen(s);
+    std::vector<std::set<int>> next(size_t(n) + 1);
+    const auto item = [&](int c) { return c >= o.firstColour && c < o.firstColour + n ? c - o.firstColour + 1 : 0; };
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const int a = item(p.at(x, y));
+            if (!a) continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {-1, 1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || nx >= 320 || ny >= 200) continue;
+                const int b = item(p.at(nx, ny));
+                if (b && b != a) {
+                    next[size_t(a)].insert(b);
+                    next[size_t(b)].insert(a);
+                }
+            }
+        }
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) order[size_t(k)] = k + 1;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return next[size_t(a)].size() > next[size_t(b)].size(); });
+    std::vector<int> chosen(size_t(n) + 1, -1);
+    std::array<int, kPastels.size()> used{};
+    for (int k : order) {
+        // The least used colour no neighbour has (the first, when all have one).
+        int pick = 0, fewest = INT32_MAX;
+        for (int c = 0; c < int(kPastels.size()); ++c) {
+            const bool taken = std::any_of(next[size_t(k)].begin(), next[size_t(k)].end(),
+                                           [&](int j) { return chosen[size_t(j)] == c; });
+            if (!taken && used[size_t(c)] < fewest) {
+                pick = c;
+                fewest = used[size_t(c)];
+            }
+        }
+        chosen[size_t(k)] = pick;
+        ++used[size_t(pick)];
+        const Rgb& rgb = kPastels[size_t(pick)];
+        s.graph.setRgbPalette(o.firstColour + k - 1, rgb.r, rgb.g, rgb.b);
+    }
+    s.graph.clearDevice();
+}
+
+// ---- Markers, buttons, counts ---------------------------------------------
+
+// Marker image 1-10, normal or lit, with its top-left pixel at (x, y): a
+// small square badge, a dark rim around a red (lit: golden) face with a
+// bright top-left edge.
+void drawMarker(Canvas& c, int x, int y, int image, bool lit) {
+    const auto size = kMarkerSizes[size_t(image - 1)];
+    const Rect r{x, y, x + size.width - 1, y + size.height - 1};
+    c.box(r, kMarkerEdge);
+    const Rect face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    c.box(face, lit ? kMarkerLit : kMarkerRed);
+    const int light = lit ? kMarkerLitLight : kMarkerRedLight;
+    c.line(face.left, face.top, face.right - (face.width() > 2 ? 1 : 0), face.top, light);
+    if (face.height() > 2) c.line(face.left, face.top, face.left, face.bottom - 1, light);
+}
+
+// The quit button, the same place on both maps: inside both quit zones and
+// above the message lines.
+constexpr Rect kQuitButton{279, 158, 318, 174};
+
+void drawQuitButton(Canvas& c) {
+    c.raised(kQuitButton, kButtonFace, kButtonLight, kButtonDark, 2);
+    c.text((kQuitButton.left + kQuitButton.right) / 2 + 1, kQuitButton.top + 5, "Quit", DefaultFont, 1, 1, kText);
+}
+
+// The score's images: c right answers (a green count over ten dots) and w
+// wrong ones (a red count); the picture frames them.
+constexpr int kRightWidth = 64, kRightHeight = 52, kWrongWidth = 48, kWrongHeight = 34;
+constexpr int kRightX = 76, kRightY = 72, kWrongX = 209, kWrongY = 81;
+
+void drawRightCount(Canvas& c, int x, int y, int count) {
+    const Rect r{x, y, x + kRightWidth - 1, y + kRightHeight - 1};
+    c.sunken(r, kCardDark, kCardLight, kEdge, 1);
+    c.text(x + kRightWidth / 2, y + 4, std::to_string(count), SmallFont, 4, 1, kRightLight, true);
+    for (int i = 0; i < 10; ++i) {
+        const int dx = x + 3 + i * 6, dy = y + kRightHeight - 9;
+        c.box(Rect{dx, dy, dx + 4, dy + 4}, i < count ? kRight : kDim);
+        if (i < count) c.pixel(dx + 1, dy + 1, kRightLight);
+    }
+}
+
+void drawWrongCount(Canvas& c, int x, int y, int count) {
+    const Rect r{x, y, x + kWrongWidth - 1, y + kWrongHeight - 1};
+    c.sunken(r, kCardDark, kCardLight, kEdge, 1);
+    c.text(x + kWrongWidth / 2, y + 2, std::to_string(count), SmallFont, 3, 1, count ? kWrongLight : kDim, true);
+}
+
+// ---- Backgrounds ------------------------------------------------------------
+
+void drawSky(Canvas& c) {
+    for (int y = 0; y < 200; ++y) c.line(0, y, 319, y, kSkyFirst + y * kSkySteps / 200);
+}
+
+// A card: a dark panel with a light rim.
+void drawCard(Canvas& c, const Rect& r) {
+    c.box(r, kCardLight);
+    c.box(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kCard);
+}
+
+// ---- The pictures ------------------------------------------------------------
+
+// A whole map and its check against the item table.
+void drawMap(ArtScreen& s, const Outlines& o) {
+    setColours(s.graph);
+    itemColours(s, o);
+    Canvas& c = s.canvas;
+    c.box(Rect{0, 0, 319, 199}, kStrip);
+    c.box(kPanel, kSea);
+    const bool usa = &o.map == &kUsaMap;
+    if (usa)
+        for (int k : kUsaInsets) c.box(zoneRect(o.map.items[size_t(k - 1)].zone), kSea);
+    drawLeaders(c, o);
+    drawMapBody(s, o, {});
+    drawShore(s, kPanel);
+    if (usa)
+        for (int k : kUsaInsets) {
+            const Rect frame = zoneRect(o.map.items[size_t(k - 1)].zone);
+            drawShore(s, Rect{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1});
+        }
+    drawCallouts(c, o);
+    if (usa)
+        for (int k : kUsaInsets) c.frame(zoneRect(o.map.items[size_t(k - 1)].zone), kFrame);
+    const MapPixels items = readScreen(s);
+
+    for (const auto& item : o.map.items) drawMarker(c, item.markerX, item.markerY, item.marker, false);
+    drawQuitButton(c);
+    const std::vector<std::string> problems = checkMapLayout(o.map, o.firstColour, items, readScreen(s));
+    if (!problems.empty()) {
+        std::string all = std::string(o.map.picture) + " does not match its item table:";
+        for (const std::string& p : problems) all += "\n  " + p;
+        throw std::runtime_error(all);
+    }
+}
+
+void drawUsaMap(ArtScreen& s) { drawMap(s, usaOutlines()); }
+void drawEuropeMap(ArtScreen& s) { drawMap(s, europeOutlines()); }
+
+// The map menu: both maps on cards, the left half choosing the United
+// States and the right half Europe, a gold rule on the middle column that
+// chooses nothing, the title strip left for the company's name.
+void drawMapMenu(ArtScreen& s) {
+    setColours(s.graph);
+    // Both maps' item colours, each chosen on its own drawing.
+    itemColours(s, usaOutlines());
+    itemColours(s, europeOutlines());
+    Canvas& c = s.canvas;
+    drawSky(c);
+    c.box(Rect{0, 0, 319, 17}, kStrip);
+    c.line(0, 18, 319, 18, kGold);
+    c.line(160, 19, 160, 199, kGold);
+    const std::array<std::pair<const Outlines*, const char*>, 2> cards{{{&usaOutlines(), "United States"},
+                                                                     {&europeOutlines(), "Europe"}}};
+    for (int i = 0; i < 2; ++i) {
+        const Outlines& o = *cards[size_t(i)].first;
+        const int left = i == 0 ? 6 : 167;
+        const Rect card{left, 24, left + 147, 146};
+        drawCard(c, card);
+        // The map at 9/20 of its size in a sea window at the card's top: the
+        // United States with its insets (90 rows), Europe's panel (72 rows)
+        // in the middle of the same place.
+        const int top = i == 0 ? 0 : kPanel.top, rows = i == 0 ? 200 : kPanel.height();
+        const int height = rows * 9 / 20, y = 26 + (90 - height) / 2;
+        const Rect sea{left + 2, y, left + 145, y + height - 1};
+        c.box(sea, kSea);
+        drawMapBody(s, o, {sea.left, sea.top, 9, 20, top});
+        c.text(left + 74, 124, cards[size_t(i)].second, SmallFont, 2, 1, kText, true);
+    }
+    c.text(80, 158, "Touch the left half", SmallFont, 1, 1, kText);
+    c.text(80, 170, "for the 50 states", SmallFont, 1, 1, kFrame);
+    c.text(240, 158, "Touch the right half", SmallFont, 1, 1, kText);
+    c.text(240, 170, "for 26 countries", SmallFont, 1, 1, kFrame);
+}
+
+// The score screen: a title, a card for the right answers (a tick) and one
+// for the wrong ones (a cross), each framing its count's place.
+void drawScore(ArtScreen& s) {
+    setColours(s.graph);
+    Canvas& c = s.canvas;
+    drawSky(c);
+    c.text(160, 2, "Your Score", GothicFont, 1, 1, kGold, true);
+    const Rect right{kRightX - 12, kRightY - 30, kRightX + kRightWidth + 11, kRightY + kRightHeight + 12};
+    const Rect wrong{kWrongX - 14, kWrongY - 39, kWrongX + kWrongWidth + 13, kWrongY + kWrongHeight + 21};
+    drawCard(c, right);
+    drawCard(c, wrong);
+    // A tick and a cross beside the captions.
+    c.thickLine(right.left + 10, right.top + 14, right.left + 14, right.top + 19, kRightLight, 2);
+    c.thickLine(right.left + 14, right.top + 19, right.left + 22, right.top + 8, kRightLight, 2);
+    c.textLeft(right.left + 28, right.top + 9, "Right", SmallFont, 3, 2, kText, true);
+    c.thickLine(wrong.left + 9, wrong.top + 9, wrong.left + 18, wrong.top + 18, kWrongLight, 2);
+    c.thickLine(wrong.left + 18, wrong.top + 9, wrong.left + 9, wrong.top + 18, kWrongLight, 2);
+    c.textLeft(wrong.left + 24, wrong.top + 9, "Wrong", SmallFont, 3, 2, kText, true);
+    drawRightCount(c, kRightX, kRightY, 0);
+    drawWrongCount(c, kWrongX, kWrongY, 0);
+    c.text(160, 178, "Touch the screen to go on", SmallFont, 3, 2, kText);
+}
+
+// MAPOVLY.IMG, each image drawn alone and grabbed.
+void drawOverlay(ArtScreen& s) {
+    setColours(s.graph);
+    Canvas& c = s.canvas;
+    for (bool lit : {false, true})
+        for (int m = 1; m <= vtshow::maps::kMarkerImages; ++m) {
+            s.graph.clearDevice();
+            drawMarker(c, 10, 10, m, lit);
+            const auto size = kMarkerSizes[size_t(m - 1)];
+            s.grab(Rect{10, 10, 10 + size.width - 1, 10 + size.height - 1});
+        }
+    for (int n = 0; n <= 10; ++n) {
+        s.graph.clearDevice();
+        drawRightCount(c, 10, 10, n);
+        s.grab(Rect{10, 10, 10 + kRightWidth - 1, 10 + kRightHeight - 1});
+    }
+    for (int n = 0; n <= 10; ++n) {
+        s.graph.clearDevice();
+        drawWrongCount(c, 10, 10, n);
+        s.grab(Rect{10, 10, 10 + kWrongWidth - 1, 10 + kWrongHeight - 1});
+    }
+}
+
+}  // namespace
+
+std::vector<ArtFile> rows() {
+    return {{"MAPMENU.PIC", ArtKind::Picture, kMode320x200x256, drawMapMenu},
+            {"USAMAP.PIC", ArtKind::Picture, kMode320x200x256, drawUsaMap},
+            {"EUROMAP.PIC", ArtKind::Picture, kMode320x200x256, drawEuropeMap},
+            {"MAPSCORE.PIC", ArtKind::Picture, kMode320x200x256, drawScore},
+            {"MAPOVLY.IMG", ArtKind::ImageSet, kMode320x200x256, drawOverlay}};
+}
+
+}  // namespace vt::artwork::maps_art
