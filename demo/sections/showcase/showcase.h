@@ -72,11 +72,23 @@ private:
         At at;
         int slot;
     };
+    // A pull-down menu: its title lit, the menu, each in its slot, its
+    // window, its items and the other menu's title.
+    struct PullDown {
+        int titleImage;
+        At titleAt;
+        int titleSlot;
+        int image;
+        At at;
+        int slot;
+        int window;
+        MenuItems items;
+        uint8_t otherTitle;
+    };
     void LightItem(const MenuItems& menu, int item);
     void FollowItem(const MenuItems& menu, int& item);
     void Menus();
-    void Menu1();
-    void Menu2();
+    void PullDownMenu(const PullDown& menu);
     void Submenu(int& item);
 
     void Control();

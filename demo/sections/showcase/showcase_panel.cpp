@@ -158,8 +158,9 @@ void Showcase::Arrow(int arrow) {
             const ArrowImage pressed = arrowImage(arrow);
             screen_.Put(kPanelSet, pressed.image, pressed.at, kTouchSlot);
             const TickTimer held(fw_.g);
-            do Poll();
-            while (!untouched() && held.elapsed() <= kArrowHoldTicks);
+            do {
+                Poll();
+            } while (!untouched() && held.elapsed() <= kArrowHoldTicks);
             firstStep = false;
         }
         if (!untouched()) Poll();

@@ -142,15 +142,18 @@ void Showcase::Drag() {
 // The menus follow the finger: sliding from one title to the other opens
 // the other menu, and the menus close when the finger lifts.
 void Showcase::Menus() {
+    // The first menu's title and menu keep their backgrounds in slots 1 and
+    // 2, the second's in 5 and 1.
+    static constexpr PullDown kMenu1{kTitle1Image, kTitle1At, kTouchSlot, kMenu1Image, kMenu1At, kPopupSlot,
+                                     kMenu1Window, {kMenu1ItemKind, kMenu1ItemImage, kMenu1ItemAt, kItemSlot}, 2};
+    static constexpr PullDown kMenu2{kTitle2Image, kTitle2At, kTitleSlot, kMenu2Image, kMenu2At, kTouchSlot,
+                                     kMenu2Window, {kMenu2ItemKind, kMenu2ItemImage, kMenu2ItemAt, kItemSlot}, 1};
     do {
-        if (value_ == 1)
-            Menu1();
-        else
-            Menu2();
+        PullDownMenu(value_ == 1 ? kMenu1 : kMenu2);
     } while (state_ != PollState::None && kind_ == kTitleKind);
 }
 
-// A menu's item `item` lit, in `slot`.
+// A menu's item `item` lit, in its slot.
 void Showcase::LightItem(const MenuItems& menu, int item) {
     screen_.Put(kMenuSet, menu.image + item, {menu.at.x, menu.at.y + kMenuItemStep * item}, menu.slot);
 }
@@ -163,43 +166,26 @@ void Showcase::FollowItem(const MenuItems& menu, int& item) {
     LightItem(menu, item);
 }
 
-void Showcase::Menu1() {
-    const MenuItems items{kMenu1ItemKind, kMenu1ItemImage, kMenu1ItemAt, kItemSlot};
+// A lit item moves with the finger over its menu (the second menu's last
+// item opens the submenu) until the finger lifts or reaches the other title.
+void Showcase::PullDownMenu(const PullDown& menu) {
     fw_.sound.PlayEffect(1);
-    screen_.Put(kMenuSet, kTitle1Image, kTitle1At, kTouchSlot);
-    screen_.Put(kMenuSet, kMenu1Image, kMenu1At, kPopupSlot);
-    windows_.EnableWindow(kMenu1Window);
+    screen_.Put(kMenuSet, menu.titleImage, menu.titleAt, menu.titleSlot);
+    screen_.Put(kMenuSet, menu.image, menu.at, menu.slot);
+    windows_.EnableWindow(menu.window);
     int item = 1;
-    LightItem(items, item);
-    do {
-        Poll();
-        FollowItem(items, item);
-    } while (state_ != PollState::None && !(kind_ == kTitleKind && value_ == 2));
-    windows_.DisableWindow(kMenu1Window);
-    screen_.Restore(kItemSlot);
-    screen_.Restore(kPopupSlot);
-    screen_.Restore(kTouchSlot);
-}
-
-void Showcase::Menu2() {
-    const MenuItems items{kMenu2ItemKind, kMenu2ItemImage, kMenu2ItemAt, kItemSlot};
-    fw_.sound.PlayEffect(1);
-    screen_.Put(kMenuSet, kTitle2Image, kTitle2At, kTitleSlot);
-    screen_.Put(kMenuSet, kMenu2Image, kMenu2At, kTouchSlot);
-    windows_.EnableWindow(kMenu2Window);
-    int item = 1;
-    LightItem(items, item);
+    LightItem(menu.items, item);
     do {
         Poll();
         if (kind_ == kMenu2ItemKind && value_ == kSubmenuOpener)
             Submenu(item);
         else
-            FollowItem(items, item);
-    } while (state_ != PollState::None && !(kind_ == kTitleKind && value_ == 1));
-    windows_.DisableWindow(kMenu2Window);
-    screen_.Restore(kItemSlot);
-    screen_.Restore(kTouchSlot);
-    screen_.Restore(kTitleSlot);
+            FollowItem(menu.items, item);
+    } while (state_ != PollState::None && !(kind_ == kTitleKind && value_ == menu.otherTitle));
+    windows_.DisableWindow(menu.window);
+    screen_.Restore(menu.items.slot);
+    screen_.Restore(menu.slot);
+    screen_.Restore(menu.titleSlot);
 }
 
 // Open until the finger lifts or goes back to an item of the second menu,
