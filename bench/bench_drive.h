@@ -3,11 +3,14 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/dos/drive_settings.h"
@@ -54,5 +57,28 @@ private:
     std::string path_;
     bool ok_ = false;
 };
+
+// A session of the kit's shell at its prompt, or false.
+// Host CPU seconds of the whole process: the machine's guest and host
+// threads never run at once, so this is the machine's time whatever else
+// the host is doing.
+inline double hostCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+inline bool booted(BenchDrive& drive, Session& session) {
+    return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * kSecond);
+}
+
+// Runs `command` at the prompt to its end: the host seconds it took, or
+// nothing when it did not end with exit code 0 within `limit`.
+inline std::optional<double> timedCommand(Session& session, const std::string& command, Nanos limit) {
+    const auto start = std::chrono::steady_clock::now();
+    session.queueCommand(command);
+    if (!session.runUntilIdle(limit) || session.lastExitCode() != 0) return std::nullopt;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace vt::bench

@@ -8,7 +8,6 @@
 // machine's own time between reports, and move_cpu_ms, that less the same
 // stretch of virtual time with the finger held still.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <fstream>
@@ -24,20 +23,14 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // The kit's session at noon (the scripts' cards and chirps follow from the
 // clock), at its prompt; false when it does not get there.
-bool booted(vt::bench::BenchDrive& drive, std::unique_ptr<vt::Session>& session) {
-    if (!drive.ok()) return false;
+bool bootedAtNoon(vt::bench::BenchDrive& drive, std::unique_ptr<vt::Session>& session) {
     vt::SessionOptions o = drive.kitSession();
     o.profile.module<vt::DosSettings>().startTime = "12:00:00";
     session = std::make_unique<vt::Session>(o);
-    return session->boot().empty() && session->runUntilIdle(60 * vt::kSecond);
+    return vt::bench::booted(drive, *session);
 }
 
 void VtshowCgaScriptFastMode(benchmark::State& state, const char* name) {
@@ -49,7 +42,7 @@ void VtshowCgaScriptFastMode(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         vt::bench::BenchDrive drive;
         std::unique_ptr<vt::Session> session;
-        if (!booted(drive, session)) {
+        if (!bootedAtNoon(drive, session)) {
             state.SkipWithError("the shell did not reach its prompt");
             return;
         }
@@ -77,7 +70,7 @@ void VtshowJigsawDragMove(benchmark::State& state) {
     constexpr vt::Nanos kStep = 20 * vt::kMillisecond;
     vt::bench::BenchDrive drive;
     std::unique_ptr<vt::Session> session;
-    if (!booted(drive, session)) {
+    if (!bootedAtNoon(drive, session)) {
         state.SkipWithError("the shell did not reach its prompt");
         return;
     }
@@ -97,16 +90,16 @@ void VtshowJigsawDragMove(benchmark::State& state) {
     double moving = 0, still = 0;
     int moves = 0;
     for (auto _ : state) {
-        double start = cpuSeconds();
+        double start = vt::bench::hostCpuSeconds();
         for (int i = 0; i < kMoves; ++i) {
             // Around the left of the screen, never near its home.
             at(60 + (i % 40) * 2, 30 + (i % 25) * 3);
             session->runFor(kStep);
         }
-        moving += cpuSeconds() - start;
-        start = cpuSeconds();
+        moving += vt::bench::hostCpuSeconds() - start;
+        start = vt::bench::hostCpuSeconds();
         for (int i = 0; i < kMoves; ++i) session->runFor(kStep);
-        still += cpuSeconds() - start;
+        still += vt::bench::hostCpuSeconds() - start;
         moves += kMoves;
     }
     session->fingerUp();

@@ -5,7 +5,6 @@
 // picture (goal: under 20 ms). The process control idle in the window is
 // measured with the other windows (window_bench.cpp).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 
 #include "bench/bench_drive.h"
@@ -18,18 +17,6 @@ namespace {
 
 using namespace vt::vtshow::paint;
 
-// Host CPU seconds of the whole process: the machine's guest and host
-// threads never run at once, so this is the machine's time whatever else
-// the host is doing.
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-bool booted(vt::bench::BenchDrive& drive, vt::Session& session) {
-    return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * vt::kSecond);
-}
 
 // Paints `reports` reports of size 15 in mode 13h on a paper of every
 // shade, each 40 pixels from the last, and keeps the host time they took.
@@ -47,12 +34,12 @@ public:
         PaintCanvas canvas(g.mem(), *paper);
         BrushStroke stroke(canvas);
         stroke.begin();
-        const double start = cpuSeconds();
+        const double start = vt::bench::hostCpuSeconds();
         for (int i = 0; i < reports_; ++i) {
             const int x = 100 + 40 * (i % 2), y = 60 + 40 * (i / 2 % 2);
             stroke.report(x, y, kMaxBrush, kRedPaint + i % 3);
         }
-        seconds_ = cpuSeconds() - start;
+        seconds_ = vt::bench::hostCpuSeconds() - start;
         return 0;
     }
 
@@ -103,14 +90,14 @@ void VtshowSectionScreen(benchmark::State& state) {
         }
         session.queueCommand("VTSHOW");
         session.runFor(3 * vt::kSecond);
-        const double start = cpuSeconds();
+        const double start = vt::bench::hostCpuSeconds();
         session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
         session.runFor(100 * vt::kMillisecond);
         session.fingerUp();
         session.runFor(kStretch - 100 * vt::kMillisecond);
-        const double drawn = cpuSeconds();
+        const double drawn = vt::bench::hostCpuSeconds();
         session.runFor(kStretch);
-        drawing += (drawn - start) - (cpuSeconds() - drawn);
+        drawing += (drawn - start) - (vt::bench::hostCpuSeconds() - drawn);
         ++entered;
     }
     state.counters["host_ms_to_draw"] = 1000 * drawing / entered;

@@ -5,7 +5,6 @@
 // the other windows (window_bench.cpp).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -19,21 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// A session of the kit's shell at its prompt, or false.
-bool booted(vt::bench::BenchDrive& drive, vt::Session& session) {
-    return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * vt::kSecond);
-}
-
-// Runs `command` at the prompt to its end: the host seconds it took, or
-// nothing when it did not end with exit code 0 within `limit`.
-std::optional<double> timedCommand(vt::Session& session, const std::string& command, vt::Nanos limit) {
-    auto start = Clock::now();
-    session.queueCommand(command);
-    if (!session.runUntilIdle(limit) || session.lastExitCode() != 0) return std::nullopt;
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vt::bench::booted;
+using vt::bench::timedCommand;
 
 // A 320x200x256 picture: a colour ramp over the whole screen.
 void writeMode19Picture(const std::filesystem::path& file) {

@@ -2,12 +2,12 @@
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
 // with VTSHOW's main menu animating its tiles, the map quiz blinking a
-// marker after a wrong answer, the process control running its line or
-// blackjack blinking its labels (goal: under 2% each). Needs a
+// marker after a wrong answer, the process control running its line, the
+// touch-zone showcase waiting for a touch or blackjack blinking its labels
+// (goal: under 2% each). Needs a
 // display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,11 +21,6 @@
 
 namespace {
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Sound rendered and dropped, as a window with the host's sound device
 // renders it.
@@ -71,10 +66,10 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     turnsFor(settle);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        double c0 = cpuSeconds();
+        double c0 = vt::bench::hostCpuSeconds();
         auto w0 = Clock::now();
         turnsFor(measured);
-        cpu += cpuSeconds() - c0;
+        cpu += vt::bench::hostCpuSeconds() - c0;
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     }
     state.counters["host_cpu_percent"] = 100 * cpu / wall;
@@ -164,6 +159,27 @@ void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
     if (!entered) state.SkipWithError("the process control did not start");
 }
 BENCHMARK(VtshowProcessIdleWindowHostCpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's touch-zone showcase (its menu tile touched), waiting for a touch.
+void VtshowShowcaseIdleWindowHostCpu(benchmark::State& state) {
+    measureIdleWindow(
+        state,
+        [&state](vt::Session& s) {
+            s.queueCommand("VTSHOW -t");
+            s.runFor(3 * vt::kSecond);
+            s.fingerDown(556.5 / 640, 100.5 / 480);
+            s.runFor(200 * vt::kMillisecond);
+            s.fingerUp();
+            s.runFor(2 * vt::kSecond);
+            // Its QUIT button's red, where the menu has none.
+            vt::VideoFrame f;
+            s.frame(f);
+            if (f.width != 640 || f.at(600, 470) != vt::VideoFrame::rgba(0xEB, 0x41, 0x38))
+                state.SkipWithError("the showcase did not show");
+        },
+        std::chrono::seconds(3), std::chrono::seconds(10));
+}
+BENCHMARK(VtshowShowcaseIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // VTSHOW's blackjack waiting for a bet, its pile labels blinking.
 void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {

@@ -11,7 +11,10 @@
 #        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH) |
 #        --audio NAME FROM TO CHECK (the WAV file NAME, on drive C:, between FROM and
 #        TO milliseconds, negative from its end, passes vt_wav_check's CHECK: quiet,
-#        sound, bursts=N or tone=HZ; the checker is $WAV_CHECK)
+#        sound, bursts=N or tone=HZ; the checker is $WAV_CHECK) |
+#        --tone WAV_TONE NAME HZ MIN MAX (in the WAV file NAME, on drive C:, a tone of
+#                                         HZ sounds MIN to MAX milliseconds; WAV_TONE is
+#                                         the tests' tool that measures it)
 # "@C@" in ARGS, in --with TEXT and in a check's TEXT stands for the fresh
 # drive C: directory, "@W@" for the work directory; an ARG "@EMPTY@" is an
 # empty argument (CMake drops empty ones). An unknown option, one without
@@ -40,6 +43,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     --fifo) needs 1 "$@"; mkfifo "$work/$2"; shift 2 ;;
     --file | --min-size | --same) needs 2 "$@"; checks+=("$1" "$2" "$(expand "$3")"); shift 3 ;;
     --audio) needs 4 "$@"; checks+=("$1" "$2" "$3" "$4" "$5"); shift 5 ;;
+    --tone) needs 5 "$@"; checks+=("$1" "$2" "$3" "$4" "$5" "$6"); shift 6 ;;
     --stdout | --no-stdout | --stderr) needs 1 "$@"; checks+=("$1" "$(expand "$2")"); shift 2 ;;
     *) mistake "unknown option \"$1\"" ;;
   esac
@@ -68,6 +72,10 @@ while [ $# -gt 0 ]; do
     --audio)
       found=$("${WAV_CHECK:?the WAV checker}" "$work/c/$2" "$3" "$4" "$5" 2>&1) ||
         { echo "$2 from $3 to $4 ms is not $5: $found"; fail=1; }; shift 5 ;;
+    --tone)
+      ms=$("$2" "$work/c/$3" "$4") || ms=-1
+      [ "$ms" -ge "$5" ] && [ "$ms" -le "$6" ] ||
+        { echo "$3: $4 Hz sounds $ms ms, expected $5 to $6"; fail=1; }; shift 6 ;;
     *) mistake "unknown check \"$1\"" ;;
   esac
 done

@@ -9,6 +9,7 @@
 #include "demo/sections/overlay/overlay_section.h"
 #include "demo/sections/paint/paint_section.h"
 #include "demo/sections/process/process_section.h"
+#include "demo/sections/showcase/showcase_section.h"
 
 namespace vt::vtshow {
 
@@ -16,6 +17,7 @@ const SectionTable& vtshowSections() {
     static const SectionTable sections = [] {
         SectionTable s{};
         s[1 - 1] = ProcessSection;
+        s[4 - 1] = ShowcaseSection;
         s[7 - 1] = BankingSection;
         s[9 - 1] = MapQuizSection;
         s[10 - 1] = PaintSection;

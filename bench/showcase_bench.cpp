@@ -1,0 +1,158 @@
+// The touch-zone showcase's costs in host time: drawing its whole screen
+// (the picture, the four image sets loaded, the knob, marker, needles, list
+// and name; goal under 20 ms), and a finger move answered while a block is
+// dragged or a dial turned (the controller's report, the driver, the
+// section's redraw; goal under 1 ms a move), beside the same moves where no
+// control answers. The idle section in the window is measured with the
+// other windows (window_bench.cpp).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "bench/bench_drive.h"
+#include "demo/framework/framework.h"
+#include "demo/sections/showcase/showcase_screen.h"
+#include "platform/pc/pc.h"
+
+namespace {
+
+using namespace vt;
+using namespace vt::vtshow::showcase;
+using vt::bench::booted;
+using vt::bench::timedCommand;
+
+// Draws the showcase's screen `times` times from a program of its own,
+// with the framework's graphics open.
+class DrawScreenProgram : public Program {
+public:
+    explicit DrawScreenProgram(int times) : times_(times) {}
+    int main(Guest& g, Process& p) override {
+        vtshow::Framework fw(g, p, vtshow::FrameworkMemory::at(p.data));
+        fw.display.DetectTextDisplay();
+        if (!fw.OpenGraphics(vtshow::kVgaState)) return 1;
+        ShowcaseScreen screen(fw);
+        ScreenState shown;
+        shown.companyName = "Northwind Traders";
+        for (int i = 0; i < times_; ++i) screen.DrawScreen(shown);
+        fw.CloseGraphics();
+        return 0;
+    }
+
+private:
+    int times_;
+};
+
+void VtshowShowcaseScreen(benchmark::State& state) {
+    static constexpr int kTimes = 20;
+    bench::BenchDrive drive;
+    Session session(drive.kitSession());
+    if (!booted(drive, session)) {
+        state.SkipWithError("the shell did not reach its prompt");
+        return;
+    }
+    const auto image = ProgramRegistry::fileImage("SHOWSCRN");
+    std::ofstream(drive.path() / "TOUCH" / "SHOWSCRN.EXE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    session.pc().dos().programs().add(ProgramEntry{"SHOWSCRN", vtshow::kFrameworkArea.paragraphs(),
+                                                   [] { return std::make_unique<DrawScreenProgram>(kTimes); }});
+    session.queueCommand("CD C:\\TOUCH");
+    double seconds = 0;
+    int drawn = 0;
+    for (auto _ : state) {
+        auto took = timedCommand(session, "SHOWSCRN", 600 * kSecond);
+        if (!took) {
+            state.SkipWithError("the screens were not drawn");
+            return;
+        }
+        seconds += *took;
+        drawn += kTimes;
+    }
+    state.counters["host_ms_per_screen"] = 1000 * seconds / drawn;
+}
+BENCHMARK(VtshowShowcaseScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// VTSHOW in the showcase, the finger put down at (x, y) and held there.
+bool inShowcase(bench::BenchDrive& drive, Session& session, int x, int y) {
+    if (!booted(drive, session)) return false;
+    const auto glass = [](int px, int py) { return std::pair{(px + 0.5) / 640, (py + 0.5) / 480}; };
+    session.queueCommand("VTSHOW");
+    if (!session.runFor(3 * kSecond)) return false;
+    const auto [tx, ty] = glass(556, 100);
+    session.fingerDown(tx, ty);
+    if (!session.runFor(200 * kMillisecond)) return false;
+    session.fingerUp();
+    if (!session.runFor(2500 * kMillisecond)) return false;
+    const auto [fx, fy] = glass(x, y);
+    session.fingerDown(fx, fy);
+    return session.runFor(300 * kMillisecond);
+}
+
+// Moves the finger along `path` (pixel positions), one report period a
+// step: the host milliseconds a step.
+template <typename Path>
+double movesHostMs(Session& session, int steps, Path path) {
+    constexpr Nanos kReportPeriod = 10 * kMillisecond;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) {
+        const auto [x, y] = path(i);
+        session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
+        session.runFor(kReportPeriod);
+    }
+    return 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
+}
+
+// Block 2 dragged to and fro along the tray (no target takes it there).
+void VtshowShowcaseDragMove(benchmark::State& state) {
+    bench::BenchDrive drive;
+    Session session(drive.kitSession());
+    if (!inShowcase(drive, session, 330, 32)) {
+        state.SkipWithError("the showcase did not start");
+        return;
+    }
+    double ms = 0;
+    for (auto _ : state)
+        ms += movesHostMs(session, 200, [](int i) { return std::pair{290 + std::abs(i % 100 - 50) * 2, 32 + i % 7}; });
+    state.counters["host_ms_per_move"] = ms / double(state.iterations());
+}
+BENCHMARK(VtshowShowcaseDragMove)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Dial 3 turned round and round, five degrees a move.
+void VtshowShowcaseDialMove(benchmark::State& state) {
+    const At centre = kDials[2].centre;
+    bench::BenchDrive drive;
+    Session session(drive.kitSession());
+    if (!inShowcase(drive, session, centre.x, centre.y - 20)) {
+        state.SkipWithError("the showcase did not start");
+        return;
+    }
+    double ms = 0;
+    for (auto _ : state)
+        ms += movesHostMs(session, 200, [&](int i) {
+            const double a = i * M_PI / 36;
+            return std::pair{centre.x + int(std::lround(20 * std::sin(a))), centre.y - int(std::lround(20 * std::cos(a)))};
+        });
+    state.counters["host_ms_per_move"] = ms / double(state.iterations());
+}
+BENCHMARK(VtshowShowcaseDialMove)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same moves over the title band, where no control answers: what the
+// machine, the controller and the driver cost alone, to set the two above
+// against on a busy host.
+void VtshowShowcaseMoveOffControls(benchmark::State& state) {
+    bench::BenchDrive drive;
+    Session session(drive.kitSession());
+    if (!inShowcase(drive, session, 100, 214)) {
+        state.SkipWithError("the showcase did not start");
+        return;
+    }
+    double ms = 0;
+    for (auto _ : state)
+        ms += movesHostMs(session, 200, [](int i) { return std::pair{50 + std::abs(i % 100 - 50) * 2, 214}; });
+    state.counters["host_ms_per_move"] = ms / double(state.iterations());
+}
+BENCHMARK(VtshowShowcaseMoveOffControls)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
