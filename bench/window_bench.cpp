@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "bench/bench_drive.h"
 #include "platform/devices/sound_blaster_settings.h"
@@ -73,6 +74,21 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     }
     state.counters["host_cpu_percent"] = 100 * cpu / wall;
+}
+
+// VTSHOW started with `command` and the menu tile under pixel (x, y) of the
+// 640x480 menu touched for `hold`; the picture `settle` later.
+vt::VideoFrame enterSection(vt::Session& session, const std::string& command, int x, int y, vt::Nanos hold,
+                            vt::Nanos settle) {
+    session.queueCommand(command);
+    session.runFor(3 * vt::kSecond);
+    session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
+    session.runFor(hold);
+    session.fingerUp();
+    session.runFor(settle);
+    vt::VideoFrame shown;
+    session.frame(shown);
+    return shown;
 }
 
 // The shell at its prompt in a text or graphics mode.
@@ -141,16 +157,10 @@ void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
         state,
         [card, &entered](vt::Session& session) {
-            session.queueCommand(card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x");
-            session.runFor(3 * vt::kSecond);
-            // The process control's tile on the 640x480 menu.
-            session.fingerDown(80.5 / 640, 100.5 / 480);
-            session.runFor(100 * vt::kMillisecond);
-            session.fingerUp();
-            session.runFor(500 * vt::kMillisecond);
-            vt::VideoFrame f;
-            session.frame(f);
-            entered = f.width == 320;
+            // The process control's tile.
+            entered = enterSection(session, card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x", 80, 100,
+                                   100 * vt::kMillisecond, 500 * vt::kMillisecond)
+                          .width == 320;
         },
         std::chrono::seconds(2), std::chrono::seconds(10), [&state, card](vt::SessionOptions& o) {
             if (card) o.audioSinks.push_back(std::make_shared<DiscardedSound>());
@@ -165,15 +175,8 @@ void VtshowShowcaseIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
         state,
         [&state](vt::Session& s) {
-            s.queueCommand("VTSHOW -t");
-            s.runFor(3 * vt::kSecond);
-            s.fingerDown(556.5 / 640, 100.5 / 480);
-            s.runFor(200 * vt::kMillisecond);
-            s.fingerUp();
-            s.runFor(2 * vt::kSecond);
+            const vt::VideoFrame f = enterSection(s, "VTSHOW -t", 556, 100, 200 * vt::kMillisecond, 2 * vt::kSecond);
             // Its QUIT button's red, where the menu has none.
-            vt::VideoFrame f;
-            s.frame(f);
             if (f.width != 640 || f.at(600, 470) != vt::VideoFrame::rgba(0xEB, 0x41, 0x38))
                 state.SkipWithError("the showcase did not show");
         },
@@ -187,15 +190,9 @@ void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
         state,
         [&entered](vt::Session& session) {
-            session.queueCommand("VTSHOW -x");
-            session.runFor(3 * vt::kSecond);
-            session.fingerDown(80.5 / 640, 410.5 / 480);  // the blackjack tile
-            session.runFor(100 * vt::kMillisecond);
-            session.fingerUp();
-            session.runFor(1500 * vt::kMillisecond);
-            vt::VideoFrame shown;
-            session.frame(shown);
-            entered = shown.width == 320;  // the four-colour screen
+            // The blackjack tile; the four-colour screen comes.
+            entered = enterSection(session, "VTSHOW -x", 80, 410, 100 * vt::kMillisecond, 1500 * vt::kMillisecond)
+                          .width == 320;
         },
         std::chrono::seconds(3), std::chrono::seconds(10));
     if (!entered) state.SkipWithError("the blackjack did not start");
