@@ -27,8 +27,11 @@ constexpr std::array<SuitBitmap, 4> kSuits{{
 }};
 constexpr int SuitColour(int suit) { return suit <= 2 ? 2 : 3; }
 
-// The rim: a table edge around the chips, open at the bottom of the screen
-// between its legs, and its inner line around the middle of the bottom.
+// The rim: a table edge under the chips standing on two legs, its outline
+// from one foot round to the other and an inner line around the gap
+// between the legs. The screen's bottom row closes the outline (a line
+// along it would cover the fill's seed, which lies on that row between the
+// outer and inner lines), so the flood fill covers exactly the band.
 constexpr std::array<std::array<int, 2>, 12> kRimOutline{{{30, 199}, {25, 177}, {15, 177}, {15, 160}, {0, 160},
                                                           {5, 150}, {314, 150}, {319, 160}, {305, 160},
                                                           {305, 177}, {295, 177}, {290, 199}}};
