@@ -50,7 +50,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     using Clock = std::chrono::steady_clock;
     auto turnsFor = [&](std::chrono::seconds d) {
         for (auto end = Clock::now() + d; Clock::now() < end;)
-            window.turn(Clock::now() + std::chrono::milliseconds(20));
+            window.turn(end);
     };
     turnsFor(settle);
     double cpu = 0, wall = 0;

@@ -292,6 +292,16 @@ uint8_t VideoCard::blinkShown() const {
     return uint8_t((blink.cursor && phase.cursorOn ? 1 : 0) | (blink.characters && phase.charactersOn ? 2 : 0));
 }
 
+Nanos VideoCard::nextBlinkChange() const {
+    if (picturePath() != PicturePath::Text) return UINT64_MAX;
+    render::TextBlink blink = render::textBlinkOf(*this);
+    if (!blink.cursor && !blink.characters) return UINT64_MAX;
+    RasterTiming t = timing();
+    uint64_t half = blink.cursor ? BlinkPhase::kCursorHalfPeriod : BlinkPhase::kCharacterHalfPeriod;
+    uint64_t next = (t.frameAt(ctx_.now()) / half + 1) * half;
+    return Nanos(next) * t.frame;
+}
+
 // Writes count as they happen; a blink is counted when the generation is
 // asked for and the blink state differs from the one counted last, so a
 // picture that blinks is seen to change however seldom it is looked at.

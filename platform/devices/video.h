@@ -118,6 +118,10 @@ public:
     // blinking characters on or off. Reads (of memory, registers or status)
     // never move it. A front end renders only when it moved.
     uint64_t generation() const;
+    // The virtual time at which the blink counters next turn something the
+    // picture shows on or off (UINT64_MAX when nothing blinks): a front end
+    // that sleeps looks again then.
+    Nanos nextBlinkChange() const;
 
 private:
     // Memory decoding (video_memory.cpp).

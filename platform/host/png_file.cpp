@@ -9,24 +9,54 @@
 
 namespace vt {
 
+namespace {
+
+// The rectangle's pixels as RGB bytes, and the PNG image that describes them.
+png_image rgbImage(const VideoFrame& frame, int x, int y, int w, int h, std::vector<uint8_t>& rgb) {
+    rgb.resize(size_t(w) * size_t(h) * 3);
+    uint8_t* out = rgb.data();
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col) {
+            uint32_t p = frame.at(col, row);
+            *out++ = VideoFrame::red(p);
+            *out++ = VideoFrame::green(p);
+            *out++ = VideoFrame::blue(p);
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(w);
+    image.height = png_uint_32(h);
+    image.format = PNG_FORMAT_RGB;
+    return image;
+}
+
+}  // namespace
+
+std::string encodePng(const VideoFrame& frame, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > frame.width || y + h > frame.height) return "";
+    std::vector<uint8_t> rgb;
+    png_image image = rgbImage(frame, x, y, w, h, rgb);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return "";
+    }
+    std::string bytes(size, '\0');
+    bool written = png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!written) return "";
+    bytes.resize(size);
+    return bytes;
+}
+
 std::string writePng(const VideoFrame& frame, const std::string& path) {
     if (frame.width <= 0 || frame.height <= 0) return "there is no picture to save";
     std::string error;
     auto file = OutputFile::create(path, error);
     if (!file) return error;
 
-    std::vector<uint8_t> rgb(frame.pixels.size() * 3);
-    for (size_t i = 0; i < frame.pixels.size(); ++i) {
-        uint32_t p = frame.pixels[i];
-        rgb[i * 3] = VideoFrame::red(p);
-        rgb[i * 3 + 1] = VideoFrame::green(p);
-        rgb[i * 3 + 2] = VideoFrame::blue(p);
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(frame.width);
-    image.height = png_uint_32(frame.height);
-    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb;
+    png_image image = rgbImage(frame, 0, 0, frame.width, frame.height, rgb);
     bool written = png_image_write_to_stdio(&image, file->stream(), 0, rgb.data(), 0, nullptr) != 0;
     std::string why = written ? "" : image.message;
     png_image_free(&image);

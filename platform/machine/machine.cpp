@@ -198,7 +198,10 @@ void Machine::post(std::function<void()> fn) {
         postedPending_ = true;
     }
     postCv_.notify_all();
+    if (postListener_) postListener_();
 }
+
+void Machine::setPostListener(std::function<void()> listener) { postListener_ = std::move(listener); }
 
 void Machine::runPosted() {
     std::deque<std::function<void()>> work;
@@ -305,19 +308,32 @@ Nanos Machine::paceRealtime(Nanos target) {
     using namespace std::chrono;
     auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
     auto wallNow = steady_clock::now();
-    if (wallTarget > wallNow) {
+    while (wallTarget > wallNow) {
         // Sleep until the target, but wake early for posted work (a key, a
         // byte from a host device); virtual time then stops where the wall
         // clock stands, so the work is handled in time.
-        std::unique_lock lk(postMx_);
-        pacing_ = true;
-        bool woken = postCv_.wait_until(lk, wallTarget, [this] { return postedPending_.load(); });
-        pacing_ = false;
-        progress_.fetch_add(1, std::memory_order_relaxed);
+        bool woken = false;
+        if (handBackAsleep_ && std::this_thread::get_id() == guestId_) {
+            // A host that sleeps for the machine does it instead; it may
+            // have posted work or ended the slice earlier when it calls again.
+            asleepUntil_ = wallTarget;
+            asleep_ = true;
+            handBackToHost();
+            asleep_ = false;
+            target = std::max(sched_.now(), std::min(target, sliceEnd_));
+            wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
+            woken = postedPending_;
+        } else {
+            std::unique_lock lk(postMx_);
+            pacing_ = true;
+            woken = postCv_.wait_until(lk, wallTarget, [this] { return postedPending_.load(); });
+            pacing_ = false;
+            progress_.fetch_add(1, std::memory_order_relaxed);
+        }
         if (woken) {
             auto woke = duration_cast<nanoseconds>(steady_clock::now() - anchorWall_).count();
             Nanos reached = anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
-            return std::min(reached, target);
+            return std::max(sched_.now(), std::min(reached, target));
         }
         wallNow = steady_clock::now();
     }
@@ -331,6 +347,16 @@ Nanos Machine::paceRealtime(Nanos target) {
         anchorWall_ = wallNow;
     }
     return target;
+}
+
+Nanos Machine::wallNow() const {
+    auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - anchorWall_);
+    return std::max(sched_.now(), anchorVirtual_ + Nanos(std::max<int64_t>(0, passed.count())));
+}
+
+std::chrono::steady_clock::time_point Machine::wallTimeOf(Nanos t) const {
+    if (t >= UINT64_MAX / 4) return std::chrono::steady_clock::time_point::max();
+    return anchorWall_ + std::chrono::nanoseconds(int64_t(t) - int64_t(anchorVirtual_));
 }
 
 void Machine::checkpoint() {
@@ -390,10 +416,24 @@ bool Machine::runUntil(Nanos t) {
     if (guestDone_ || !guest_.joinable()) return false;
     std::unique_lock lk(mx_);
     sliceEnd_ = t;
+    handBackAsleep_ = false;
     guestTurn_ = true;
     cv_.notify_all();
     waitForGuest(lk);
     return !guestDone_;
+}
+
+Machine::SliceEnd Machine::runAwakeUntil(Nanos t) {
+    if (guestDone_ || !guest_.joinable()) return SliceEnd::Finished;
+    std::unique_lock lk(mx_);
+    sliceEnd_ = t;
+    handBackAsleep_ = mode_ == ClockMode::Realtime;
+    guestTurn_ = true;
+    cv_.notify_all();
+    waitForGuest(lk);
+    handBackAsleep_ = false;
+    if (guestDone_) return SliceEnd::Finished;
+    return asleep_ ? SliceEnd::Asleep : SliceEnd::Reached;
 }
 
 // Waits for the guest to hand back, looking in now and then whether it

@@ -49,6 +49,8 @@ public:
     void frame(VideoFrame& out) const { video_.renderFrame(out); }
     // Moves on whenever the picture changes (VideoCard::generation).
     uint64_t pictureGeneration() const { return video_.generation(); }
+    // When the blink next changes the picture by itself (UINT64_MAX: never).
+    Nanos nextBlinkChange() const { return video_.nextBlinkChange(); }
     // Whether the adapter shows text (the cells screen() gives) rather than graphics.
     bool showsText() const { return video_.picturePath() == PicturePath::Text; }
     Dos& dos() { return dos_; }

@@ -103,6 +103,18 @@ void Session::onLine(const std::string& line) {
 
 bool Session::runFor(Nanos d) { return pc_ && pc_->machine().runFor(d); }
 
+Machine::SliceEnd Session::runAwake(Nanos d) {
+    return pc_ ? pc_->machine().runAwakeUntil(pc_->machine().now() + d) : Machine::SliceEnd::Finished;
+}
+
+Machine::SliceEnd Session::runAwakeUntil(Nanos t) {
+    return pc_ ? pc_->machine().runAwakeUntil(t) : Machine::SliceEnd::Finished;
+}
+
+std::chrono::steady_clock::time_point Session::sleepingUntil() const {
+    return pc_ ? pc_->machine().sleepingUntil() : std::chrono::steady_clock::time_point::max();
+}
+
 bool Session::finished() const { return !pc_ || pc_->machine().guestFinished(); }
 
 bool Session::timeLimitHit() const { return pc_ && pc_->machine().timeLimitHit(); }
@@ -168,6 +180,11 @@ void Session::frame(VideoFrame& out) const {
 }
 
 uint64_t Session::pictureGeneration() const { return pc_ ? pc_->pictureGeneration() : 0; }
+
+std::chrono::steady_clock::time_point Session::nextBlinkWallTime() const {
+    if (!pc_) return std::chrono::steady_clock::time_point::max();
+    return pc_->machine().wallTimeOf(pc_->nextBlinkChange());
+}
 
 bool Session::showsText() const { return !pc_ || pc_->showsText(); }
 

@@ -71,6 +71,13 @@ public:
     // Lets the machine run `d` of virtual time; false once the shell has
     // exited or the machine halted.
     bool runFor(Nanos d);
+    // Like runFor, but in realtime it also hands back as soon as the machine
+    // has nothing to do before a wall-clock instant, sleepingUntil(): a front
+    // end then sleeps itself, woken by its own input too, and calls again
+    // (Machine::runAwakeUntil).
+    Machine::SliceEnd runAwake(Nanos d);
+    Machine::SliceEnd runAwakeUntil(Nanos t);
+    std::chrono::steady_clock::time_point sleepingUntil() const;
     bool finished() const;
     bool timeLimitHit() const;
     // Why the guest side ended early (time limit, fault), or "".
@@ -104,6 +111,9 @@ public:
     // blink), never on reads: a front end renders only when it moved. Read
     // between slices, like the frame.
     uint64_t pictureGeneration() const;
+    // The wall-clock instant at which the blink next changes the picture by
+    // itself (time_point::max() when nothing blinks), in realtime.
+    std::chrono::steady_clock::time_point nextBlinkWallTime() const;
     // Whether the picture is a text mode, whose cells screen() gives.
     bool showsText() const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }
