@@ -22,6 +22,7 @@ std::string_view word(std::string_view& s) {
 }
 
 std::optional<double> fraction(std::string_view w) {
+    if (w.empty() || w.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
     // from_chars for doubles is missing from older standard libraries.
     std::string text(w);
     char* end = nullptr;

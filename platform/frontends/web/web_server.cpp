@@ -180,12 +180,36 @@ private:
             close();
             return;
         }
+        if (!withinRate()) {
+            {
+                std::lock_guard lk(server_.statsMx);
+                ++server_.stats.flooded;
+            }
+            close();
+            return;
+        }
         if (ws_.got_text() && server_.events.message) {
             auto data = in_.cdata();
             server_.events.message(id_, std::string_view(static_cast<const char*>(data.data()), data.size()));
         }
         in_.consume(in_.size());
         if (!closed_) read();
+    }
+
+    // A token bucket: a second's worth of messages, refilled as time passes.
+    bool withinRate() {
+        auto now = std::chrono::steady_clock::now();
+        double rate = double(server_.limits.maxMessagesPerSecond);
+        if (!rateStarted_) {
+            rateStarted_ = true;
+            budget_ = rate;
+        } else {
+            budget_ = std::min(rate, budget_ + rate * std::chrono::duration<double>(now - lastMessage_).count());
+        }
+        lastMessage_ = now;
+        if (budget_ < 1) return false;
+        budget_ -= 1;
+        return true;
     }
 
     void write() {
@@ -225,6 +249,9 @@ private:
     beast::flat_buffer in_;
     std::deque<std::pair<std::shared_ptr<const std::string>, bool>> out_;
     size_t queued_ = 0;
+    double budget_ = 0;
+    bool rateStarted_ = false;
+    std::chrono::steady_clock::time_point lastMessage_;
     uint64_t id_ = 0;
     bool closed_ = false, registered_ = false;
 };

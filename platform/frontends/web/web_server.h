@@ -5,7 +5,8 @@
 // limit and no body, WebSocket messages a size limit, handshakes and silent
 // connections a timeout, clients a number. What the server sends a client
 // queues up to a limit; a client that stops reading past it (a slow
-// viewer) is dropped rather than buffered without bound. When the server
+// viewer) is dropped rather than buffered without bound, and so is one that
+// sends more messages than a person could. When the server
 // has a token, every request and connection must carry it (?token=...); it
 // is compared in constant time and never logged.
 #pragma once
@@ -22,6 +23,9 @@ namespace vt {
 struct WebServerLimits {
     size_t maxClients = 8;                     // pages connected at once
     size_t maxMessage = 4096;                  // bytes in one message from a page
+    // Messages a page may send in a second (a burst of as many allowed); a
+    // person's pointer sends a few hundred at most, a flood is dropped.
+    size_t maxMessagesPerSecond = 2000;
     size_t maxQueuedBytes = 8u << 20;          // to one page, not yet sent
     std::chrono::milliseconds handshakeTimeout{10000};  // request and WebSocket handshake
     std::chrono::milliseconds idleTimeout{30000};       // a page that answers no ping
@@ -40,6 +44,7 @@ struct WebServerStats {
     size_t clients = 0;
     size_t mostQueued = 0;   // the largest send queue of a client so far, in bytes
     size_t dropped = 0;      // clients dropped for not reading
+    size_t flooded = 0;      // clients dropped for sending too much
     size_t refused = 0;      // requests refused (no token, too many clients, malformed)
 };
 
