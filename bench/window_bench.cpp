@@ -1,8 +1,10 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// and with VTSHOW's main menu animating its tiles (goal: under 2%). Needs a
-// display; run under `xvfb-run -a build/bench/vt_bench
+// and with VTSHOW's main menu animating its tiles (goal: under 2%), each
+// without an audio device and with one (SDL's dummy driver: the mixer's
+// blocks reach a device as on a desktop with sound; a silent machine should
+// cost no more). Needs a display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 
 #include "bench/bench_drive.h"
 #include "platform/frontends/window/window.h"
+#include "platform/host/sdl_audio.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ double cpuSeconds() {
 
 // Runs the window at its prompt, lets `start` put something on the screen,
 // waits `settle` for it to show, then measures the host CPU over `measured`.
-void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+void measureIdleWindow(benchmark::State& state, bool audio, const std::function<void(vt::Session&)>& start,
                        std::chrono::seconds settle, std::chrono::seconds measured) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
@@ -36,6 +39,16 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     }
     vt::SessionOptions o = drive.kitSession();
     o.clock = vt::ClockMode::Realtime;
+    if (audio) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string why;
+        auto device = vt::openHostAudio(why);
+        if (!device) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        o.audioSinks.push_back(std::move(device));
+    }
     vt::Session session(o);
     vt::WindowFrontEnd window(session, {});
     if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
@@ -49,8 +62,7 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     start(session);
     using Clock = std::chrono::steady_clock;
     auto turnsFor = [&](std::chrono::seconds d) {
-        for (auto end = Clock::now() + d; Clock::now() < end;)
-            window.turn(end);
+        for (auto end = Clock::now() + d; Clock::now() < end;) window.turn(end);
     };
     turnsFor(settle);
     double cpu = 0, wall = 0;
@@ -64,11 +76,12 @@ void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Ses
     state.counters["host_cpu_percent"] = 100 * cpu / wall;
 }
 
-// The shell at its prompt in a text or graphics mode.
+// The shell at its prompt in a text or graphics mode; with an audio device
+// when the second argument is 1.
 void WindowIdleHostCpu(benchmark::State& state) {
     const uint16_t mode = uint16_t(state.range(0));
     measureIdleWindow(
-        state,
+        state, state.range(1) != 0,
         [mode](vt::Session& session) {
             auto& m = session.pc().machine();
             m.post([&m, mode] {
@@ -79,14 +92,22 @@ void WindowIdleHostCpu(benchmark::State& state) {
         },
         std::chrono::seconds(1), std::chrono::seconds(5));
 }
-BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(WindowIdleHostCpu)
+    ->Args({0x03, 0})
+    ->Args({0x03, 1})
+    ->Args({0x12, 0})
+    ->Args({0x12, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
-// VTSHOW's main menu, its tiles animating.
+// VTSHOW's main menu, its tiles animating; with an audio device when the
+// argument is 1.
 void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
-        std::chrono::seconds(10));
+        state, state.range(0) != 0, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); },
+        std::chrono::seconds(3), std::chrono::seconds(10));
 }
-BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(VtshowMenuIdleWindowHostCpu)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

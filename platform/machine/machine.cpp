@@ -230,13 +230,14 @@ void Machine::yield() {
 }
 
 void Machine::advance(Nanos target) {
-    if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
     if (timeLimit_ < target) target = timeLimit_;
+    Nanos wanted = target;  // where the guest goes if the slice does not end first
+    if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
     // Work already waiting (posted by the host, or an interrupt a device
     // raised outside a clock event) is taken before time jumps ahead.
     bool waiting = postedPending_ || (if_ && pic_.pending());
     if (waiting || target <= sched_.now()) target = sched_.now() + yieldCost_;
-    if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target), sched_.now() + yieldCost_);
+    if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target, wanted), sched_.now() + yieldCost_);
     sched_.advanceTo(target);
     for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
@@ -304,7 +305,8 @@ bool Machine::pollHostInput() {
     return postedPending_;
 }
 
-Nanos Machine::paceRealtime(Nanos target) {
+Nanos Machine::paceRealtime(Nanos target, Nanos wanted) {
+    wanted = std::max(wanted, target);
     using namespace std::chrono;
     auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
     auto wallNow = steady_clock::now();
@@ -314,13 +316,15 @@ Nanos Machine::paceRealtime(Nanos target) {
         // clock stands, so the work is handled in time.
         bool woken = false;
         if (handBackAsleep_ && std::this_thread::get_id() == guestId_) {
-            // A host that sleeps for the machine does it instead; it may
-            // have posted work or ended the slice earlier when it calls again.
-            asleepUntil_ = wallTarget;
+            // A host that sleeps for the machine does it instead, until the
+            // guest has something to do (a slice end is the host's own
+            // business); it may have posted work or moved the slice end
+            // when it calls again.
+            asleepUntil_ = wallTimeOf(wanted);
             asleep_ = true;
             handBackToHost();
             asleep_ = false;
-            target = std::max(sched_.now(), std::min(target, sliceEnd_));
+            target = std::max(sched_.now(), std::min(wanted, sliceEnd_));
             wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
             woken = postedPending_;
         } else {
@@ -374,7 +378,7 @@ void Machine::checkpoint() {
         if ((++counter & 0xFF) == 0) {
             auto ahead = std::chrono::nanoseconds(sched_.now() - anchorVirtual_) -
                          (std::chrono::steady_clock::now() - anchorWall_);
-            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now());
+            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now(), sched_.now());
         }
     }
     if (sched_.now() >= sliceEnd_) handBackToHost();

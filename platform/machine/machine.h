@@ -145,11 +145,11 @@ public:
     enum class SliceEnd { Reached, Asleep, Finished };
     // Like runUntil, but in realtime the guest also hands back as soon as it
     // has nothing to do before a wall-clock instant (it would sleep until
-    // then; sleepingUntil() tells when): the caller sleeps instead, woken by
-    // its own inputs as well, and calls again, and the guest goes on where it
+    // then; sleepingUntil() tells when, its next event however far past the
+    // slice end that lies): the caller sleeps instead, woken by its own
+    // inputs as well, and calls again, and the guest goes on where it
     // stopped, having lost no virtual time. Work posted meanwhile is taken at
-    // once; a slice end earlier than the sleep's end is kept. Fast mode never
-    // sleeps.
+    // once; the slice end of the latest call is kept. Fast mode never sleeps.
     SliceEnd runAwakeUntil(Nanos t);
     std::chrono::steady_clock::time_point sleepingUntil() const { return asleepUntil_; }
     // Realtime: the virtual time the wall clock stands at now (at least the
@@ -237,7 +237,8 @@ private:
     void handBackToHost();
     // Waits for the wall clock to reach `target`; returns the virtual time
     // actually reached (earlier when posted work woke it).
-    Nanos paceRealtime(Nanos target);
+    // `wanted`: where the guest would go if the slice did not end at `target`.
+    Nanos paceRealtime(Nanos target, Nanos wanted);
     void callRoutine(FarPtr at, Regs& r, const char* how, int n);
 
     Memory mem_;

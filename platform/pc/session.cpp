@@ -181,11 +181,6 @@ void Session::frame(VideoFrame& out) const {
 
 uint64_t Session::pictureGeneration() const { return pc_ ? pc_->pictureGeneration() : 0; }
 
-std::chrono::steady_clock::time_point Session::nextBlinkWallTime() const {
-    if (!pc_) return std::chrono::steady_clock::time_point::max();
-    return pc_->machine().wallTimeOf(pc_->nextBlinkChange());
-}
-
 bool Session::showsText() const { return !pc_ || pc_->showsText(); }
 
 bool Session::isKeyName(const std::string& name) { return kbd::chordByName(name).has_value(); }

@@ -111,9 +111,6 @@ public:
     // blink), never on reads: a front end renders only when it moved. Read
     // between slices, like the frame.
     uint64_t pictureGeneration() const;
-    // The wall-clock instant at which the blink next changes the picture by
-    // itself (time_point::max() when nothing blinks), in realtime.
-    std::chrono::steady_clock::time_point nextBlinkWallTime() const;
     // Whether the picture is a text mode, whose cells screen() gives.
     bool showsText() const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }

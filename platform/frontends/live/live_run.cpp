@@ -15,7 +15,6 @@ constexpr size_t kMaxWaitingInput = 4096;
 }  // namespace
 
 LiveRun::LiveRun(Session& session, LiveOptions options) : session_(session), options_(std::move(options)) {
-    mark_ = session_.pc().machine().now();
     if (!recording() && !options_.firstCommand.empty()) session_.queueCommand(options_.firstCommand);
 }
 
@@ -65,29 +64,46 @@ Nanos LiveRun::nextStep() const {
     return mark_ + ((std::max(now, mark_) - mark_) / kMillisecond + 1) * kMillisecond;
 }
 
-LiveRun::WallClock::time_point LiveRun::wakeAfter(Machine::SliceEnd how) const {
-    if (how != Machine::SliceEnd::Asleep) return WallClock::now();
-    return std::min(session_.sleepingUntil(), session_.nextBlinkWallTime());
+LiveRun::Turn LiveRun::finished() {
+    Turn t;
+    t.finished = true;
+    t.showPicture = true;
+    t.wake = WallClock::now();
+    return t;
 }
 
-// Runs towards `target` (the machine handed back at or after it: true), or
-// until the machine sleeps first (false).
-bool LiveRun::reachStep(Nanos target) {
-    Machine::SliceEnd how = session_.runAwakeUntil(target);
-    if (how != Machine::SliceEnd::Reached) return false;
-    stepTarget_.reset();
-    mark_ = session_.pc().machine().now();
-    return true;
-}
-
-std::optional<LiveRun::WallClock::time_point> LiveRun::turn() {
-    if (session_.finished()) return std::nullopt;
-    if (!recording()) {
-        Machine::SliceEnd how = session_.runAwake(options_.slice);
-        if (how == Machine::SliceEnd::Finished) return std::nullopt;
-        return wakeAfter(how);
+LiveRun::Turn LiveRun::run(Nanos hardEnd) {
+    Machine& m = session_.pc().machine();
+    // A picture that changed too soon after the last one shown is shown a
+    // frame after it.
+    bool changed = session_.pictureGeneration() != shownGeneration_;
+    if (changed && shownAt_) hardEnd = std::min(hardEnd, *shownAt_ + options_.slice);
+    Nanos blink = session_.pc().nextBlinkChange();
+    if (blink > m.now()) hardEnd = std::min(hardEnd, blink);
+    Nanos from = m.clockMode() == ClockMode::Realtime ? m.wallNow() : m.now();
+    Nanos end = std::min(hardEnd, from + options_.slice);
+    Machine::SliceEnd how = session_.runAwakeUntil(std::max(end, m.now()));
+    if (how == Machine::SliceEnd::Finished) return finished();
+    Turn t;
+    t.wake = WallClock::now();
+    if (how == Machine::SliceEnd::Asleep) t.wake = std::min(session_.sleepingUntil(), m.wallTimeOf(hardEnd));
+    if (session_.pictureGeneration() != shownGeneration_ &&
+        (!shownAt_ || m.now() >= *shownAt_ + options_.slice || m.now() >= hardEnd)) {
+        t.showPicture = true;
+        shownGeneration_ = session_.pictureGeneration();
+        shownAt_ = m.now();
     }
-    if (!started_ && !stepTarget_) {
+    return t;
+}
+
+LiveRun::Turn LiveRun::turn() {
+    if (session_.finished()) return finished();
+    if (!marked_) {
+        // The script runner's clock starts where the boot left the machine.
+        marked_ = true;
+        mark_ = session_.pc().machine().now();
+    }
+    if (recording() && !started_ && !stepTarget_) {
         // The script runner's beat: it looks for the prompt every step of
         // its own from the end of the boot.
         if (session_.atPrompt()) {
@@ -101,23 +117,21 @@ std::optional<LiveRun::WallClock::time_point> LiveRun::turn() {
         }
     }
     if (started_ && !stepTarget_ && !waiting_.empty()) stepTarget_ = nextStep();
-    if (!stepTarget_) {
-        Machine::SliceEnd how = session_.runAwake(options_.slice);
-        if (how == Machine::SliceEnd::Finished) return std::nullopt;
-        return wakeAfter(how);
-    }
+    if (!stepTarget_) return run(UINT64_MAX);
+
     Nanos from = mark_, target = *stepTarget_;
-    if (!reachStep(target)) {
-        if (session_.finished()) return std::nullopt;
-        return wakeAfter(Machine::SliceEnd::Asleep);
-    }
+    Turn t = run(target);
+    if (t.finished || session_.pc().machine().now() < target) return t;
+    stepTarget_.reset();
+    mark_ = session_.pc().machine().now();
     if (started_ && !waiting_.empty()) {
         options_.log->wait(target - from);
         std::optional<ScreenGrid> grid;
         for (const Input& input : waiting_) deliver(input, grid);
         waiting_.clear();
+        t.wake = WallClock::now();
     }
-    return WallClock::now();
+    return t;
 }
 
 void LiveRun::deliver(const Input& input, std::optional<ScreenGrid>& grid) {
@@ -165,8 +179,9 @@ void LiveRun::finish() {
     waiting_.clear();
     if (!session_.finished()) {
         Nanos from = mark_, target = nextStep();
-        while (!session_.finished() && !reachStep(target))
-            if (!session_.finished()) std::this_thread::sleep_until(session_.sleepingUntil());
+        stepTarget_ = target;
+        for (Turn t = run(target); !t.finished && session_.pc().machine().now() < target; t = run(target))
+            std::this_thread::sleep_until(t.wake);
         if (!session_.finished()) options_.log->wait(target - from);
     }
     session_.frame(picture);

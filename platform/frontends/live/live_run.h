@@ -2,10 +2,11 @@
 // page): input from a person, and turns that sleep until something happens.
 //
 // A turn delivers the input waiting, then lets the machine run until it has
-// nothing to do before a wall-clock instant (Machine::runAwakeUntil) or a
-// slice has passed; the front end then shows what changed and sleeps until
-// that instant, the next blink of the picture or its own input, whichever
-// comes first. An idle machine costs its device events and nothing else.
+// nothing to do before a wall-clock instant (Machine::runAwakeUntil), the
+// picture's next blink, or a slice of busy running; the front end then shows
+// the picture if it changed (at most once a display frame) and sleeps until
+// that instant or its own input, whichever comes first. An idle machine
+// costs its device events and its blink, nothing else.
 //
 // Recording (a TouchLog): the session becomes a scenario script that replays
 // it headless to the same screens. A script starts at the prompt after
@@ -30,8 +31,9 @@
 namespace vt {
 
 struct LiveOptions {
-    // The longest the machine runs before the front end looks at input and
-    // picture again (a frame of a 60 Hz display).
+    // The longest the machine runs busy before the front end looks at input
+    // and picture again, and the shortest time between two pictures shown
+    // (a frame of a 60 Hz display, in virtual time).
     Nanos slice = kSecond / 60;
     // Queued at the prompt (the demonstration for a person); "" for none.
     std::string firstCommand;
@@ -42,6 +44,8 @@ class LiveRun {
 public:
     using WallClock = std::chrono::steady_clock;
 
+    // The session is booted, and runs no more before the first turn, when
+    // a recording takes the time it starts from.
     LiveRun(Session& session, LiveOptions options);
 
     // Input, on the front end's thread.
@@ -50,9 +54,13 @@ public:
     void pressKey(const std::string& name);  // a name the PC has no key for is dropped
     void typeText(const std::string& bytes);  // code page 437
 
-    // One turn. Returns the instant the front end may sleep until (now when
-    // it should come back at once), or nullopt once the machine has finished.
-    std::optional<WallClock::time_point> turn();
+    struct Turn {
+        bool finished = false;     // the machine has ended: no more turns
+        bool showPicture = false;  // the picture changed: show it now
+        WallClock::time_point wake;  // sleep until then (or the front end's own input)
+    };
+    // One turn.
+    Turn turn();
     // Ends a recording: the machine runs on to a whole millisecond after the
     // last step and the picture there closes the log. Call once, at the end.
     void finish();
@@ -75,18 +83,23 @@ private:
     using Input = std::variant<FingerInput, KeyInput, TextInput>;
 
     void queue(Input input);
-    // Recording: the machine brought to the next instant a script can name.
-    bool reachStep(Nanos target);
+    // Recording: the next instant a script can name.
     Nanos nextStep() const;
     void deliver(const Input& input, std::optional<ScreenGrid>& grid);
-    WallClock::time_point wakeAfter(Machine::SliceEnd how) const;
+    // Runs the machine towards `hardEnd` (a step, the next blink, a picture
+    // due), a slice of busy running at most; fills in the turn.
+    Turn run(Nanos hardEnd);
+    Turn finished();
 
     Session& session_;
     LiveOptions options_;
     std::vector<Input> waiting_;  // recording: input for the next step
     bool started_ = false;        // recording: the prompt came, steps are taken
     Nanos mark_ = 0;              // recording: the instant the last step was taken
+    bool marked_ = false;         // mark_ set at the first turn
     std::optional<Nanos> stepTarget_;  // recording: the step being run to
+    uint64_t shownGeneration_ = 0;     // the picture's generation when last shown
+    std::optional<Nanos> shownAt_;     // virtual time it was last shown
     GridPoint fingerAt_;  // recording: where the finger is, as the log has it
     int fingerPressure_ = -1;
     bool fingerDown_ = false;

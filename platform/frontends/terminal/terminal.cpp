@@ -65,12 +65,12 @@ public:
         try {
             bool leave = false;
             while (!leave && !terminal_.signalReceived()) {
-                auto wake = live_.turn();
-                if (!show()) break;
-                if (!wake || session_.finished()) break;
+                LiveRun::Turn t = live_.turn();
+                if (!show(t.showPicture)) break;
+                if (t.finished || session_.finished()) break;
                 // Waiting for input until the machine has something to do
                 // keeps an idle machine off the host's CPU.
-                leave = !takeInput(*wake);
+                leave = !takeInput(t.wake);
             }
             live_.finish();
         } catch (...) {
@@ -92,14 +92,12 @@ private:
     }
 
     // Draws what changed; false once the terminal is gone. Nothing is looked
-    // at while the picture's generation stands still and the terminal keeps
-    // its size.
-    bool show() {
+    // at while the picture stands still and the terminal keeps its size.
+    bool show(bool changed) {
         bool resized = terminal_.takeResize();
         if (resized) fitToTerminal();
-        uint64_t generation = session_.pictureGeneration();
-        if (shownGeneration_ == generation && !resized) return true;
-        shownGeneration_ = generation;
+        if (shown_ && !changed && !resized) return true;
+        shown_ = true;
         bool graphics = !session_.showsText();
         if (graphics != graphics_) {
             graphics_ = graphics;
@@ -151,7 +149,7 @@ private:
     PictureRenderer pictureRenderer_;
     VideoFrame picture_;
     bool graphics_ = false;
-    std::optional<uint64_t> shownGeneration_;  // the picture's generation when last shown
+    bool shown_ = false;  // the picture was drawn once
     int termCols_ = -1, termRows_ = -1;
     InputDecoder decoder_;
     WallClock::time_point lastInput_{};

@@ -73,6 +73,8 @@ public:
         bytes += m->size();
         server_->broadcast(std::move(m), true);
     }
+    // The page's player starts again after a gap by itself.
+    void skip(uint64_t) override {}
     std::atomic<uint64_t> bytes{0};
 
 private:
@@ -252,10 +254,10 @@ struct WebFrontEnd::Impl {
                 if (m.clockMode() == ClockMode::Realtime) m.setClockMode(ClockMode::Realtime);
                 paused = false;
             }
-            auto wake = live.turn();
-            publish();
-            if (!wake || session.finished()) break;
-            auto until = std::min(*wake, WallClock::now() + std::chrono::hours(1));
+            LiveRun::Turn t = live.turn();
+            if (t.showPicture) publish();
+            if (t.finished || session.finished()) break;
+            auto until = std::min(t.wake, WallClock::now() + std::chrono::hours(1));
             std::unique_lock lk(mx);
             cv.wait_until(lk, until, [this] { return !inbox.empty() || stopRequested || poked; });
         }

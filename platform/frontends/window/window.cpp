@@ -92,18 +92,18 @@ struct WindowFrontEnd::Impl {
     }
 
     bool turn(WallClock::time_point until) {
-        auto wake = live.turn();
+        LiveRun::Turn t = live.turn();
         // Rendering the frame is what a window costs the host, so it is
         // rendered only when the adapter's picture changed since the last
         // one: an idle machine's screen costs nothing but its blink.
-        if (!haveShown || session.pictureGeneration() != shownGeneration) refresh();
+        if (t.showPicture || !haveShown) refresh();
         draw();
-        if (!wake || session.finished()) return false;
+        if (t.finished || session.finished()) return false;
         // Sleeping in the event queue until the machine has something to do
         // keeps an idle machine off the host's CPU; an input event ends the
         // sleep at once. Rounded up, so the machine is not woken early.
         SDL_Event e;
-        auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::min(*wake, until) - WallClock::now()).count();
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::min(t.wake, until) - WallClock::now()).count();
         wait = std::min<int64_t>(wait, INT_MAX);
         bool got = wait > 0 ? SDL_WaitEventTimeout(&e, int(wait)) : SDL_PollEvent(&e);
         while (got) {
