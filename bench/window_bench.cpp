@@ -7,22 +7,15 @@
 // cost no more). Needs a display; run under `xvfb-run -a build/bench/vt_bench
 // --benchmark_filter=Window` (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
 
-#include "bench/bench_drive.h"
+#include "bench/realtime_kit.h"
 #include "platform/frontends/window/window.h"
 #include "platform/host/sdl_audio.h"
 
 namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // Runs the window at its prompt, lets `start` put something on the screen,
 // waits `settle` for it to show, then measures the host CPU over `measured`.
@@ -32,30 +25,26 @@ void measureIdleWindow(benchmark::State& state, bool audio, const std::function<
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
     }
-    vt::bench::BenchDrive drive;
-    if (!drive.ok()) {
-        state.SkipWithError("no temporary directory for drive C:");
-        return;
-    }
-    vt::SessionOptions o = drive.kitSession();
-    o.clock = vt::ClockMode::Realtime;
+    std::vector<std::shared_ptr<vt::AudioSink>> sinks;
+    std::string why;
     if (audio) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string why;
         auto device = vt::openHostAudio(why);
         if (!device) {
             state.SkipWithError(why.c_str());
             return;
         }
-        o.audioSinks.push_back(std::move(device));
+        sinks.push_back(std::move(device));
     }
-    vt::Session session(o);
-    vt::WindowFrontEnd window(session, {});
-    if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
-        state.SkipWithError("the shell did not reach its prompt");
+    vt::bench::BenchDrive drive;
+    auto running = vt::bench::realtimeKitSession(drive, std::move(sinks), why);
+    if (!running) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    if (std::string why = window.open(); !why.empty()) {
+    vt::Session& session = *running;
+    vt::WindowFrontEnd window(session, {});
+    if (why = window.open(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -67,10 +56,10 @@ void measureIdleWindow(benchmark::State& state, bool audio, const std::function<
     turnsFor(settle);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        double c0 = cpuSeconds();
+        double c0 = vt::bench::cpuSeconds();
         auto w0 = Clock::now();
         turnsFor(measured);
-        cpu += cpuSeconds() - c0;
+        cpu += vt::bench::cpuSeconds() - c0;
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     }
     state.counters["host_cpu_percent"] = 100 * cpu / wall;

@@ -6,24 +6,18 @@
 //
 //   node browser_test.mjs VTPC
 // Exit code 0 passed, 1 failed, 77 skipped (no chromium, no playwright-core).
-import { spawn, spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { findChromium, launch, pictureOfSize, startVtpcWeb } from "./vtpc_web.mjs";
 
 const SKIP = 77;
 const vtpc = process.argv[2];
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 if (!vtpc) { console.error("usage: node browser_test.mjs VTPC"); process.exit(2); }
-if (!existsSync(chromiumPath)) { console.log(`skipped: no chromium at ${chromiumPath}`); process.exit(SKIP); }
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  console.log("skipped: playwright-core is not installed (scripts/setup installs it)");
-  process.exit(SKIP);
-}
+const { chromium, why } = await findChromium();
+if (!chromium) { console.log(`skipped: ${why}`); process.exit(SKIP); }
 
 const work = mkdtempSync(join(tmpdir(), "vtpc-web-"));
 let server = null, browser = null, failed = 0;
@@ -51,23 +45,6 @@ function referenceMenu() {
   return readFileSync(png).toString("base64");
 }
 
-// vtpc serving on every address; the page's address and token as it prints them.
-function startServer() {
-  const drive = join(work, "c");
-  spawnSync("mkdir", ["-p", drive]);
-  server = spawn(vtpc, ["--web", "0.0.0.0:0", "--drive", `C=${drive}`], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    const timer = setTimeout(() => reject(new Error("vtpc printed no address: " + out)), 20000);
-    server.stdout.on("data", d => {
-      out += d;
-      const m = out.match(/http:\/\/\S+:(\d+)\/\?token=([0-9a-f]{32})/);
-      if (m) { clearTimeout(timer); resolve({ port: Number(m[1]), token: m[2] }); }
-    });
-    server.on("exit", c => reject(new Error(`vtpc ended with ${c}: ${out}`)));
-  });
-}
-
 // The status of a plain GET, or of a WebSocket upgrade request.
 function request(port, path, upgrade) {
   return new Promise(resolve => {
@@ -84,28 +61,23 @@ function request(port, path, upgrade) {
 
 try {
   const reference = referenceMenu();
-  const { port, token } = await startServer();
+  let port, token;
+  ({ server, port, token } = await startVtpcWeb(vtpc, "0.0.0.0", work));
+  if (!token) throw new Error("vtpc bound beyond loopback printed no token");
 
   check(await request(port, "/", false) === 403, "the page without the token is refused");
   check(await request(port, "/?token=" + "0".repeat(32), false) === 403, "the page with a wrong token is refused");
   check(await request(port, "/ws", true) === 403, "a WebSocket without the token is refused");
   check(await request(port, "/ws?token=" + token, true) === 101, "a WebSocket with the token is accepted");
 
-  browser = await chromium.launch({
-    executablePath: chromiumPath, headless: true, chromiumSandbox: false,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"],
-  });
+  browser = await launch(chromium);
   const context = await browser.newContext({ hasTouch: true, viewport: { width: 800, height: 600 } });
   const page = await context.newPage();
   await page.goto(`http://127.0.0.1:${port}/?token=${token}`);
 
   // The menu: 640x480, the same pixels as vtpc's own picture but for the
   // tiles that animate.
-  await page.waitForFunction(() => {
-    const c = document.getElementById("screen");
-    return c.width === 640 && c.height === 480 && document.title.includes("640x480");
-  }, null, { timeout: 20000 });
+  await pictureOfSize(page, 640, 480);
   await page.waitForTimeout(500);  // the rest of the first picture's regions
   const same = await page.evaluate(async png => {
     const img = new Image();

@@ -88,6 +88,27 @@ struct Client {
         }
         return false;
     }
+    // The next text message ("role finger", "title 80x25 text").
+    std::string text() {
+        for (int i = 0; i < 1000; ++i) {
+            beast::flat_buffer b;
+            beast::error_code ec;
+            ws.read(b, ec);
+            if (ec) return "";
+            if (ws.got_text()) return beast::buffers_to_string(b.cdata());
+        }
+        return "";
+    }
+    // The next role the server names.
+    std::string role() {
+        for (std::string t = text(); !t.empty(); t = text())
+            if (t.rfind("role ", 0) == 0) return t.substr(5);
+        return "";
+    }
+    void send(const std::string& message) {
+        ws.text(true);
+        ws.write(asio::buffer(message));
+    }
     // Whether the server has closed the connection (reads end in an error
     // within the deadline).
     bool closedByServer() {
@@ -149,15 +170,36 @@ protected:
         Client page(web_->port());
         EXPECT_TRUE(page.picture()) << "no picture for a new page";
         int before = keys();
-        page.ws.text(true);
-        page.ws.write(asio::buffer(std::string("k Esc")));
-        for (int i = 0; i < 200 && keys() == before; ++i) std::this_thread::sleep_for(10ms);
-        EXPECT_GT(keys(), before) << "the key did not reach the program";
+        page.send("k Esc");
+        EXPECT_TRUE(keyArrives(before)) << "the key did not reach the program";
+    }
+    bool keyArrives(int before) {
+        for (int i = 0; i < 500 && keys() == before; ++i) std::this_thread::sleep_for(10ms);
+        return keys() > before;
     }
 
     std::unique_ptr<WebFrontEnd> web_;
     std::thread loop_;
 };
+
+// The first page holds the finger and the keyboard; a second one watches,
+// and what it sends is not taken, until the first leaves.
+TEST_F(WebAttackTest, OnePageHoldsTheFingerTheOthersWatch) {
+    auto first = std::make_unique<Client>(web_->port());
+    EXPECT_EQ(first->role(), "finger");
+    Client second(web_->port());
+    EXPECT_EQ(second.role(), "watch");
+    int before = keys();
+    second.send("k Esc");
+    first->send("k Esc");
+    ASSERT_TRUE(keyArrives(before));
+    std::this_thread::sleep_for(200ms);  // the machine takes keys within a tick of virtual time
+    EXPECT_EQ(keys(), before + 1) << "the watching page's key was taken";
+    first.reset();
+    EXPECT_EQ(second.role(), "finger");
+    second.send("k Esc");
+    EXPECT_TRUE(keyArrives(before + 1));
+}
 
 TEST_F(WebAttackTest, MalformedRequestsAndFramesAreClosed) {
     uint16_t port = web_->port();
