@@ -281,7 +281,9 @@ void VideoCard::outEgaSet(uint16_t port, uint8_t value) {
 
 // ---- The picture's generation ----------------------------------------------
 
-BlinkPhase VideoCard::blinkPhase() const { return BlinkPhase::atFrame(timing().frameAt(ctx_.now())); }
+Nanos VideoCard::pictureTime() const { return std::max(ctx_.now(), lookedAt_); }
+
+BlinkPhase VideoCard::blinkPhase() const { return BlinkPhase::atFrame(timing().frameAt(pictureTime())); }
 
 // What the blink counters show now: bit 0 the cursor drawn, bit 1 the
 // blinking characters drawn; 0 when the picture has nothing that blinks.
@@ -298,7 +300,7 @@ Nanos VideoCard::nextBlinkChange() const {
     if (!blink.cursor && !blink.characters) return UINT64_MAX;
     RasterTiming t = timing();
     uint64_t half = blink.cursor ? BlinkPhase::kCursorHalfPeriod : BlinkPhase::kCharacterHalfPeriod;
-    uint64_t next = (t.frameAt(ctx_.now()) / half + 1) * half;
+    uint64_t next = (t.frameAt(pictureTime()) / half + 1) * half;
     return Nanos(next) * t.frame;
 }
 
@@ -310,8 +312,21 @@ uint64_t VideoCard::generation() const {
     if (shown != blinkCounted_) {
         blinkCounted_ = shown;
         ++generation_;
+        ++blinkChanges_;
     }
     return generation_;
+}
+
+uint64_t VideoCard::contentGeneration() const { return generation() - blinkChanges_; }
+
+std::optional<std::pair<int, int>> VideoCard::renderBlink(VideoFrame& out) const {
+    if (picturePath() != PicturePath::Text) return std::nullopt;
+    render::TextBlink blink = render::textBlinkOf(*this);
+    if (blink.characters || blink.cursorRow < 0) return std::nullopt;
+    if (!out.text) return std::nullopt;
+    render::paintText(*this, blinkPhase(), out, blink.cursorRow, blink.cursorRow + 1);
+    int top = blink.cursorRow * blink.cellHeight;
+    return std::make_pair(top, std::min(out.height, top + blink.cellHeight));
 }
 
 }  // namespace vt

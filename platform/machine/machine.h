@@ -190,6 +190,8 @@ public:
     // Called after every post, on the posting thread: a host that sleeps for
     // the machine (runAwakeUntil) wakes for work posted from elsewhere.
     void setPostListener(std::function<void()> listener);
+    // Whether posted work waits for the guest side.
+    bool workPosted() const { return postedPending_; }
 
     // Host input a bridge may not have taken yet (bytes waiting on a host
     // serial line while its reader thread did not get the processor). In

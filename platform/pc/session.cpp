@@ -181,6 +181,12 @@ void Session::frame(VideoFrame& out) const {
 
 uint64_t Session::pictureGeneration() const { return pc_ ? pc_->pictureGeneration() : 0; }
 
+uint64_t Session::pictureContentGeneration() const { return pc_ ? pc_->pictureContentGeneration() : 0; }
+
+std::optional<std::pair<int, int>> Session::frameBlink(VideoFrame& out) const {
+    return pc_ ? pc_->frameBlink(out) : std::nullopt;
+}
+
 bool Session::showsText() const { return !pc_ || pc_->showsText(); }
 
 bool Session::isKeyName(const std::string& name) { return kbd::chordByName(name).has_value(); }

@@ -111,6 +111,12 @@ public:
     // blink), never on reads: a front end renders only when it moved. Read
     // between slices, like the frame.
     uint64_t pictureGeneration() const;
+    // The generation without the blink's changes. While it stands still, a
+    // front end holding the frame of it brings the blink up to date in that
+    // frame with frameBlink, which paints the cursor's row again and returns
+    // its scan lines (nullopt: take the whole frame).
+    uint64_t pictureContentGeneration() const;
+    std::optional<std::pair<int, int>> frameBlink(VideoFrame& out) const;
     // Whether the picture is a text mode, whose cells screen() gives.
     bool showsText() const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }

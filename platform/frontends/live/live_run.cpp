@@ -72,27 +72,41 @@ LiveRun::Turn LiveRun::finished() {
     return t;
 }
 
-LiveRun::Turn LiveRun::run(Nanos hardEnd) {
+void LiveRun::showIfDue(Turn& t, Nanos at) {
+    if (session_.pictureGeneration() == shownGeneration_) return;
     Machine& m = session_.pc().machine();
-    // A picture that changed too soon after the last one shown is shown a
-    // frame after it.
-    bool changed = session_.pictureGeneration() != shownGeneration_;
-    if (changed && shownAt_) hardEnd = std::min(hardEnd, *shownAt_ + options_.slice);
-    Nanos blink = session_.pc().nextBlinkChange();
-    if (blink > m.now()) hardEnd = std::min(hardEnd, blink);
-    Nanos from = m.clockMode() == ClockMode::Realtime ? m.wallNow() : m.now();
-    Nanos end = std::min(hardEnd, from + options_.slice);
-    Machine::SliceEnd how = session_.runAwakeUntil(std::max(end, m.now()));
-    if (how == Machine::SliceEnd::Finished) return finished();
-    Turn t;
-    t.wake = WallClock::now();
-    if (how == Machine::SliceEnd::Asleep) t.wake = std::min(session_.sleepingUntil(), m.wallTimeOf(hardEnd));
-    if (session_.pictureGeneration() != shownGeneration_ &&
-        (!shownAt_ || m.now() >= *shownAt_ + options_.slice || m.now() >= hardEnd)) {
-        t.showPicture = true;
-        shownGeneration_ = session_.pictureGeneration();
-        shownAt_ = m.now();
+    if (shownAt_ && at < *shownAt_ + options_.slice) {
+        // Shown too soon after the last one: a frame after it.
+        t.wake = std::min(t.wake, m.wallTimeOf(*shownAt_ + options_.slice));
+        return;
     }
+    t.showPicture = true;
+    shownGeneration_ = session_.pictureGeneration();
+    shownAt_ = at;
+}
+
+LiveRun::Turn LiveRun::run(Nanos step) {
+    Machine& m = session_.pc().machine();
+    Turn t;
+    if (step == UINT64_MAX && asleepUntil_ && WallClock::now() < *asleepUntil_ && !m.workPosted()) {
+        // The machine sleeps on: only the blink can change the picture, and
+        // it is looked at as of now without waking the machine.
+        Nanos at = m.wallNow();
+        session_.pc().video().lookAt(at);
+        t.wake = std::min(*asleepUntil_, m.wallTimeOf(session_.pc().nextBlinkChange()));
+        showIfDue(t, at);
+        return t;
+    }
+    asleepUntil_.reset();
+    Nanos from = m.clockMode() == ClockMode::Realtime ? m.wallNow() : m.now();
+    Machine::SliceEnd how = session_.runAwakeUntil(std::max(std::min(step, from + options_.slice), m.now()));
+    if (how == Machine::SliceEnd::Finished) return finished();
+    t.wake = WallClock::now();
+    if (how == Machine::SliceEnd::Asleep) {
+        asleepUntil_ = session_.sleepingUntil();
+        t.wake = std::min({*asleepUntil_, m.wallTimeOf(step), m.wallTimeOf(session_.pc().nextBlinkChange())});
+    }
+    showIfDue(t, m.now());
     return t;
 }
 

@@ -86,10 +86,14 @@ private:
     // Recording: the next instant a script can name.
     Nanos nextStep() const;
     void deliver(const Input& input, std::optional<ScreenGrid>& grid);
-    // Runs the machine towards `hardEnd` (a step, the next blink, a picture
-    // due), a slice of busy running at most; fills in the turn.
-    Turn run(Nanos hardEnd);
+    // Runs the machine towards `step` (a recording's, UINT64_MAX for none),
+    // a slice of busy running at most, or only looks at the picture while
+    // the machine sleeps; fills in the turn.
+    Turn run(Nanos step);
     Turn finished();
+    // Whether the picture changed and is due to be shown at virtual time
+    // `at`; sets the turn's wake for a picture shown too soon otherwise.
+    void showIfDue(Turn& t, Nanos at);
 
     Session& session_;
     LiveOptions options_;
@@ -100,6 +104,9 @@ private:
     std::optional<Nanos> stepTarget_;  // recording: the step being run to
     uint64_t shownGeneration_ = 0;     // the picture's generation when last shown
     std::optional<Nanos> shownAt_;     // virtual time it was last shown
+    // When the machine last handed back asleep: the wall-clock instant it
+    // sleeps until (its next event), while nothing has been posted since.
+    std::optional<WallClock::time_point> asleepUntil_;
     GridPoint fingerAt_;  // recording: where the finger is, as the log has it
     int fingerPressure_ = -1;
     bool fingerDown_ = false;

@@ -208,6 +208,14 @@ struct WebFrontEnd::Impl {
     void publish() {
         if (haveShown && session.pictureGeneration() == shownGeneration) return;
         shownGeneration = session.pictureGeneration();
+        uint64_t content = session.pictureContentGeneration();
+        if (haveShown && content == shownContent)
+            if (auto band = session.frameBlink(shown)) {
+                // Only the blink moved: the cursor's row.
+                send({0, band->first, shown.width, band->second - band->first}, shown);
+                return;
+            }
+        shownContent = content;
         session.frame(next);
         if (next.width <= 0 || next.height <= 0) return;
         std::vector<ChangedRect> rects = haveShown ? changedRects(shown, next) : std::vector<ChangedRect>{};
@@ -219,15 +227,17 @@ struct WebFrontEnd::Impl {
             title = t;
             server->broadcast(textMessage("title " + title), false);
         }
-        for (const ChangedRect& r : rects) {
-            auto m = pictureMessage(next, r);
-            if (!m) continue;
-            pictureBytes += m->size();
-            ++pictures;
-            server->broadcast(m, true);
-        }
+        for (const ChangedRect& r : rects) send(r, next);
         std::swap(shown, next);
         haveShown = true;
+    }
+
+    void send(const ChangedRect& r, const VideoFrame& frame) {
+        auto m = pictureMessage(frame, r);
+        if (!m) return;
+        pictureBytes += m->size();
+        ++pictures;
+        server->broadcast(m, true);
     }
 
     int run() {
@@ -283,7 +293,7 @@ struct WebFrontEnd::Impl {
     bool fingerDown = false;
     VideoFrame shown, next;
     bool haveShown = false;
-    uint64_t shownGeneration = 0;
+    uint64_t shownGeneration = 0, shownContent = 0;
     std::string title;
     std::atomic<uint64_t> pictureBytes{0}, pictures{0};
 };

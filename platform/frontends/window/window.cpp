@@ -118,6 +118,16 @@ struct WindowFrontEnd::Impl {
     // drawing.
     void refresh() {
         shownGeneration = session.pictureGeneration();
+        uint64_t content = session.pictureContentGeneration();
+        if (haveShown && content == shownContent) {
+            // Only the blink moved: the cursor's row, not the whole frame.
+            if (auto band = session.frameBlink(shown)) {
+                changedFirst = std::min(changedFirst, band->first);
+                changedEnd = std::max(changedEnd, band->second);
+                return;
+            }
+        }
+        shownContent = content;
         session.frame(next);
         if (next.width <= 0 || next.height <= 0) return;
         bool sameSize = haveShown && next.width == shown.width && next.height == shown.height;
@@ -231,6 +241,7 @@ struct WindowFrontEnd::Impl {
     bool fingerDown = false;
     bool textFromKey = true;  // whether the last key pressed may type its text
     uint64_t shownGeneration = 0;  // the picture's generation when it was last taken
+    uint64_t shownContent = 0;     // and without the blink's changes
     std::string title, lastShot;
 };
 
