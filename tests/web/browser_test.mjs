@@ -2,7 +2,9 @@
 // by playwright-core): vtpc serves on 0.0.0.0 (so a token is needed) and
 // the browser connects through 127.0.0.1. The page shows VTSHOW's menu as
 // vtpc renders it, a touch on a tile enters its section, a key reaches the
-// program, and requests without the token are refused.
+// program, and requests without the token are refused. The session is
+// recorded (--record-touch) and its script replays headless to the same
+// final picture.
 //
 //   node browser_test.mjs VTPC
 // Exit code 0 passed, 1 failed, 77 skipped (no chromium, no playwright-core).
@@ -62,7 +64,8 @@ function request(port, path, upgrade) {
 try {
   const reference = referenceMenu();
   let port, token;
-  ({ server, port, token } = await startVtpcWeb(vtpc, "0.0.0.0", work));
+  const recording = join(work, "session.vts");
+  ({ server, port, token } = await startVtpcWeb(vtpc, "0.0.0.0", work, ["--record-touch", recording]));
   if (!token) throw new Error("vtpc bound beyond loopback printed no token");
 
   check(await request(port, "/", false) === 403, "the page without the token is refused");
@@ -123,6 +126,21 @@ try {
   await page.waitForFunction(() => document.getElementById("screen").width === 720 && document.title.includes("80x25 text"),
     null, { timeout: 10000 });
   check(true, "a key reached the program: Esc ended VTSHOW");
+
+  // vtpc ends on SIGTERM and writes the recording; it replays headless on a
+  // fresh drive to the picture the session ended with.
+  const ended = new Promise(resolve => server.on("exit", resolve));
+  server.kill("SIGTERM");
+  await ended;
+  server = null;
+  const script = readFileSync(recording, "utf8");
+  if (process.env.VT_SHOW_RECORDING) console.log(script);
+  check(/^touch 240 420( \d+)?$/m.test(script) && /^key Esc$/im.test(script) && /expect-picture sha256=/.test(script),
+    "the recording holds the touch, the key and the final picture");
+  const drive = join(work, "replay");
+  spawnSync("mkdir", ["-p", drive]);
+  const replay = spawnSync(vtpc, ["--headless", "--drive", `C=${drive}`, "--script", recording], { timeout: 60000 });
+  check(replay.status === 0, `the recording replays headless to the same picture (exit ${replay.status}) ${replay.stderr}`);
 } catch (e) {
   check(false, e.message);
 }

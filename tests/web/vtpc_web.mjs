@@ -25,12 +25,14 @@ export function launch(chromium) {
   });
 }
 
-// vtpc --web on ADDR:0 with a fresh drive C: in `work`; resolves to the
+// vtpc --web on ADDR:0 with a fresh drive C: in `work` (and `extra`
+// options); resolves to the
 // process, the port and the token it printed (null on loopback).
-export function startVtpcWeb(vtpc, address, work) {
+export function startVtpcWeb(vtpc, address, work, extra = []) {
   const drive = join(work, "c");
   spawnSync("mkdir", ["-p", drive]);
-  const server = spawn(vtpc, ["--web", `${address}:0`, "--drive", `C=${drive}`], { stdio: ["ignore", "pipe", "inherit"] });
+  const server = spawn(vtpc, ["--web", `${address}:0`, "--drive", `C=${drive}`, ...extra],
+    { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     let out = "";
     const timer = setTimeout(() => reject(new Error("vtpc printed no address: " + out)), 20000);
