@@ -103,10 +103,6 @@ void Session::onLine(const std::string& line) {
 
 bool Session::runFor(Nanos d) { return pc_ && pc_->machine().runFor(d); }
 
-Machine::SliceEnd Session::runAwake(Nanos d) {
-    return pc_ ? pc_->machine().runAwakeUntil(pc_->machine().now() + d) : Machine::SliceEnd::Finished;
-}
-
 Machine::SliceEnd Session::runAwakeUntil(Nanos t) {
     return pc_ ? pc_->machine().runAwakeUntil(t) : Machine::SliceEnd::Finished;
 }

@@ -71,11 +71,10 @@ public:
     // Lets the machine run `d` of virtual time; false once the shell has
     // exited or the machine halted.
     bool runFor(Nanos d);
-    // Like runFor, but in realtime it also hands back as soon as the machine
-    // has nothing to do before a wall-clock instant, sleepingUntil(): a front
-    // end then sleeps itself, woken by its own input too, and calls again
-    // (Machine::runAwakeUntil).
-    Machine::SliceEnd runAwake(Nanos d);
+    // Lets the machine run until virtual time `t`, but in realtime it also
+    // hands back as soon as the machine has nothing to do before a
+    // wall-clock instant, sleepingUntil(): a front end then sleeps itself,
+    // woken by its own input too, and calls again (Machine::runAwakeUntil).
     Machine::SliceEnd runAwakeUntil(Nanos t);
     std::chrono::steady_clock::time_point sleepingUntil() const;
     bool finished() const;
