@@ -252,7 +252,7 @@ TEST_F(WebAttackTest, AClientThatNeverReadsIsDropped) {
     idle.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), web_->port()));
     idle.handshake("127.0.0.1", "/ws");
     // The screen is repainted 50 times a second; the page never reads.
-    for (int i = 0; i < 1000 && web_->serverStats().dropped == 0; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 3000 && web_->serverStats().dropped == 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(web_->serverStats().dropped, 1u);
     EXPECT_LE(web_->serverStats().mostQueued, size_t(256 * 1024));
     EXPECT_EQ(web_->serverStats().clients, 0u);

@@ -326,7 +326,11 @@ private:
 void WebServerCore::accept() {
     acceptor->async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
-        if (!ec) std::make_shared<HttpSession>(*this, std::move(socket))->start();
+        if (!ec) {
+            beast::error_code ignored;
+            socket.set_option(asio::socket_base::send_buffer_size(limits.socketSendBuffer), ignored);
+            std::make_shared<HttpSession>(*this, std::move(socket))->start();
+        }
         accept();
     });
 }

@@ -27,6 +27,7 @@ struct WebServerLimits {
     // person's pointer sends a few hundred at most, a flood is dropped.
     size_t maxMessagesPerSecond = 2000;
     size_t maxQueuedBytes = 8u << 20;          // to one page, not yet sent
+    int socketSendBuffer = 256 * 1024;         // the kernel's part of that, per page
     std::chrono::milliseconds handshakeTimeout{10000};  // request and WebSocket handshake
     std::chrono::milliseconds idleTimeout{30000};       // a page that answers no ping
 };
