@@ -28,6 +28,16 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using namespace std::chrono_literals;
 
+// What an attack may add to the process's resident memory. The address
+// sanitizer keeps freed blocks in quarantine (256 MiB by default), so there
+// the server's own accounting (its largest send queue) is the bound that
+// counts.
+#ifdef VTKIT_SANITIZED
+constexpr size_t kMaxGrowth = size_t(512) << 20;
+#else
+constexpr size_t kMaxGrowth = size_t(64) << 20;
+#endif
+
 size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
     size_t pages = 0, resident = 0;
@@ -238,7 +248,7 @@ TEST_F(WebAttackTest, AFloodIsDroppedWithBoundedMemory) {
         flood.ws.write(asio::buffer(std::string(sent % 2 ? "d 0.5 0.5 -1" : "t x")), ec);
     EXPECT_TRUE(ec || flood.closedByServer()) << sent << " messages and still connected";
     EXPECT_EQ(web_->serverStats().flooded, 1u);
-    EXPECT_LT(residentBytes(), before + (64u << 20));
+    EXPECT_LT(residentBytes(), before + kMaxGrowth);
     machineServesAPage();
 }
 
@@ -256,7 +266,7 @@ TEST_F(WebAttackTest, AClientThatNeverReadsIsDropped) {
     EXPECT_EQ(web_->serverStats().dropped, 1u);
     EXPECT_LE(web_->serverStats().mostQueued, size_t(256 * 1024));
     EXPECT_EQ(web_->serverStats().clients, 0u);
-    EXPECT_LT(residentBytes(), before + (64u << 20));
+    EXPECT_LT(residentBytes(), before + kMaxGrowth);
     machineServesAPage();
 }
 
