@@ -3,7 +3,6 @@
 #pragma once
 
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -59,15 +58,6 @@ private:
 };
 
 // A session of the kit's shell at its prompt, or false.
-// Host CPU seconds of the whole process: the machine's guest and host
-// threads never run at once, so this is the machine's time whatever else
-// the host is doing.
-inline double hostCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 inline bool booted(BenchDrive& drive, Session& session) {
     return drive.ok() && session.boot().empty() && session.runUntilIdle(60 * kSecond);
 }

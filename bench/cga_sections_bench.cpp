@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "bench/bench_drive.h"
+#include "bench/realtime_kit.h"
 #include "platform/dos/dos_settings.h"
 #include "shell/script_runner.h"
 
@@ -90,16 +91,16 @@ void VtshowJigsawDragMove(benchmark::State& state) {
     double moving = 0, still = 0;
     int moves = 0;
     for (auto _ : state) {
-        double start = vt::bench::hostCpuSeconds();
+        double start = vt::bench::cpuSeconds();
         for (int i = 0; i < kMoves; ++i) {
             // Around the left of the screen, never near its home.
             at(60 + (i % 40) * 2, 30 + (i % 25) * 3);
             session->runFor(kStep);
         }
-        moving += vt::bench::hostCpuSeconds() - start;
-        start = vt::bench::hostCpuSeconds();
+        moving += vt::bench::cpuSeconds() - start;
+        start = vt::bench::cpuSeconds();
         for (int i = 0; i < kMoves; ++i) session->runFor(kStep);
-        still += vt::bench::hostCpuSeconds() - start;
+        still += vt::bench::cpuSeconds() - start;
         moves += kMoves;
     }
     session->fingerUp();

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 
-#include "bench/bench_drive.h"
+#include "bench/realtime_kit.h"
 #include "demo/sections/paint/paint_canvas.h"
 #include "demo/sections/paint/paint_palette.h"
 #include "demo/sections/paint/paint_rules.h"
@@ -34,12 +34,12 @@ public:
         PaintCanvas canvas(g.mem(), *paper);
         BrushStroke stroke(canvas);
         stroke.begin();
-        const double start = vt::bench::hostCpuSeconds();
+        const double start = vt::bench::cpuSeconds();
         for (int i = 0; i < reports_; ++i) {
             const int x = 100 + 40 * (i % 2), y = 60 + 40 * (i / 2 % 2);
             stroke.report(x, y, kMaxBrush, kRedPaint + i % 3);
         }
-        seconds_ = vt::bench::hostCpuSeconds() - start;
+        seconds_ = vt::bench::cpuSeconds() - start;
         return 0;
     }
 
@@ -90,14 +90,14 @@ void VtshowSectionScreen(benchmark::State& state) {
         }
         session.queueCommand("VTSHOW");
         session.runFor(3 * vt::kSecond);
-        const double start = vt::bench::hostCpuSeconds();
+        const double start = vt::bench::cpuSeconds();
         session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
         session.runFor(100 * vt::kMillisecond);
         session.fingerUp();
         session.runFor(kStretch - 100 * vt::kMillisecond);
-        const double drawn = vt::bench::hostCpuSeconds();
+        const double drawn = vt::bench::cpuSeconds();
         session.runFor(kStretch);
-        drawing += (drawn - start) - (vt::bench::hostCpuSeconds() - drawn);
+        drawing += (drawn - start) - (vt::bench::cpuSeconds() - drawn);
         ++entered;
     }
     state.counters["host_ms_to_draw"] = 1000 * drawing / entered;

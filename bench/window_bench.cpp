@@ -1,12 +1,14 @@
 // The host CPU an idle window costs: vtpc's window front end in realtime
 // mode with the shell waiting for a key at its prompt, in text mode 03h and
 // after INT 10h has set graphics mode 12h (goal: under 0.5% of one core),
-// with VTSHOW's main menu animating its tiles, the map quiz blinking a
-// marker after a wrong answer, the process control running its line, the
-// touch-zone showcase waiting for a touch or blackjack blinking its labels
-// (goal: under 2% each). Needs a
-// display; run under `xvfb-run -a build/bench/vt_bench
-// --benchmark_filter=Window` (counter host_cpu_percent).
+// and with VTSHOW's main menu animating its tiles, each without an audio
+// device and with one (SDL's dummy driver: the mixer's blocks reach a device
+// as on a desktop with sound; a silent machine should cost no more), and
+// with the map quiz blinking a marker after a wrong answer, the process
+// control running its line, the touch-zone showcase waiting for a touch or
+// blackjack blinking its labels (goal: under 2% each). Needs a display;
+// run under `xvfb-run -a build/bench/vt_bench --benchmark_filter=Window`
+// (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,63 +16,59 @@
 #include <functional>
 #include <string>
 
-#include "bench/bench_drive.h"
+#include "bench/realtime_kit.h"
 #include "platform/devices/sound_blaster_settings.h"
 #include "platform/dos/dos_settings.h"
-#include "platform/pc/pc.h"
 #include "platform/frontends/window/window.h"
+#include "platform/host/sdl_audio.h"
 
 namespace {
-
-
-// Sound rendered and dropped, as a window with the host's sound device
-// renders it.
-class DiscardedSound : public vt::AudioSink {
-public:
-    void play(std::span<const int16_t>) override {}
-};
 
 // Runs the window at its prompt, lets `start` put something on the screen,
 // waits `settle` for it to show, then measures the host CPU over `measured`;
 // `configure` may change the session's options first.
-void measureIdleWindow(benchmark::State& state, const std::function<void(vt::Session&)>& start,
+void measureIdleWindow(benchmark::State& state, bool audio, const std::function<void(vt::Session&)>& start,
                        std::chrono::seconds settle, std::chrono::seconds measured,
                        const std::function<void(vt::SessionOptions&)>& configure = {}) {
     if (!vt::windowAvailable()) {
         state.SkipWithError("no display for a window (run under xvfb-run -a)");
         return;
     }
+    std::vector<std::shared_ptr<vt::AudioSink>> sinks;
+    std::string why;
+    if (audio) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto device = vt::openHostAudio(why);
+        if (!device) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        sinks.push_back(std::move(device));
+    }
     vt::bench::BenchDrive drive;
-    if (!drive.ok()) {
-        state.SkipWithError("no temporary directory for drive C:");
+    auto running = vt::bench::realtimeKitSession(drive, std::move(sinks), why, configure);
+    if (!running) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    vt::SessionOptions o = drive.kitSession();
-    o.clock = vt::ClockMode::Realtime;
-    if (configure) configure(o);
-    vt::Session session(o);
+    vt::Session& session = *running;
     vt::WindowFrontEnd window(session, {});
-    if (!session.boot().empty() || !session.runUntilIdle(60 * vt::kSecond)) {
-        state.SkipWithError("the shell did not reach its prompt");
-        return;
-    }
-    if (std::string why = window.open(); !why.empty()) {
+    if (why = window.open(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
     start(session);
     using Clock = std::chrono::steady_clock;
     auto turnsFor = [&](std::chrono::seconds d) {
-        for (auto end = Clock::now() + d; Clock::now() < end;)
-            window.turn(Clock::now() + std::chrono::milliseconds(20));
+        for (auto end = Clock::now() + d; Clock::now() < end;) window.turn(end);
     };
     turnsFor(settle);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
-        double c0 = vt::bench::hostCpuSeconds();
+        double c0 = vt::bench::cpuSeconds();
         auto w0 = Clock::now();
         turnsFor(measured);
-        cpu += vt::bench::hostCpuSeconds() - c0;
+        cpu += vt::bench::cpuSeconds() - c0;
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     }
     state.counters["host_cpu_percent"] = 100 * cpu / wall;
@@ -91,11 +89,12 @@ vt::VideoFrame enterSection(vt::Session& session, const std::string& command, in
     return shown;
 }
 
-// The shell at its prompt in a text or graphics mode.
+// The shell at its prompt in a text or graphics mode; with an audio device
+// when the second argument is 1.
 void WindowIdleHostCpu(benchmark::State& state) {
     const uint16_t mode = uint16_t(state.range(0));
     measureIdleWindow(
-        state,
+        state, state.range(1) != 0,
         [mode](vt::Session& session) {
             auto& m = session.pc().machine();
             m.post([&m, mode] {
@@ -106,15 +105,23 @@ void WindowIdleHostCpu(benchmark::State& state) {
         },
         std::chrono::seconds(1), std::chrono::seconds(5));
 }
-BENCHMARK(WindowIdleHostCpu)->Arg(0x03)->Arg(0x12)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(WindowIdleHostCpu)
+    ->Args({0x03, 0})
+    ->Args({0x03, 1})
+    ->Args({0x12, 0})
+    ->Args({0x12, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
-// VTSHOW's main menu, its tiles animating.
+// VTSHOW's main menu, its tiles animating; with an audio device when the
+// argument is 1.
 void VtshowMenuIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); }, std::chrono::seconds(3),
-        std::chrono::seconds(10));
+        state, state.range(0) != 0, [](vt::Session& session) { session.queueCommand("VTSHOW -x"); },
+        std::chrono::seconds(3), std::chrono::seconds(10));
 }
-BENCHMARK(VtshowMenuIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(VtshowMenuIdleWindowHostCpu)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The map quiz in Europe, answered wrong: the message, then the asked
 // country's marker blinking thirty times in 1.5 s, nobody touching. On the
@@ -126,7 +133,7 @@ void VtshowMapQuizBlinkWindowHostCpu(benchmark::State& state) {
         s.fingerUp();
     };
     measureIdleWindow(
-        state,
+        state, false,
         [&](vt::Session& s) {
             s.queueCommand("VTSHOW");
             s.runFor(3 * vt::kSecond);
@@ -148,22 +155,21 @@ void VtshowMapQuizBlinkWindowHostCpu(benchmark::State& state) {
 BENCHMARK(VtshowMapQuizBlinkWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 // VTSHOW's process control left alone: the conveyor stepping, the flame
 // flickering every pass, the alarm line turning; with the Sound Blaster
-// (argument 1) the machine's hum on the FM chip too, its sound rendered as
-// for the host's sound device, through the default synthesis core (Nuked)
-// or (argument 2) the MAME core.
+// (argument 1) the machine's hum on the FM chip too, its sound played on an
+// audio device (SDL's dummy driver), through the default synthesis core
+// (Nuked) or (argument 2) the MAME core.
 void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
     const bool card = state.range(0) >= 1;
     bool entered = false;
     measureIdleWindow(
-        state,
+        state, card,
         [card, &entered](vt::Session& session) {
             // The process control's tile.
             entered = enterSection(session, card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x", 80, 100,
                                    100 * vt::kMillisecond, 500 * vt::kMillisecond)
                           .width == 320;
         },
-        std::chrono::seconds(2), std::chrono::seconds(10), [&state, card](vt::SessionOptions& o) {
-            if (card) o.audioSinks.push_back(std::make_shared<DiscardedSound>());
+        std::chrono::seconds(2), std::chrono::seconds(10), [&state](vt::SessionOptions& o) {
             if (state.range(0) == 2) o.profile.module<vt::SoundBlasterSettings>().fmCore = vt::opl::FmCore::Mame;
         });
     if (!entered) state.SkipWithError("the process control did not start");
@@ -173,7 +179,7 @@ BENCHMARK(VtshowProcessIdleWindowHostCpu)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmar
 // VTSHOW's touch-zone showcase (its menu tile touched), waiting for a touch.
 void VtshowShowcaseIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
-        state,
+        state, false,
         [&state](vt::Session& s) {
             const vt::VideoFrame f = enterSection(s, "VTSHOW -t", 556, 100, 200 * vt::kMillisecond, 2 * vt::kSecond);
             // Its QUIT button's red, where the menu has none.
@@ -188,7 +194,7 @@ BENCHMARK(VtshowShowcaseIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations
 void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
     bool entered = false;
     measureIdleWindow(
-        state,
+        state, false,
         [&entered](vt::Session& session) {
             // The blackjack tile; the four-colour screen comes.
             entered = enterSection(session, "VTSHOW -x", 80, 410, 100 * vt::kMillisecond, 1500 * vt::kMillisecond)

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/frontends/headless/headless.h"
+#include "platform/frontends/live/screen_grid.h"
 #include "platform/host/output_file.h"
 #include "platform/host/png_file.h"
 #include "shell/screen_text.h"
@@ -382,15 +383,7 @@ private:
 }  // namespace
 
 std::pair<double, double> glassPoint(const Session& session, long x, long y) {
-    // The picture the adapter shows says whether cells or pixels are meant,
-    // and its native size gives the pixels of any graphics mode.
-    VideoFrame frame;
-    session.frame(frame);
-    if (frame.text || frame.width <= 0 || frame.height <= 0) {
-        TextSnapshot screen = session.screen();
-        return {(double(x) - 0.5) / screen.cols, (double(y) - 0.5) / screen.rows};
-    }
-    return {(double(x) + 0.5) / frame.width, (double(y) + 0.5) / frame.height};
+    return screenGridOf(session).glassAt(x, y);
 }
 
 std::string dumpScreen(const TextSnapshot& screen, const std::string& path) {

@@ -17,8 +17,12 @@
 #include "shell/vtpc_options.h"
 
 #include "platform/frontends/terminal/terminal.h"
+#include "shell/touch_recording.h"
 #if VT_HAVE_WINDOW
 #include "platform/frontends/window/window.h"
+#endif
+#if VT_HAVE_WEB
+#include "platform/frontends/web/web_frontend.h"
 #endif
 
 namespace {
@@ -59,17 +63,62 @@ bool windowAvailable() {
 
 // Shows the session in a window until it is closed or the shell ends;
 // nullopt with `error` when no window opens.
-std::optional<int> runWindow(vt::Session& session, std::string& error) {
+std::optional<int> runWindow(vt::Session& session, const vt::LiveOptions& live, std::string& error) {
 #if VT_HAVE_WINDOW
-    vt::WindowFrontEnd window(session, {});
+    vt::WindowOptions options;
+    options.live = live;
+    vt::WindowFrontEnd window(session, options);
     error = window.open();
     if (!error.empty()) return std::nullopt;
     return window.run();
 #else
     (void)session;
+    (void)live;
     error = "this vtpc was built without the window front end (SDL2)";
     return std::nullopt;
 #endif
+}
+
+// Serves the session as a web page until the shell ends or a signal comes;
+// nullopt with `error` when it cannot be served.
+std::optional<int> runWeb(vt::Session& session, const std::string& address, uint16_t port,
+                          const vt::LiveOptions& live, std::string& error) {
+#if VT_HAVE_WEB
+    vt::WebOptions options;
+    options.address = address;
+    options.port = port;
+    options.live = live;
+    vt::WebFrontEnd web(session, options);
+    error = web.open();
+    if (!error.empty()) return std::nullopt;
+    // The token is printed here, with the page's address, and nowhere else.
+    std::cout << "vtpc: open the screen at";
+    for (auto& url : web.pageAddresses()) std::cout << " " << url;
+    std::cout << "\n" << std::flush;
+    return web.run();
+#else
+    (void)session;
+    (void)address;
+    (void)port;
+    (void)live;
+    error = "this vtpc was built without the web front end (Boost.Beast)";
+    return std::nullopt;
+#endif
+}
+
+// The options a replay of a recording needs: the profile and the drives.
+std::string replayOptions(const VtpcOptions& o) {
+    std::string out;
+    auto quoted = [](const std::string& s) {
+        return s.find_first_of(" \t'\"") == std::string::npos ? s : "'" + s + "'";
+    };
+    if (!o.configFile.empty()) out += " --config " + quoted(o.configFile);
+    for (auto& d : o.drives) {
+        std::string spec = std::string(1, d.letter) + "=" + d.hostDir + (d.readOnly ? ":ro" : "");
+        if (d.sizeLimit) spec += ":limit=" + std::to_string(*d.sizeLimit);
+        out += " --drive " + quoted(spec);
+    }
+    return out.empty() ? out : out.substr(1);
 }
 
 bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {
@@ -123,6 +172,15 @@ int main(int argc, char** argv) {
         return usageError("--window needs a display (DISPLAY or WAYLAND_DISPLAY) where SDL's video starts");
     }
     bool headless = frontEnd == FrontEnd::Headless;
+    if (!o.recordTouchFile.empty() && (headless || scripted))
+        return usageError("--record-touch records a person's session: give it with --window, --terminal or --web");
+    std::optional<std::pair<std::string, uint16_t>> webAddress;
+    if (frontEnd == FrontEnd::Web) {
+        if (scripted) return usageError("--web shows a person's session: it takes no --exec or --script");
+        if (o.clock == VtpcOptions::Clock::Fast) return usageError("--web runs in realtime: --fast cannot be given");
+        webAddress = vt::parseWebAddress(o.webAddress, error);
+        if (!webAddress) return usageError(error);
+    }
 
     vt::ParsedScript script;
     if (o.scriptFile) {
@@ -180,11 +238,21 @@ int main(int argc, char** argv) {
         so.audioSinks.push_back(wav);
     }
     // The host's sound device follows the wall clock, so only a realtime
-    // run plays on it; without one the machine runs on, silent.
-    if (so.clock == vt::ClockMode::Realtime && !o.mute) {
+    // run plays on it; without one the machine runs on, silent. The web
+    // front end plays the sound in the page instead.
+    if (so.clock == vt::ClockMode::Realtime && !o.mute && frontEnd != FrontEnd::Web) {
         std::string why;
         if (auto device = vt::openHostAudio(why)) so.audioSinks.push_back(std::move(device));
         else std::cerr << "vtpc: " << why << "; running without sound\n";
+    }
+
+    std::unique_ptr<vt::TouchRecording> recording;
+    if (!o.recordTouchFile.empty()) {
+        recording = vt::TouchRecording::create(o.recordTouchFile, replayOptions(o), error);
+        if (!recording) {
+            outputFailed(o.recordTouchFile, error);
+            return limitReachedWaiting ? vt::kExitTimeLimit : code;
+        }
     }
 
     running = std::make_unique<vt::Session>(so);
@@ -193,14 +261,22 @@ int main(int argc, char** argv) {
 
     // Started for a person, the PC shows the demonstration once AUTOEXEC.BAT
     // has installed the driver; leaving it gives the DOS prompt.
-    if (!headless && !scripted && o.demo && o.install) session.queueCommand(vt::demoCommand(so.profile));
+    vt::LiveOptions live;
+    if (!headless && !scripted && o.demo && o.install) live.firstCommand = vt::demoCommand(so.profile);
+    live.log = recording.get();
 
     if (frontEnd == FrontEnd::Window) {
-        auto shown = runWindow(session, error);
+        auto shown = runWindow(session, live, error);
         if (!shown) return usageError(error);
         code = *shown;
+    } else if (frontEnd == FrontEnd::Web) {
+        auto served = runWeb(session, webAddress->first, webAddress->second, live, error);
+        if (!served) return usageError(error);
+        code = *served;
     } else if (!headless) {
-        code = vt::runTerminal(session, vt::TerminalOptions{});
+        vt::TerminalOptions terminal;
+        terminal.live = live;
+        code = vt::runTerminal(session, terminal);
     } else if (o.scriptFile) {
         for (auto& command : o.execs) session.queueCommand(command);
         code = vt::runScript(session, script, std::cout, std::cerr);
@@ -209,6 +285,7 @@ int main(int argc, char** argv) {
     }
     if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session.screen(), o.dumpScreenFile));
     if (!o.snapOnExitFile.empty()) outputFailed(o.snapOnExitFile, vt::snapScreen(session, o.snapOnExitFile));
+    if (recording) outputFailed(o.recordTouchFile, recording->close());
     // The machine hands the last of its sound to the file as it goes.
     ranFor = session.pc().machine().now();
     running.reset();

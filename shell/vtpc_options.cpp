@@ -128,8 +128,10 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     // --headless, --terminal and --window: one of them, as often as wanted;
     // a clash names the two options in this order.
     using FrontEnd = VtpcOptions::FrontEnd;
-    static const std::pair<FrontEnd, const char*> kFrontEndNames[] = {
-        {FrontEnd::Headless, "--headless"}, {FrontEnd::Terminal, "--terminal"}, {FrontEnd::Window, "--window"}};
+    static const std::pair<FrontEnd, const char*> kFrontEndNames[] = {{FrontEnd::Headless, "--headless"},
+                                                                      {FrontEnd::Terminal, "--terminal"},
+                                                                      {FrontEnd::Window, "--window"},
+                                                                      {FrontEnd::Web, "--web"}};
     auto frontEnd = [&o](FrontEnd choice) {
         return [&o, choice] {
             if (o.frontEnd != FrontEnd::Auto && o.frontEnd != choice) {
@@ -148,6 +150,19 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
                      "Alt+Enter full screen, PrintScreen saves a PNG)",
          frontEnds, frontEnd(FrontEnd::Window));
 
+    value("--web", "[ADDR:]PORT",
+          "serve the screen as a web page and its touches, keys and sound\n"
+          "(ADDR 127.0.0.1 by default; any other address needs the access\n"
+          "token printed with the page's address)",
+          frontEnds, [&o, frontEnd](const std::string& v) {
+              if (v.empty()) throw BadValue("--web needs a port, [ADDR:]PORT");
+              frontEnd(FrontEnd::Web)();
+              o.webAddress = v;
+          });
+    value("--record-touch", "FILE.vts",
+          "write the touches and keys of this session as a scenario script\n"
+          "that replays it headless (window, terminal or web)",
+          frontEnds, fileName("--record-touch", o.recordTouchFile));
     value("--audio-out", "FILE.wav", "write the machine's sound to a WAV file (any clock)", frontEnds,
           fileName("--audio-out", o.audioOutFile));
     flag("--mute", "no sound on the host's audio device", frontEnds, [&o] { o.mute = true; });

@@ -13,7 +13,7 @@
 namespace vt {
 
 struct VtpcOptions {
-    enum class FrontEnd { Auto, Headless, Terminal, Window } frontEnd = FrontEnd::Auto;
+    enum class FrontEnd { Auto, Headless, Terminal, Window, Web } frontEnd = FrontEnd::Auto;
     enum class Clock { Default, Fast, Realtime } clock = Clock::Default;
     std::string configFile;
     std::vector<DriveMount> drives;  // from --drive, in order
@@ -26,6 +26,8 @@ struct VtpcOptions {
     std::string snapOnExitFile;  // --snap-on-exit: the last picture as a PNG
     std::string audioOutFile;  // --audio-out: the sound as a WAV file
     bool mute = false;         // --mute: nothing on the host's audio device
+    std::string webAddress;    // --web: where the page is served ([ADDR:]PORT as given)
+    std::string recordTouchFile;  // --record-touch: the session as a scenario script
     double limitSeconds = 600;
     std::optional<ComPort> com[4];   // from --com1..--com4; replaces the profile's port
     bool help = false;

@@ -12,7 +12,17 @@ AudioSource::AudioSource(AudioMixer& mixer) : mixer_(mixer) {
 
 AudioSource::~AudioSource() { std::erase(mixer_.sources_, this); }
 
+void AudioSink::skip(uint64_t frames) {
+    static const std::vector<int16_t> zeros(2 * kAudioRate / 10, 0);
+    while (frames > 0) {
+        uint64_t n = std::min<uint64_t>(frames, zeros.size() / 2);
+        play(std::span<const int16_t>(zeros).first(size_t(2 * n)));
+        frames -= n;
+    }
+}
+
 void AudioSource::catchUp() {
+    if (mixer_.resting_) mixer_.wake();
     uint64_t target = audioFrameAt(mixer_.now());
     if (target <= done_) return;
     if (!mixer_.active()) {
@@ -55,6 +65,7 @@ void AudioMixer::addSink(std::shared_ptr<AudioSink> sink) {
 }
 
 void AudioMixer::finish() {
+    if (resting_) wake();
     flush();
     block_.cancel();
     sinks_.clear();
@@ -62,6 +73,31 @@ void AudioMixer::finish() {
 
 void AudioMixer::onBlock() {
     flush();
+    bool silent = std::all_of(out_.begin(), out_.end(), [](int16_t v) { return v == 0; });
+    silentBlocks_ = silent ? silentBlocks_ + 1 : 0;
+    if (silentBlocks_ >= kBlocksBeforeRest &&
+        std::all_of(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->quiet(); })) {
+        resting_ = true;  // no block events until a source changes
+        for (auto& sink : sinks_) sink->rest();
+        return;
+    }
+    block_.armAfter(kAudioBlock);
+}
+
+// A source is about to change: the sinks are handed the silence since the
+// rest began, and the blocks go on from here.
+void AudioMixer::wake() {
+    resting_ = false;
+    silentBlocks_ = 0;
+    uint64_t target = audioFrameAt(now());
+    if (target > mixed_) {
+        for (auto& sink : sinks_) sink->skip(target - mixed_);
+        mixed_ = target;
+    }
+    for (AudioSource* s : sources_) {
+        s->pending_.clear();
+        s->done_ = std::max(s->done_, target);
+    }
     block_.armAfter(kAudioBlock);
 }
 
@@ -75,7 +111,7 @@ int16_t toSample(float v) {
 }  // namespace
 
 void AudioMixer::flush() {
-    if (sinks_.empty()) return;
+    if (sinks_.empty() || resting_) return;
     for (AudioSource* s : sources_) s->sync();
     uint64_t target = audioFrameAt(now());
     if (target <= mixed_) return;

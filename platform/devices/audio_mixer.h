@@ -8,6 +8,12 @@
 // block event is an observer (EventKind::Observer): the guest's waits pass
 // over it, so what the guest does is the same with a sink or without.
 //
+// Silence costs nothing either: once the blocks have been silent for a
+// while and every source says it can only stay silent until something
+// changes it (quiet()), the mixer stops its block events; the next change
+// (a source's catchUp) hands the sinks the silence in between (skip) and
+// starts them again, so the first sound after it is on time.
+//
 // Frame k of the output stands for virtual time k / kAudioRate seconds, so
 // what a sink receives is sample-accurate to the virtual clock whatever the
 // clock mode.
@@ -37,6 +43,13 @@ class AudioSink {
 public:
     virtual ~AudioSink() = default;
     virtual void play(std::span<const int16_t> stereo) = 0;
+    // The mixer rests through a silence: nothing comes until skip(). A
+    // device may close meanwhile.
+    virtual void rest() {}
+    // `frames` of silence, handed over at once after the mixer rested: a
+    // file writes them (the default plays zeros); a device that plays
+    // silence by itself when nothing is queued need do nothing.
+    virtual void skip(uint64_t frames);
 };
 
 // A stereo gain pair; 1 leaves the level as the source renders it.
@@ -63,12 +76,16 @@ public:
 
     void setGain(StereoGain g);
     StereoGain gain() const { return gain_; }
+    // Whether the device renders only silence from now on until a port
+    // write or a timer of its own changes it (calling catchUp first).
+    virtual bool quiet() const { return false; }
 
 protected:
     // Writes `out.size()` mono frames in [-1, 1], the first being frame
     // `first`; the device's state is constant over all of them.
     virtual void render(uint64_t first, std::span<float> out) = 0;
     AudioMixer& mixer() { return mixer_; }
+    const AudioMixer& mixer() const { return mixer_; }
 
 private:
     friend class AudioMixer;
@@ -95,6 +112,8 @@ public:
     void finish();
     // Whether anything listens; without a sink the sources render nothing.
     bool active() const { return !sinks_.empty(); }
+    // Whether the mixer rests through a silence (no block events).
+    bool resting() const { return resting_; }
 
     // Mixes everything up to now and hands it to the sinks.
     void flush();
@@ -104,9 +123,13 @@ public:
     Scheduler& clock() { return clock_; }
     Nanos now() const { return clock_.now(); }
 
+    // Silent blocks in a row after which a quiet machine rests.
+    static constexpr int kBlocksBeforeRest = 40;
+
 private:
     friend class AudioSource;
     void onBlock();
+    void wake();
 
     Scheduler& clock_;
     std::vector<AudioSource*> sources_;
@@ -116,6 +139,8 @@ private:
     std::vector<float> mixLeft_, mixRight_;
     std::vector<int16_t> out_;
     Timer block_;
+    int silentBlocks_ = 0;   // blocks in a row that held only silence
+    bool resting_ = false;
 };
 
 }  // namespace vt

@@ -138,3 +138,73 @@ TEST(AudioMixer, FinishHandsOverTheLastFramesAndLetsTheSinksGo) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// A source that holds one level and says it is quiet while that is 0.
+class SilentLevel : public AudioSource {
+public:
+    using AudioSource::AudioSource;
+    void set(float level) {
+        catchUp();
+        level_ = level;
+    }
+    bool quiet() const override { return level_ == 0; }
+
+protected:
+    void render(uint64_t, std::span<float> out) override { std::fill(out.begin(), out.end(), level_); }
+
+private:
+    float level_ = 0;
+};
+
+// A sink that counts the blocks and rests it is told of.
+struct CountingCapture : audiotest::Capture {
+    int blocks = 0, rests = 0, skips = 0;
+    void play(std::span<const int16_t> stereo) override {
+        ++blocks;
+        Capture::play(stereo);
+    }
+    void rest() override { ++rests; }
+    void skip(uint64_t frames) override {
+        ++skips;
+        AudioSink::skip(frames);
+    }
+};
+
+// A silence costs no block events once every source is quiet; the next
+// sound is handed over on time, after exactly the silence in between, as a
+// file must hold it. A source that is not quiet keeps the blocks going.
+TEST(AudioMixer, RestsThroughASilenceAndWakesForTheNextSound) {
+    MixerBench b;
+    SilentLevel tone(b.mixer);
+    auto sink = std::make_shared<CountingCapture>();
+    b.mixer.addSink(sink);
+    b.advance(AudioMixer::kBlocksBeforeRest * kAudioBlock + kMillisecond);
+    EXPECT_TRUE(b.mixer.resting());
+    EXPECT_EQ(sink->rests, 1);
+    EXPECT_EQ(b.clock.nextEventTime(), UINT64_MAX) << "no block event while resting";
+    int blocks = sink->blocks;
+    b.advance(10 * kSecond);
+    EXPECT_EQ(sink->blocks, blocks) << "a silent machine costs nothing";
+
+    Nanos start = b.clock.now() + 3 * kMillisecond;
+    b.advance(3 * kMillisecond);
+    tone.set(0.5f);
+    EXPECT_FALSE(b.mixer.resting());
+    EXPECT_EQ(sink->skips, 1);
+    b.advance(20 * kMillisecond);
+    b.mixer.flush();
+    ASSERT_EQ(sink->left.size(), audioFrameAt(b.clock.now())) << "every frame, the silence included";
+    auto heard = audiotest::sounding(sink->left);
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->first, audioFrameAt(start));
+
+    // Sounding, it does not rest, however long.
+    b.advance(AudioMixer::kBlocksBeforeRest * kAudioBlock * 3);
+    EXPECT_FALSE(b.mixer.resting());
+}
+
+}  // namespace
+}  // namespace vt

@@ -42,6 +42,7 @@ public:
 
 protected:
     void render(uint64_t first, std::span<float> out) override;
+    bool quiet() const override { return silent_; }
 
 private:
     struct OplTimer {

@@ -65,6 +65,7 @@ public:
 
 protected:
     void render(uint64_t first, std::span<float> out) override;
+    bool quiet() const override { return !playing_; }
 
 private:
     void reset(uint8_t value);

@@ -83,6 +83,10 @@ double SpeakerSound::highTime(double t) const {
     return 0;
 }
 
+bool SpeakerSound::quiet() const {
+    return shape_ != Shape::Square && !(moving_ && mixer().now() < lastEdge_ + kSettle);
+}
+
 void SpeakerSound::render(uint64_t first, std::span<float> out) {
     // A hand-moved input sounds until it has been still for kSettle.
     size_t heard = 0;

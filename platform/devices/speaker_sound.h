@@ -26,6 +26,9 @@ public:
     // movement than this is below what anyone hears).
     static constexpr Nanos kSettle = 50 * kMillisecond;
 
+    // No tone, and a hand-moved cone at rest.
+    bool quiet() const override;
+
 protected:
     void render(uint64_t first, std::span<float> out) override;
 

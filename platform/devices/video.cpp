@@ -281,7 +281,9 @@ void VideoCard::outEgaSet(uint16_t port, uint8_t value) {
 
 // ---- The picture's generation ----------------------------------------------
 
-BlinkPhase VideoCard::blinkPhase() const { return BlinkPhase::atFrame(timing().frameAt(ctx_.now())); }
+Nanos VideoCard::pictureTime() const { return std::max(ctx_.now(), lookedAt_); }
+
+BlinkPhase VideoCard::blinkPhase() const { return BlinkPhase::atFrame(timing().frameAt(pictureTime())); }
 
 // What the blink counters show now: bit 0 the cursor drawn, bit 1 the
 // blinking characters drawn; 0 when the picture has nothing that blinks.
@@ -292,6 +294,16 @@ uint8_t VideoCard::blinkShown() const {
     return uint8_t((blink.cursor && phase.cursorOn ? 1 : 0) | (blink.characters && phase.charactersOn ? 2 : 0));
 }
 
+Nanos VideoCard::nextBlinkChange() const {
+    if (picturePath() != PicturePath::Text) return UINT64_MAX;
+    render::TextBlink blink = render::textBlinkOf(*this);
+    if (!blink.cursor && !blink.characters) return UINT64_MAX;
+    RasterTiming t = timing();
+    uint64_t half = blink.cursor ? BlinkPhase::kCursorHalfPeriod : BlinkPhase::kCharacterHalfPeriod;
+    uint64_t next = (t.frameAt(pictureTime()) / half + 1) * half;
+    return Nanos(next) * t.frame;
+}
+
 // Writes count as they happen; a blink is counted when the generation is
 // asked for and the blink state differs from the one counted last, so a
 // picture that blinks is seen to change however seldom it is looked at.
@@ -300,8 +312,21 @@ uint64_t VideoCard::generation() const {
     if (shown != blinkCounted_) {
         blinkCounted_ = shown;
         ++generation_;
+        ++blinkChanges_;
     }
     return generation_;
+}
+
+uint64_t VideoCard::contentGeneration() const { return generation() - blinkChanges_; }
+
+std::optional<std::pair<int, int>> VideoCard::renderBlink(VideoFrame& out) const {
+    if (picturePath() != PicturePath::Text) return std::nullopt;
+    render::TextBlink blink = render::textBlinkOf(*this);
+    if (blink.characters || blink.cursorRow < 0) return std::nullopt;
+    if (!out.text) return std::nullopt;
+    render::paintText(*this, blinkPhase(), out, blink.cursorRow, blink.cursorRow + 1);
+    int top = blink.cursorRow * blink.cellHeight;
+    return std::make_pair(top, std::min(out.height, top + blink.cellHeight));
 }
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/devices/crtc.h"
@@ -118,8 +119,25 @@ public:
     // blinking characters on or off. Reads (of memory, registers or status)
     // never move it. A front end renders only when it moved.
     uint64_t generation() const;
+    // The virtual time at which the blink counters next turn something the
+    // picture shows on or off (UINT64_MAX when nothing blinks): a front end
+    // that sleeps looks again then.
+    Nanos nextBlinkChange() const;
+    // A host looks at the picture as of `t`, later than the machine's now,
+    // while the machine sleeps until past it: nothing but the blink can
+    // change before then, so the picture, its generation and the next
+    // blink are those of `t` (never of an earlier time again).
+    void lookAt(Nanos t) { lookedAt_ = std::max(lookedAt_, t); }
+    // The generation without the blink's changes: it stands still while
+    // only the blink changed the picture.
+    uint64_t contentGeneration() const;
+    // When only the cursor blinks, `out` holding the text picture of the
+    // content generation: paints the cursor's row again and returns the
+    // scan lines it covers; nullopt when the whole picture is to be taken.
+    std::optional<std::pair<int, int>> renderBlink(VideoFrame& out) const;
 
 private:
+    Nanos pictureTime() const;
     // Memory decoding (video_memory.cpp).
     bool egaWindow(uint32_t linear, bool write, uint32_t& offset) const;
     uint8_t egaRead(uint32_t offset);
@@ -168,6 +186,8 @@ private:
     // Changes of the picture so far; the blink state the count has seen
     // (generation() takes in blink changes when asked).
     mutable uint64_t generation_ = 0;
+    Nanos lookedAt_ = 0;  // the latest time a host looked at the picture as of
+    mutable uint64_t blinkChanges_ = 0;  // of generation_, those the blink made
     mutable uint8_t blinkCounted_ = 0;
 };
 

@@ -156,6 +156,38 @@ INSTANTIATE_TEST_SUITE_P(
         BlinkCase{"NothingBlinks", false, 0x07, true, {{8, false}, {16, false}, {32, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A host that sleeps with the machine: the next blink is told ahead, the
+// picture looked at as of a later time is that time's, the content
+// generation stands still through the blink, and the cursor's row painted
+// again into the earlier picture gives the whole picture of then.
+TEST(PictureGeneration, TheBlinkIsLookedAtAheadAndPaintedByItsRow) {
+    CardBench card(Adapter::VGA);
+    textScreen(card, true, 0x07, true);
+    card.attrWrite(7, 7);
+    card.dacWrite(7, 63, 63, 63);  // the cursor's colour: white
+    Nanos frame = card.card.timing().frame;
+    EXPECT_EQ(card.card.nextBlinkChange(), 8 * frame);
+    VideoFrame before;
+    card.card.renderFrame(before);
+    uint64_t generation = card.card.generation(), content = card.card.contentGeneration();
+
+    card.card.lookAt(9 * frame);  // the machine stays at frame 0
+    EXPECT_NE(card.card.generation(), generation);
+    EXPECT_EQ(card.card.contentGeneration(), content);
+    EXPECT_EQ(card.card.nextBlinkChange(), 16 * frame);
+    VideoFrame whole;
+    card.card.renderFrame(whole);
+    EXPECT_NE(whole.pixels, before.pixels) << "the cursor is off at frame 9";
+    auto band = card.card.renderBlink(before);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(*band, std::make_pair(0, 16)) << "the cursor's row";
+    EXPECT_EQ(before.pixels, whole.pixels);
+
+    // Blinking characters change more than the cursor's row.
+    card.poke(0xB8001, 0x87);
+    EXPECT_FALSE(card.card.renderBlink(before));
+}
+
 TEST(PictureGeneration, GraphicsDoNotBlink) {
     CardBench card(Adapter::VGA);
     card.attrWrite(attr::kModeControl, attr::kModeGraphics);

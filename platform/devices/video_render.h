@@ -4,6 +4,8 @@
 // so the card's generation can move when a blink changes the screen.
 #pragma once
 
+#include <climits>
+
 #include <array>
 #include <cstdint>
 
@@ -22,12 +24,16 @@ struct AttributeColours {
 AttributeColours attributeColours(const VideoCard& card);
 
 // Text (video_render_text.cpp).
-void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out);
+// Rows [firstRow, endRow) only when `out` already holds the whole text
+// picture at its size (the rest is left as it is), else all of it.
+void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out, int firstRow = 0, int endRow = INT_MAX);
 
 // What the blink counters change on the text screen shown: the cursor, and
 // characters whose attribute blinks.
 struct TextBlink {
     bool cursor = false, characters = false;
+    int cursorRow = -1;  // the row the cursor is on, when it is shown
+    int cellHeight = 16;
 };
 TextBlink textBlinkOf(const VideoCard& card);
 

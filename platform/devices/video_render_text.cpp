@@ -130,15 +130,17 @@ uint16_t cellAt(const VideoCard& card, const TextLayout& t, int row, int col) {
 // `colour(index)` one of the 16 colours.
 template <class Glyph, class Colour>
 void drawText(const VideoCard& card, const TextLayout& t, BlinkPhase phase, Glyph glyph, Colour colour,
-              VideoFrame& out) {
-    out.text = true;
+              VideoFrame& out, int firstRow, int endRow) {
     int width = t.cols * t.cellW;
+    bool whole = firstRow <= 0 && endRow >= t.rowsShown();
+    if (!whole && !(out.text && out.width == width && out.height == t.height)) firstRow = 0, endRow = INT_MAX;
+    out.text = true;
     if (!t.shown) {
         out.resize(width, t.height);
         return;
     }
     out.reshape(width, t.height);
-    for (int row = 0; row < t.rowsShown(); ++row) {
+    for (int row = std::max(0, firstRow); row < std::min(endRow, t.rowsShown()); ++row) {
         for (int col = 0; col < t.cols; ++col) {
             uint16_t c = cellAt(card, t, row, col);
             uint8_t ch = uint8_t(c), a = uint8_t(c >> 8);
@@ -181,7 +183,7 @@ uint32_t fontMapBase(int map) { return uint32_t((map & 3) * 0x4000 + ((map & 4) 
 
 }  // namespace
 
-void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out) {
+void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out, int firstRow, int endRow) {
     TextLayout t = layoutOf(card);
     if (!card.egaClass()) {
         const uint8_t* font = t.mono ? fonts::kCp437Font8x14.data() : fonts::kCp437Font8x8.data();
@@ -190,7 +192,7 @@ void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out) {
         auto glyph = [font, fontH](uint8_t ch, uint8_t, int line) {
             return line < fontH ? font[ch * fontH + line] : uint8_t(0);
         };
-        drawText(card, t, phase, glyph, [](uint8_t i) { return palette::cga(i); }, out);
+        drawText(card, t, phase, glyph, [](uint8_t i) { return palette::cga(i); }, out, firstRow, endRow);
         return;
     }
     AttributeColours colours = attributeColours(card);
@@ -204,13 +206,15 @@ void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out) {
         uint32_t base = (a & kAttrFontMapA) ? mapA : mapB;
         return card.planeByte(2, base + uint32_t(ch) * kGlyphBytes + uint32_t(line));
     };
-    drawText(card, t, phase, glyph, [&colours](uint8_t i) { return colours.palette[i]; }, out);
+    drawText(card, t, phase, glyph, [&colours](uint8_t i) { return colours.palette[i]; }, out, firstRow, endRow);
 }
 
 TextBlink textBlinkOf(const VideoCard& card) {
     TextLayout t = layoutOf(card);
     TextBlink blink;
     blink.cursor = t.cursorShown();
+    blink.cellHeight = t.cellH;
+    if (blink.cursor) blink.cursorRow = t.cursorCell / t.cols;
     if (!t.shown || !t.blink) return blink;
     for (int row = 0; row < t.rowsShown(); ++row)
         for (int col = 0; col < t.cols; ++col)

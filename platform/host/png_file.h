@@ -14,6 +14,10 @@ namespace vt {
 // `path` (an OutputFile).
 std::string writePng(const VideoFrame& frame, const std::string& path);
 
+// The rectangle (x, y, w, h) of `frame` as the bytes of an 8-bit RGB PNG
+// (the web front end's picture updates); "" when it cannot be encoded.
+std::string encodePng(const VideoFrame& frame, int x, int y, int w, int h);
+
 // Reads a PNG of any colour type into an opaque RGBA frame (alpha dropped,
 // `text` false); nullopt with the reason in `error`.
 std::optional<VideoFrame> readPng(const std::string& path, std::string& error);

@@ -18,14 +18,41 @@ constexpr uint32_t kCushionBytes = kAudioRate * 30 / 1000 * kBytesPerFrame;
 // ran ahead): drop it rather than lag behind.
 constexpr uint32_t kMaxQueuedBytes = kAudioRate * 250 / 1000 * kBytesPerFrame;
 
+SDL_AudioSpec wantedSpec() {
+    SDL_AudioSpec want{};
+    want.freq = int(kAudioRate);
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 512;
+    return want;
+}
+
+SDL_AudioDeviceID openDevice() {
+    SDL_AudioSpec want = wantedSpec(), have{};
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
 class SdlAudioSink : public AudioSink {
 public:
     explicit SdlAudioSink(SDL_AudioDeviceID dev) : dev_(dev) { SDL_PauseAudioDevice(dev_, 0); }
     ~SdlAudioSink() override {
-        SDL_CloseAudioDevice(dev_);
+        if (dev_) SDL_CloseAudioDevice(dev_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    // A silent machine keeps no device (and its thread) busy: it is closed
+    // and opened again for the next sound.
+    void rest() override {
+        if (dev_) SDL_CloseAudioDevice(dev_);
+        dev_ = 0;
+    }
     void play(std::span<const int16_t> stereo) override {
+        if (!dev_) {
+            if (lost_ || (dev_ = openDevice()) == 0) {
+                lost_ = true;  // the device went away: silent from here on
+                return;
+            }
+            SDL_PauseAudioDevice(dev_, 0);
+        }
         uint32_t queued = SDL_GetQueuedAudioSize(dev_);
         if (queued > kMaxQueuedBytes) {
             SDL_ClearQueuedAudio(dev_);
@@ -37,9 +64,13 @@ public:
         }
         SDL_QueueAudio(dev_, stereo.data(), uint32_t(stereo.size() * sizeof(int16_t)));
     }
+    // The device has run dry meanwhile and plays silence by itself; the
+    // next block lays the cushion down again.
+    void skip(uint64_t) override {}
 
 private:
     SDL_AudioDeviceID dev_;
+    bool lost_ = false;
 };
 
 }  // namespace
@@ -49,12 +80,7 @@ std::unique_ptr<AudioSink> openHostAudio(std::string& why) {
         why = std::string("no audio: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = int(kAudioRate);
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 512;
-    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    SDL_AudioDeviceID dev = openDevice();
     if (dev == 0) {
         why = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -229,7 +229,10 @@ void Machine::post(std::function<void()> fn) {
         postedPending_ = true;
     }
     postCv_.notify_all();
+    if (postListener_) postListener_();
 }
+
+void Machine::setPostListener(std::function<void()> listener) { postListener_ = std::move(listener); }
 
 void Machine::runPosted() {
     std::deque<std::function<void()>> work;
@@ -258,13 +261,14 @@ void Machine::yield() {
 }
 
 void Machine::advance(Nanos target) {
-    if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
     if (timeLimit_ < target) target = timeLimit_;
+    Nanos wanted = target;  // where the guest goes if the slice does not end first
+    if (std::this_thread::get_id() == guestId_ && sliceEnd_ < target) target = sliceEnd_;
     // Work already waiting (posted by the host, or an interrupt a device
     // raised outside a clock event) is taken before time jumps ahead.
     bool waiting = postedPending_ || (if_ && pic_.pending());
     if (waiting || target <= sched_.now()) target = sched_.now() + yieldCost_;
-    if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target), sched_.now() + yieldCost_);
+    if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target, wanted), sched_.now() + yieldCost_);
     sched_.advanceTo(target);
     for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
@@ -332,23 +336,29 @@ bool Machine::pollHostInput() {
     return postedPending_;
 }
 
-Nanos Machine::paceRealtime(Nanos target) {
+Nanos Machine::paceRealtime(Nanos target, Nanos wanted) {
+    wanted = std::max(wanted, target);
     using namespace std::chrono;
-    // Observers due on the way (the audio mixer feeding the host's sound
-    // device) run at their own time while the guest waits; the guest itself
-    // moves on only at the target, as it would without them.
-    for (Nanos at = sched_.nextObserverTime(); at < target; at = sched_.nextObserverTime()) {
-        if (auto woke = sleepUntil(at)) return std::min(*woke, target);
-        sched_.advanceTo(at);
+    for (;;) {
+        // Observers due on the way (the audio mixer feeding the host's sound
+        // device) run at their own time while the guest waits; the guest
+        // itself moves on only at the target, as it would without them.
+        const Nanos observer = sched_.nextObserverTime();
+        const Nanos until = std::min(observer, target);
+        if (wallTimeOf(until) > steady_clock::now()) {
+            if (auto woke = sleepUntil(until, std::min(observer, wanted), target, wanted))
+                return std::max(sched_.now(), std::min(*woke, target));
+            continue;  // the wall clock may not be there yet: a host that slept for us woke early
+        }
+        if (observer >= target) break;
+        sched_.advanceTo(observer);
     }
-    auto wallTarget = anchorWall_ + nanoseconds(target - anchorVirtual_);
-    if (auto woke = sleepUntil(target)) return std::min(*woke, target);
     auto wallNow = steady_clock::now();
     // The wall clock stands at or past the target (the sleep ended, or the
     // host held the machine up): input that reached the host meanwhile is
     // handled before virtual time moves past the instant it arrived.
     if (pollHostInput()) return sched_.now();
-    if (wallNow - wallTarget > milliseconds(200)) {
+    if (wallNow - wallTimeOf(target) > milliseconds(200)) {
         // The host fell behind (a pause, a slow step): do not race to catch up.
         anchorVirtual_ = target;
         anchorWall_ = wallNow;
@@ -356,21 +366,43 @@ Nanos Machine::paceRealtime(Nanos target) {
     return target;
 }
 
-// Sleeps until the wall clock reaches virtual time `t`, but wakes early for
-// posted work (a key, a byte from a host device): then the virtual time the
-// wall clock stands at, so the work is handled in time.
-std::optional<Nanos> Machine::sleepUntil(Nanos t) {
+// Sleeps until the wall clock reaches virtual time `until`, but wakes early
+// for posted work (a key, a byte from a host device): then the virtual time
+// the wall clock stands at, so the work is handled in time. A host that
+// sleeps for the machine (runAwakeUntil) does it instead, until `hostUntil`
+// (past `until` when only a slice end stands in the way: that is the host's
+// own business); it may have posted work or moved the slice end when it
+// calls again, which moves `target` too.
+std::optional<Nanos> Machine::sleepUntil(Nanos until, Nanos hostUntil, Nanos& target, Nanos wanted) {
     using namespace std::chrono;
-    auto wallAt = anchorWall_ + nanoseconds(t - anchorVirtual_);
-    if (wallAt <= steady_clock::now()) return std::nullopt;
-    std::unique_lock lk(postMx_);
-    pacing_ = true;
-    bool woken = postCv_.wait_until(lk, wallAt, [this] { return postedPending_.load(); });
-    pacing_ = false;
-    progress_.fetch_add(1, std::memory_order_relaxed);
+    bool woken = false;
+    if (handBackAsleep_ && std::this_thread::get_id() == guestId_) {
+        asleepUntil_ = wallTimeOf(hostUntil);
+        asleep_ = true;
+        handBackToHost();
+        asleep_ = false;
+        target = std::max(sched_.now(), std::min(wanted, sliceEnd_));
+        woken = postedPending_;
+    } else {
+        std::unique_lock lk(postMx_);
+        pacing_ = true;
+        woken = postCv_.wait_until(lk, wallTimeOf(until), [this] { return postedPending_.load(); });
+        pacing_ = false;
+        progress_.fetch_add(1, std::memory_order_relaxed);
+    }
     if (!woken) return std::nullopt;
     auto woke = duration_cast<nanoseconds>(steady_clock::now() - anchorWall_).count();
     return anchorVirtual_ + Nanos(std::max<int64_t>(0, woke));
+}
+
+Nanos Machine::wallNow() const {
+    auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - anchorWall_);
+    return std::max(sched_.now(), anchorVirtual_ + Nanos(std::max<int64_t>(0, passed.count())));
+}
+
+std::chrono::steady_clock::time_point Machine::wallTimeOf(Nanos t) const {
+    if (t >= UINT64_MAX / 4) return std::chrono::steady_clock::time_point::max();
+    return anchorWall_ + std::chrono::nanoseconds(int64_t(t) - int64_t(anchorVirtual_));
 }
 
 void Machine::checkpoint() {
@@ -388,7 +420,7 @@ void Machine::checkpoint() {
         if ((++counter & 0xFF) == 0) {
             auto ahead = std::chrono::nanoseconds(sched_.now() - anchorVirtual_) -
                          (std::chrono::steady_clock::now() - anchorWall_);
-            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now());
+            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now(), sched_.now());
         }
     }
     if (sched_.now() >= sliceEnd_) handBackToHost();
@@ -430,10 +462,24 @@ bool Machine::runUntil(Nanos t) {
     if (guestDone_ || !guest_.joinable()) return false;
     std::unique_lock lk(mx_);
     sliceEnd_ = t;
+    handBackAsleep_ = false;
     guestTurn_ = true;
     cv_.notify_all();
     waitForGuest(lk);
     return !guestDone_;
+}
+
+Machine::SliceEnd Machine::runAwakeUntil(Nanos t) {
+    if (guestDone_ || !guest_.joinable()) return SliceEnd::Finished;
+    std::unique_lock lk(mx_);
+    sliceEnd_ = t;
+    handBackAsleep_ = mode_ == ClockMode::Realtime;
+    guestTurn_ = true;
+    cv_.notify_all();
+    waitForGuest(lk);
+    handBackAsleep_ = false;
+    if (guestDone_) return SliceEnd::Finished;
+    return asleep_ ? SliceEnd::Asleep : SliceEnd::Reached;
 }
 
 // Waits for the guest to hand back, looking in now and then whether it

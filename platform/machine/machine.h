@@ -151,6 +151,22 @@ public:
     void startGuest(std::function<void()> main);
     bool runUntil(Nanos t);
     bool runFor(Nanos d) { return runUntil(now() + d); }
+    // How a slice handed to the guest by runAwakeUntil ended.
+    enum class SliceEnd { Reached, Asleep, Finished };
+    // Like runUntil, but in realtime the guest also hands back as soon as it
+    // has nothing to do before a wall-clock instant (it would sleep until
+    // then; sleepingUntil() tells when, its next event however far past the
+    // slice end that lies): the caller sleeps instead, woken by its own
+    // inputs as well, and calls again, and the guest goes on where it
+    // stopped, having lost no virtual time. Work posted meanwhile is taken at
+    // once; the slice end of the latest call is kept. Fast mode never sleeps.
+    SliceEnd runAwakeUntil(Nanos t);
+    std::chrono::steady_clock::time_point sleepingUntil() const { return asleepUntil_; }
+    // Realtime: the virtual time the wall clock stands at now (at least the
+    // machine's own now). Read while the guest is handed back.
+    Nanos wallNow() const;
+    // The wall-clock instant at which virtual time `t` is due in realtime.
+    std::chrono::steady_clock::time_point wallTimeOf(Nanos t) const;
     bool guestFinished() const { return guestDone_; }
     // Requests a halt; the guest unwinds at its next yield point.
     void stop();
@@ -184,6 +200,11 @@ public:
     // Host-side work for the guest side (key presses, finger moves, ...):
     // queued from any thread and run on the guest side at the next yield.
     void post(std::function<void()> fn);
+    // Called after every post, on the posting thread: a host that sleeps for
+    // the machine (runAwakeUntil) wakes for work posted from elsewhere.
+    void setPostListener(std::function<void()> listener);
+    // Whether posted work waits for the guest side.
+    bool workPosted() const { return postedPending_; }
 
     // Host input a bridge may not have taken yet (bytes waiting on a host
     // serial line while its reader thread did not get the processor). In
@@ -231,8 +252,9 @@ private:
     void handBackToHost();
     // Waits for the wall clock to reach `target`; returns the virtual time
     // actually reached (earlier when posted work woke it).
-    Nanos paceRealtime(Nanos target);
-    std::optional<Nanos> sleepUntil(Nanos t);
+    // `wanted`: where the guest would go if the slice did not end at `target`.
+    Nanos paceRealtime(Nanos target, Nanos wanted);
+    std::optional<Nanos> sleepUntil(Nanos until, Nanos hostUntil, Nanos& target, Nanos wanted);
     void callRoutine(FarPtr at, Regs& r, const char* how, int n);
 
     Memory mem_;
@@ -283,6 +305,9 @@ private:
     std::mutex mx_;
     std::condition_variable cv_;
     bool guestTurn_ = false;
+    bool handBackAsleep_ = false;  // this slice hands back when the guest would sleep
+    bool asleep_ = false;          // handed back that way
+    std::chrono::steady_clock::time_point asleepUntil_;
     bool guestDone_ = false;
     bool stopRequested_ = false;
     Nanos sliceEnd_ = 0;
@@ -291,6 +316,7 @@ private:
     std::condition_variable postCv_;  // wakes a realtime sleep when work is posted
     std::deque<std::function<void()>> posted_;
     std::atomic<bool> postedPending_{false};
+    std::function<void()> postListener_;
     std::mutex inputPollsMx_;
     std::vector<std::pair<int, std::function<void()>>> inputPolls_;
     int nextInputPoll_ = 0;

@@ -590,3 +590,51 @@ TEST(Machine, FlagsKeepTheHighBitsAsTheProcessorDoes) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// A host that sleeps for the machine: the guest hands back instead of
+// sleeping towards its next event, loses no virtual time by it, takes work
+// posted meanwhile at once and keeps a slice end the host moves earlier.
+TEST(Machine, AnAwakeSliceHandsBackWhenTheGuestWouldSleep) {
+    Machine m;
+    m.setClockMode(ClockMode::Realtime);
+    std::vector<Nanos> fired;
+    Timer later(m.clock(), [&] { fired.push_back(m.now()); });
+    later.arm(m.now() + 10 * kSecond);
+    bool posted = false;
+    Nanos postedAt = 0;
+    m.startGuest([&] {
+        for (;;) {
+            if (posted && !postedAt) postedAt = m.now();
+            m.idle();
+        }
+    });
+    auto before = std::chrono::steady_clock::now();
+    ASSERT_EQ(m.runAwakeUntil(m.now() + 20 * kSecond), Machine::SliceEnd::Asleep);
+    EXPECT_LT(m.now(), kSecond);
+    EXPECT_GE(m.sleepingUntil() - before, std::chrono::seconds(9));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "the guest slept itself";
+
+    m.post([&] { posted = true; });
+    EXPECT_EQ(m.runAwakeUntil(m.now() + 20 * kSecond), Machine::SliceEnd::Asleep);
+    EXPECT_TRUE(posted);
+    EXPECT_LT(postedAt, kSecond);
+
+    // A slice end a few milliseconds on is reached on the wall clock and
+    // kept, although the guest was asleep towards the timer.
+    Nanos end = m.wallNow() + 5 * kMillisecond;
+    Machine::SliceEnd how;
+    while ((how = m.runAwakeUntil(end)) == Machine::SliceEnd::Asleep)
+        std::this_thread::sleep_until(m.sleepingUntil());
+    EXPECT_EQ(how, Machine::SliceEnd::Reached);
+    EXPECT_GE(m.now(), end);
+    EXPECT_LT(m.now(), end + kMillisecond);
+    EXPECT_TRUE(fired.empty());
+    m.stop();
+    m.runUntil(m.now());
+}
+
+}  // namespace
+}  // namespace vt

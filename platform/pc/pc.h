@@ -49,6 +49,12 @@ public:
     void frame(VideoFrame& out) const { video_.renderFrame(out); }
     // Moves on whenever the picture changes (VideoCard::generation).
     uint64_t pictureGeneration() const { return video_.generation(); }
+    // When the blink next changes the picture by itself (UINT64_MAX: never).
+    Nanos nextBlinkChange() const { return video_.nextBlinkChange(); }
+    // The generation without the blink, and the cursor's row painted again
+    // into the picture of that generation (VideoCard::renderBlink).
+    uint64_t pictureContentGeneration() const { return video_.contentGeneration(); }
+    std::optional<std::pair<int, int>> frameBlink(VideoFrame& out) const { return video_.renderBlink(out); }
     // Whether the adapter shows text (the cells screen() gives) rather than graphics.
     bool showsText() const { return video_.picturePath() == PicturePath::Text; }
     Dos& dos() { return dos_; }

@@ -103,6 +103,14 @@ void Session::onLine(const std::string& line) {
 
 bool Session::runFor(Nanos d) { return pc_ && pc_->machine().runFor(d); }
 
+Machine::SliceEnd Session::runAwakeUntil(Nanos t) {
+    return pc_ ? pc_->machine().runAwakeUntil(t) : Machine::SliceEnd::Finished;
+}
+
+std::chrono::steady_clock::time_point Session::sleepingUntil() const {
+    return pc_ ? pc_->machine().sleepingUntil() : std::chrono::steady_clock::time_point::max();
+}
+
 bool Session::finished() const { return !pc_ || pc_->machine().guestFinished(); }
 
 bool Session::timeLimitHit() const { return pc_ && pc_->machine().timeLimitHit(); }
@@ -168,6 +176,12 @@ void Session::frame(VideoFrame& out) const {
 }
 
 uint64_t Session::pictureGeneration() const { return pc_ ? pc_->pictureGeneration() : 0; }
+
+uint64_t Session::pictureContentGeneration() const { return pc_ ? pc_->pictureContentGeneration() : 0; }
+
+std::optional<std::pair<int, int>> Session::frameBlink(VideoFrame& out) const {
+    return pc_ ? pc_->frameBlink(out) : std::nullopt;
+}
 
 bool Session::showsText() const { return !pc_ || pc_->showsText(); }
 

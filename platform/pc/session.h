@@ -71,6 +71,12 @@ public:
     // Lets the machine run `d` of virtual time; false once the shell has
     // exited or the machine halted.
     bool runFor(Nanos d);
+    // Lets the machine run until virtual time `t`, but in realtime it also
+    // hands back as soon as the machine has nothing to do before a
+    // wall-clock instant, sleepingUntil(): a front end then sleeps itself,
+    // woken by its own input too, and calls again (Machine::runAwakeUntil).
+    Machine::SliceEnd runAwakeUntil(Nanos t);
+    std::chrono::steady_clock::time_point sleepingUntil() const;
     bool finished() const;
     bool timeLimitHit() const;
     // Why the guest side ended early (time limit, fault), or "".
@@ -104,6 +110,12 @@ public:
     // blink), never on reads: a front end renders only when it moved. Read
     // between slices, like the frame.
     uint64_t pictureGeneration() const;
+    // The generation without the blink's changes. While it stands still, a
+    // front end holding the frame of it brings the blink up to date in that
+    // frame with frameBlink, which paints the cursor's row again and returns
+    // its scan lines (nullopt: take the whole frame).
+    uint64_t pictureContentGeneration() const;
+    std::optional<std::pair<int, int>> frameBlink(VideoFrame& out) const;
     // Whether the picture is a text mode, whose cells screen() gives.
     bool showsText() const;
     const std::vector<std::string>& stdoutLines() const { return stdoutLines_; }

@@ -18,7 +18,7 @@ std::string summary(const VtpcOptions& o) {
     std::ostringstream s;
     const VtpcOptions d;
     if (o.frontEnd != d.frontEnd) {
-        static const char* const kNames[] = {"auto", "headless", "terminal", "window"};
+        static const char* const kNames[] = {"auto", "headless", "terminal", "window", "web"};
         s << " front-end=" << kNames[int(o.frontEnd)];
     }
     if (o.clock != d.clock) s << " clock=" << (o.clock == VtpcOptions::Clock::Fast ? "fast" : "realtime");
@@ -35,6 +35,8 @@ std::string summary(const VtpcOptions& o) {
     if (o.scriptFile) s << " script=[" << *o.scriptFile << "]";
     if (!o.dumpScreenFile.empty()) s << " dump-screen=" << o.dumpScreenFile;
     if (!o.snapOnExitFile.empty()) s << " snap-on-exit=" << o.snapOnExitFile;
+    if (!o.webAddress.empty()) s << " web=" << o.webAddress;
+    if (!o.recordTouchFile.empty()) s << " record-touch=" << o.recordTouchFile;
     if (o.limitSeconds != d.limitSeconds) s << " limit=" << o.limitSeconds;
     for (int i = 0; i < 4; ++i)
         if (o.com[i])
@@ -84,6 +86,9 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--script", ""}, "script=[]", nullptr},
         {{"--dump-screen", "scr.txt"}, "dump-screen=scr.txt", nullptr},
         {{"--snap-on-exit", "end.png"}, "snap-on-exit=end.png", nullptr},
+        {{"--web", "8080"}, "front-end=web web=8080", nullptr},
+        {{"--web", "0.0.0.0:80", "--record-touch", "s.vts"}, "front-end=web web=0.0.0.0:80 record-touch=s.vts",
+         nullptr},
         {{"--limit", "2.5"}, "limit=2.5", nullptr},
         {{"--limit", "1e3"}, "limit=1000", nullptr},
         {{"--com1", "sim:615"}, "com1=sim:615,3f8,4,2", nullptr},
@@ -125,6 +130,10 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--window", "--terminal"}, nullptr, "--terminal and --window exclude each other"},
         {{"--headless", "--window"}, nullptr, "--headless and --window exclude each other"},
         {{"--fast", "--realtime"}, nullptr, "--fast and --realtime exclude each other"},
+        {{"--window", "--web", "80"}, nullptr, "--window and --web exclude each other"},
+        {{"--web"}, nullptr, "--web needs a value"},
+        {{"--web", ""}, nullptr, "--web needs a port, [ADDR:]PORT"},
+        {{"--record-touch", ""}, nullptr, "--record-touch needs a file name, not an empty one"},
         {{"--com1"}, nullptr, "--com1 needs a value"},
         {{"--com1", "mouse"}, nullptr,
          "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"mouse\""},

@@ -7,16 +7,15 @@ namespace vt {
 
 namespace {
 
-constexpr Nanos kStep = 10 * kMillisecond;
 constexpr Nanos kForever = UINT64_MAX / 2;
 
 }  // namespace
 
 bool runSessionUntil(Session& session, const std::function<bool()>& done, Nanos maxWait) {
-    for (Nanos spent = 0;; spent += kStep) {
+    for (Nanos spent = 0;; spent += kScriptStep) {
         if (done()) return true;
         if (spent >= maxWait) return false;
-        if (!session.runFor(std::min(kStep, maxWait - spent))) return done();
+        if (!session.runFor(std::min(kScriptStep, maxWait - spent))) return done();
     }
 }
 

@@ -27,6 +27,10 @@ struct HeadlessOptions {
 // kExitTimeLimit, with a message on `err`, when the time limit was reached.
 int runHeadless(Session& session, const HeadlessOptions& options, std::ostream& err);
 
+// The beat at which runSessionUntil looks at `done`: slices of this much
+// virtual time, each from where the machine handed back the last.
+constexpr Nanos kScriptStep = 10 * kMillisecond;
+
 // Lets the machine run until `done` holds, the shell ends, or `maxWait` of
 // virtual time has passed. Returns whether `done` held.
 bool runSessionUntil(Session& session, const std::function<bool()>& done, Nanos maxWait);

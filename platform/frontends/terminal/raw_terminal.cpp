@@ -1,5 +1,8 @@
 #include "platform/frontends/terminal/raw_terminal.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -114,11 +117,13 @@ std::pair<int, int> RawTerminal::size() const {
 
 bool RawTerminal::write(std::string_view bytes) { return writeAll(out_, bytes); }
 
-std::string RawTerminal::read(std::chrono::milliseconds wait, bool& closed) {
+std::string RawTerminal::read(std::chrono::milliseconds wait, bool& closed, int wakeFd) {
     closed = false;
-    struct pollfd p {in_, POLLIN, 0};
-    int ready = poll(&p, 1, int(std::max<long long>(0, wait.count())));
-    if (ready <= 0) return "";  // nothing, or a signal came
+    struct pollfd fds[2] = {{in_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    long long ms = std::clamp<long long>(wait.count(), 0, INT_MAX);
+    int ready = poll(fds, wakeFd >= 0 ? 2 : 1, int(ms));
+    const struct pollfd& p = fds[0];
+    if (ready <= 0 || !p.revents) return "";  // nothing, a signal came, or woken
     if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
         closed = true;
         return "";

@@ -35,8 +35,9 @@ public:
     bool write(std::string_view bytes);
 
     // Whatever input arrives within `wait` (returns at once when bytes are
-    // there or a signal comes). Sets `closed` when the terminal hung up.
-    std::string read(std::chrono::milliseconds wait, bool& closed);
+    // there, a signal comes or `wakeFd`, when given, becomes readable). Sets
+    // `closed` when the terminal hung up.
+    std::string read(std::chrono::milliseconds wait, bool& closed, int wakeFd = -1);
 
     // The terminating signal received, 0 when none.
     int signalReceived() const;

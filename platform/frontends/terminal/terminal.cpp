@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <type_traits>
 
 #include "platform/frontends/terminal/input_decoder.h"
 #include "platform/frontends/terminal/picture_renderer.h"
 #include "platform/frontends/terminal/raw_terminal.h"
 #include "platform/frontends/terminal/screen_renderer.h"
+#include "platform/host/wake_pipe.h"
 
 namespace vt {
 namespace {
@@ -15,7 +17,7 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 // Hands one decoded input to the machine; false when it asks to leave.
-bool deliver(Session& session, const TerminalEvent& event) {
+bool deliver(LiveRun& session, const TerminalEvent& event) {
     return std::visit(
         [&](const auto& e) {
             using T = std::decay_t<decltype(e)>;
@@ -39,7 +41,8 @@ bool deliver(Session& session, const TerminalEvent& event) {
 class TerminalLoop {
 public:
     TerminalLoop(Session& session, const TerminalOptions& options)
-        : session_(session), options_(options), terminal_(options.inputFd, options.outputFd) {
+        : session_(session), options_(options), terminal_(options.inputFd, options.outputFd),
+          live_(session, options.live) {
         fitToTerminal();
         // A guest stuck without a yield point ends the process from this
         // thread: leave the terminal usable before the message is printed.
@@ -47,21 +50,29 @@ public:
             terminal_.restore();
             std::fprintf(stderr, "vtpc: %s\n", message.c_str());
         });
+        // Work posted to the machine from another thread (a host serial
+        // line) ends the front end's sleep.
+        session_.pc().machine().setPostListener([this, self = std::this_thread::get_id()] {
+            if (std::this_thread::get_id() != self) wake_.signal();
+        });
     }
-    ~TerminalLoop() { session_.pc().machine().setStallHandler({}); }
+    ~TerminalLoop() {
+        session_.pc().machine().setPostListener({});
+        session_.pc().machine().setStallHandler({});
+    }
 
     int run() {
         try {
             bool leave = false;
             while (!leave && !terminal_.signalReceived()) {
-                auto turnEnd = WallClock::now() + std::chrono::nanoseconds(options_.slice);
-                bool running = session_.runFor(options_.slice);
-                if (!show()) break;
-                if (!running || session_.finished()) break;
-                // Waiting for input makes up the rest of the turn, so even a
-                // machine that is not paced to real time does not spin.
-                leave = !takeInput(turnEnd);
+                LiveRun::Turn t = live_.turn();
+                if (!show(t.showPicture)) break;
+                if (t.finished || session_.finished()) break;
+                // Waiting for input until the machine has something to do
+                // keeps an idle machine off the host's CPU.
+                leave = !takeInput(t.wake);
             }
+            live_.finish();
         } catch (...) {
             terminal_.restore();
             throw;
@@ -81,14 +92,12 @@ private:
     }
 
     // Draws what changed; false once the terminal is gone. Nothing is looked
-    // at while the picture's generation stands still and the terminal keeps
-    // its size.
-    bool show() {
+    // at while the picture stands still and the terminal keeps its size.
+    bool show(bool changed) {
         bool resized = terminal_.takeResize();
         if (resized) fitToTerminal();
-        uint64_t generation = session_.pictureGeneration();
-        if (shownGeneration_ == generation && !resized) return true;
-        shownGeneration_ = generation;
+        if (shown_ && !changed && !resized) return true;
+        shown_ = true;
         bool graphics = !session_.showsText();
         if (graphics != graphics_) {
             graphics_ = graphics;
@@ -114,9 +123,12 @@ private:
     // Reads and delivers input until `until`; false when the user asked to
     // leave or the terminal closed.
     bool takeInput(WallClock::time_point until) {
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - WallClock::now());
+        // A lone Esc waits no longer than its own wait for the rest.
+        if (decoder_.waiting()) until = std::min(until, lastInput_ + options_.escapeWait);
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - WallClock::now());
         bool closed = false;
-        std::string bytes = terminal_.read(std::max(wait, std::chrono::milliseconds(0)), closed);
+        std::string bytes = terminal_.read(std::max(wait, std::chrono::milliseconds(0)), closed, wake_.readFd());
+        wake_.drain();
         if (closed) return false;
         std::vector<TerminalEvent> events;
         if (!bytes.empty()) {
@@ -126,7 +138,7 @@ private:
             events = decoder_.timeout();
         }
         for (const auto& event : events)
-            if (!deliver(session_, event)) return false;
+            if (!deliver(live_, event)) return false;
         return true;
     }
 
@@ -137,10 +149,12 @@ private:
     PictureRenderer pictureRenderer_;
     VideoFrame picture_;
     bool graphics_ = false;
-    std::optional<uint64_t> shownGeneration_;  // the picture's generation when last shown
+    bool shown_ = false;  // the picture was drawn once
     int termCols_ = -1, termRows_ = -1;
     InputDecoder decoder_;
     WallClock::time_point lastInput_{};
+    LiveRun live_;
+    WakePipe wake_;
 };
 
 }  // namespace

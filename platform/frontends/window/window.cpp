@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/frontends/terminal/cp437.h"
 #include "platform/frontends/window/sdl_keys.h"
@@ -50,8 +51,9 @@ bool windowAvailable() {
 }
 
 struct WindowFrontEnd::Impl {
-    Impl(Session& s, WindowOptions o) : session(s), options(std::move(o)) {}
+    Impl(Session& s, WindowOptions o) : session(s), options(std::move(o)), live(s, options.live) {}
     ~Impl() {
+        if (wakeEvent) session.pc().machine().setPostListener({});
         picture.reset();
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -73,23 +75,36 @@ struct WindowFrontEnd::Impl {
         if (!SDL_GetWindowSurface(window)) return std::string("cannot draw in the window: ") + SDL_GetError();
         picture = std::make_unique<WindowPicture>(window);
         SDL_StartTextInput();
+        // Work posted to the machine from another thread (a host serial
+        // line) wakes the event queue the front end sleeps in.
+        wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent == uint32_t(-1)) wakeEvent = 0;
+        if (wakeEvent)
+            session.pc().machine().setPostListener([event = wakeEvent, self = std::this_thread::get_id()] {
+                if (std::this_thread::get_id() == self) return;
+                SDL_Event e{};
+                e.type = event;
+                SDL_PushEvent(&e);
+            });
         refresh();
         draw();
         return "";
     }
 
     bool turn(WallClock::time_point until) {
-        bool running = session.runFor(options.slice);
+        LiveRun::Turn t = live.turn();
         // Rendering the frame is what a window costs the host, so it is
         // rendered only when the adapter's picture changed since the last
         // one: an idle machine's screen costs nothing but its blink.
-        if (!haveShown || session.pictureGeneration() != shownGeneration) refresh();
+        if (t.showPicture || !haveShown) refresh();
         draw();
-        if (!running || session.finished()) return false;
-        // Sleeping in the event queue until the turn ends keeps an idle
-        // machine (and a fast one that has nothing to do) off the host's CPU.
+        if (t.finished || session.finished()) return false;
+        // Sleeping in the event queue until the machine has something to do
+        // keeps an idle machine off the host's CPU; an input event ends the
+        // sleep at once. Rounded up, so the machine is not woken early.
         SDL_Event e;
-        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - WallClock::now()).count();
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::min(t.wake, until) - WallClock::now()).count();
+        wait = std::min<int64_t>(wait, INT_MAX);
         bool got = wait > 0 ? SDL_WaitEventTimeout(&e, int(wait)) : SDL_PollEvent(&e);
         while (got) {
             handle(e);
@@ -103,6 +118,16 @@ struct WindowFrontEnd::Impl {
     // drawing.
     void refresh() {
         shownGeneration = session.pictureGeneration();
+        uint64_t content = session.pictureContentGeneration();
+        if (haveShown && content == shownContent) {
+            // Only the blink moved: the cursor's row, not the whole frame.
+            if (auto band = session.frameBlink(shown)) {
+                changedFirst = std::min(changedFirst, band->first);
+                changedEnd = std::max(changedEnd, band->second);
+                return;
+            }
+        }
+        shownContent = content;
         session.frame(next);
         if (next.width <= 0 || next.height <= 0) return;
         bool sameSize = haveShown && next.width == shown.width && next.height == shown.height;
@@ -151,19 +176,19 @@ struct WindowFrontEnd::Impl {
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 if (auto g = glassUnder(e.button.x, e.button.y, false)) {
                     fingerDown = true;
-                    session.fingerDown(g->first, g->second);
+                    live.fingerDown(g->first, g->second);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (fingerDown && (e.motion.state & SDL_BUTTON_LMASK))
-                    if (auto g = glassUnder(e.motion.x, e.motion.y, true)) session.fingerDown(g->first, g->second);
+                    if (auto g = glassUnder(e.motion.x, e.motion.y, true)) live.fingerDown(g->first, g->second);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) liftFinger();
                 break;
             case SDL_KEYDOWN: key(e.key.keysym); break;
             case SDL_TEXTINPUT:
-                if (textFromKey) session.typeText(utf8ToCp437(e.text.text));
+                if (textFromKey) live.typeText(utf8ToCp437(e.text.text));
                 break;
             default: break;
         }
@@ -172,7 +197,7 @@ struct WindowFrontEnd::Impl {
     void liftFinger() {
         if (!fingerDown) return;
         fingerDown = false;
-        session.fingerUp();
+        live.fingerUp();
     }
 
     // Keys the front end keeps for itself, then PC keys by name; a key the
@@ -186,7 +211,7 @@ struct WindowFrontEnd::Impl {
         } else if (k.sym == SDLK_PRINTSCREEN) {
             screenshot();
         } else if (auto name = pcKeyName(k.sym, k.mod)) {
-            session.pressKey(*name);
+            live.pressKey(*name);
         } else {
             textFromKey = true;
         }
@@ -205,6 +230,8 @@ struct WindowFrontEnd::Impl {
 
     Session& session;
     WindowOptions options;
+    LiveRun live;
+    uint32_t wakeEvent = 0;  // the SDL event that wakes the queue for posted work
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<WindowPicture> picture;
@@ -214,6 +241,7 @@ struct WindowFrontEnd::Impl {
     bool fingerDown = false;
     bool textFromKey = true;  // whether the last key pressed may type its text
     uint64_t shownGeneration = 0;  // the picture's generation when it was last taken
+    uint64_t shownContent = 0;     // and without the blink's changes
     std::string title, lastShot;
 };
 
@@ -227,9 +255,12 @@ const std::string& WindowFrontEnd::lastScreenshot() const { return impl_->lastSh
 std::string WindowFrontEnd::title() const { return impl_->title; }
 
 int WindowFrontEnd::run() {
-    while (turn(WallClock::now() + std::chrono::nanoseconds(impl_->options.slice))) {
+    while (turn(WallClock::time_point::max())) {
     }
+    finish();
     return impl_->session.lastExitCode().value_or(0);
 }
+
+void WindowFrontEnd::finish() { impl_->live.finish(); }
 
 }  // namespace vt

@@ -9,15 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/frontends/live/live_run.h"
 #include "platform/machine/clock.h"
 #include "platform/pc/session.h"
 
 namespace vt {
 
 struct WindowOptions {
-    // Virtual time the machine runs between two looks at picture and input;
-    // the picture is refreshed at most this often.
-    Nanos slice = 20 * kMillisecond;
+    // How the machine runs: the longest slice between two looks at picture
+    // and input, the first command, a recording.
+    LiveOptions live = {};
     // Where the screenshot key writes its PNG files.
     std::filesystem::path screenshotDir = ".";
 };
@@ -35,14 +36,17 @@ public:
 
     // Opens the window showing the current picture; "" or why not.
     std::string open();
-    // One turn: runs the machine for a slice, shows the picture if it
-    // changed, and takes the host's events until `until` (returning as soon
-    // as there is one to deliver). False once the user closed the window or
-    // the shell ended.
+    // One turn: runs the machine until it sleeps or a slice has passed,
+    // shows the picture if it changed, and sleeps in the host's event queue
+    // until the machine's next event, the picture's next blink, an event of
+    // its own or `until`, whichever comes first. False once the user closed
+    // the window or the shell ended.
     bool turn(std::chrono::steady_clock::time_point until);
-    // Turns until the window is closed or the shell ends; returns the last
-    // exit code the shell saw (0 if none).
+    // Turns until the window is closed or the shell ends, then finishes the
+    // recording; returns the last exit code the shell saw (0 if none).
     int run();
+    // Ends a recording (LiveRun::finish); run() does it by itself.
+    void finish();
 
     // What the screenshot key wrote last ("" when nothing yet).
     const std::string& lastScreenshot() const;

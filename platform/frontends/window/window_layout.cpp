@@ -1,5 +1,7 @@
 #include "platform/frontends/window/window_layout.h"
 
+#include "platform/frontends/live/screen_grid.h"
+
 #include <algorithm>
 
 namespace vt {
@@ -47,9 +49,7 @@ std::pair<int, int> initialWindowSize(int frameW, int frameH) {
 }
 
 std::string windowTitle(const VideoFrame& frame, const TextSnapshot& screen) {
-    if (frame.text)
-        return "vtpc \u2014 " + std::to_string(screen.cols) + "x" + std::to_string(screen.rows) + " text";
-    return "vtpc \u2014 " + std::to_string(frame.width) + "x" + std::to_string(frame.height) + " graphics";
+    return "vtpc \u2014 " + modeName(frame, screen);
 }
 
 }  // namespace vt
