@@ -5,14 +5,16 @@
 // device and with one (SDL's dummy driver: the mixer's blocks reach a device
 // as on a desktop with sound; a silent machine should cost no more), and
 // with the map quiz blinking a marker after a wrong answer, the process
-// control running its line or the touch-zone showcase waiting for a touch
-// (goal: under 2% each). Needs a display; run under `xvfb-run -a
-// build/bench/vt_bench --benchmark_filter=Window` (counter host_cpu_percent).
+// control running its line, the touch-zone showcase waiting for a touch or
+// blackjack blinking its labels (goal: under 2% each). Needs a display;
+// run under `xvfb-run -a build/bench/vt_bench --benchmark_filter=Window`
+// (counter host_cpu_percent).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "bench/realtime_kit.h"
 #include "platform/devices/sound_blaster_settings.h"
@@ -70,6 +72,21 @@ void measureIdleWindow(benchmark::State& state, bool audio, const std::function<
         wall += std::chrono::duration<double>(Clock::now() - w0).count();
     }
     state.counters["host_cpu_percent"] = 100 * cpu / wall;
+}
+
+// VTSHOW started with `command` and the menu tile under pixel (x, y) of the
+// 640x480 menu touched for `hold`; the picture `settle` later.
+vt::VideoFrame enterSection(vt::Session& session, const std::string& command, int x, int y, vt::Nanos hold,
+                            vt::Nanos settle) {
+    session.queueCommand(command);
+    session.runFor(3 * vt::kSecond);
+    session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
+    session.runFor(hold);
+    session.fingerUp();
+    session.runFor(settle);
+    vt::VideoFrame shown;
+    session.frame(shown);
+    return shown;
 }
 
 // The shell at its prompt in a text or graphics mode; with an audio device
@@ -147,16 +164,10 @@ void VtshowProcessIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
         state, card,
         [card, &entered](vt::Session& session) {
-            session.queueCommand(card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x");
-            session.runFor(3 * vt::kSecond);
-            // The process control's tile on the 640x480 menu.
-            session.fingerDown(80.5 / 640, 100.5 / 480);
-            session.runFor(100 * vt::kMillisecond);
-            session.fingerUp();
-            session.runFor(500 * vt::kMillisecond);
-            vt::VideoFrame f;
-            session.frame(f);
-            entered = f.width == 320;
+            // The process control's tile.
+            entered = enterSection(session, card ? "VTSHOW -x -b220,5,1" : "VTSHOW -x", 80, 100,
+                                   100 * vt::kMillisecond, 500 * vt::kMillisecond)
+                          .width == 320;
         },
         std::chrono::seconds(2), std::chrono::seconds(10), [&state](vt::SessionOptions& o) {
             if (state.range(0) == 2) o.profile.module<vt::SoundBlasterSettings>().fmCore = vt::opl::FmCore::Mame;
@@ -170,20 +181,28 @@ void VtshowShowcaseIdleWindowHostCpu(benchmark::State& state) {
     measureIdleWindow(
         state, false,
         [&state](vt::Session& s) {
-            s.queueCommand("VTSHOW -t");
-            s.runFor(3 * vt::kSecond);
-            s.fingerDown(556.5 / 640, 100.5 / 480);
-            s.runFor(200 * vt::kMillisecond);
-            s.fingerUp();
-            s.runFor(2 * vt::kSecond);
+            const vt::VideoFrame f = enterSection(s, "VTSHOW -t", 556, 100, 200 * vt::kMillisecond, 2 * vt::kSecond);
             // Its QUIT button's red, where the menu has none.
-            vt::VideoFrame f;
-            s.frame(f);
             if (f.width != 640 || f.at(600, 470) != vt::VideoFrame::rgba(0xEB, 0x41, 0x38))
                 state.SkipWithError("the showcase did not show");
         },
         std::chrono::seconds(3), std::chrono::seconds(10));
 }
 BENCHMARK(VtshowShowcaseIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// VTSHOW's blackjack waiting for a bet, its pile labels blinking.
+void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
+    bool entered = false;
+    measureIdleWindow(
+        state, false,
+        [&entered](vt::Session& session) {
+            // The blackjack tile; the four-colour screen comes.
+            entered = enterSection(session, "VTSHOW -x", 80, 410, 100 * vt::kMillisecond, 1500 * vt::kMillisecond)
+                          .width == 320;
+        },
+        std::chrono::seconds(3), std::chrono::seconds(10));
+    if (!entered) state.SkipWithError("the blackjack did not start");
+}
+BENCHMARK(VtshowBlackjackIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace vt::vtshow {
 namespace info = vtdrvr::info;
 
 SectionScope::SectionScope(Framework& fw)
-    : fw_(fw), output_(fw.console.output()), unwinding_(std::uncaught_exceptions()) {
+    : fw_(fw), output_(fw.console.output()), textAttr_(fw.console.TextAttr), unwinding_(std::uncaught_exceptions()) {
     fw.driver.GetInfo();
     mode_ = fw.driver.infoWord(info::kMode);
     started_ = fw.driver.infoWord(info::kStarted) != 0;
@@ -57,9 +57,10 @@ void SectionScope::undoScreenAndTouch() {
     fw_.display.HideCursor();
     if (fw_.console.output() != output_) fw_.console.setOutput(output_);
     // A section that left text (the four-colour screen) gets the entry's
-    // text mode back.
+    // text mode back, and the attribute after it (the mode sets its own).
     const bool textMode = videoMode_ <= 3 || videoMode_ == 7;
     if (textMode && fw_.VideoMode() != videoMode_) fw_.console.TextMode(videoMode_);
+    fw_.console.TextAttr = textAttr_;
 }
 
 // Only what differs from the entry is set again: the window list first

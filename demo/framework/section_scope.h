@@ -6,8 +6,9 @@
 //     could not be opened: Leave (or the destructor, on an early return)
 //     closes the section's graphics, stops the touch input (when it was
 //     stopped on entry), turns the tone off, hides the cursor, puts the
-//     console's output and the video mode of the entry back, and gives the
-//     driver back its mode, ranges and window list as they were on entry;
+//     console's output, its text attribute and the video mode of the entry
+//     back, and gives the driver back its mode, ranges and window list as
+//     they were on entry;
 //   - a fatal data-file or heap error: the scope's cleanup runs first in
 //     FatalErrors (graphics closed, touch stopped, tone off), then the
 //     program's shut-down disables the driver and gives its calibration
@@ -46,8 +47,9 @@ struct TouchSetup {
 
 class SectionScope {
 public:
-    // Remembers the driver's state (GetInfo), the console's output and the
-    // video mode, and adds the scope's cleanup to the fatal end.
+    // Remembers the driver's state (GetInfo), the console's output and text
+    // attribute and the video mode, and adds the scope's cleanup to the
+    // fatal end.
     explicit SectionScope(Framework& fw);
     // Leave, unless left already or the program is unwinding.
     ~SectionScope();
@@ -80,6 +82,7 @@ private:
     Range calibration_, translation_;
     FarPtr windowList_;
     Console::Output output_;
+    uint8_t textAttr_ = 0x07;
     uint8_t videoMode_ = 3;
     int cleanup_ = 0;
     int unwinding_ = 0;

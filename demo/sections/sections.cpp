@@ -1,6 +1,8 @@
 #include "demo/sections/sections.h"
 
 #include "demo/sections/banking/banking_section.h"
+#include "demo/sections/blackjack/blackjack_section.h"
+#include "demo/sections/jigsaw/jigsaw_section.h"
 #include "demo/sections/keyboard/keyboard_section.h"
 #include "demo/sections/maps/map_quiz_section.h"
 #include "demo/sections/output/output_section.h"
@@ -19,6 +21,8 @@ const SectionTable& vtshowSections() {
         s[7 - 1] = BankingSection;
         s[9 - 1] = MapQuizSection;
         s[10 - 1] = PaintSection;
+        s[12 - 1] = JigsawSection;
+        s[13 - 1] = BlackjackSection;
         s[14 - 1] = KeyboardSection;
         s[15 - 1] = OverlaySection;
         s[16 - 1] = OutputSection;

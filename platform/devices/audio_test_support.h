@@ -38,6 +38,18 @@ inline std::optional<Span> sounding(const std::vector<int16_t>& s, int threshold
     return span;
 }
 
+// The stretches of sound, each ending where the level stays at or below
+// `threshold` for more than `gap` frames.
+inline std::vector<Span> bursts(const std::vector<int16_t>& s, size_t gap, int threshold = 64) {
+    std::vector<Span> found;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(int(s[i])) <= threshold) continue;
+        if (found.empty() || i - found.back().last > gap) found.push_back(Span{i, i});
+        found.back().last = i;
+    }
+    return found;
+}
+
 // Frequency from the rising zero crossings within [first, last]: whole
 // periods between the first and the last crossing, with the crossings
 // placed between frames by interpolation.

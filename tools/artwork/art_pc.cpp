@@ -57,6 +57,12 @@ const std::vector<uint8_t>& ArtScreen::grab(const Rect& r) {
     return blocks.back();
 }
 
+const std::vector<uint8_t>& ArtScreen::grabCga(const Rect& r) {
+    cga.CgaGetBlock(staging, int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom));
+    blocks.push_back(guest.mem().read(staging, graphics::cgaBlockBytes(r.width(), r.height())));
+    return blocks.back();
+}
+
 ArtPc::ArtPc() : drive_(temporaryDirectory()) {
     const auto driver = graphics::vga256DriverFile();
     writeFile(drive_ / "VGA256", {driver.begin(), driver.end()});

@@ -48,6 +48,8 @@ struct ArtScreen {
 
     // A get-image block of the rectangle, appended to `blocks` and returned.
     const std::vector<uint8_t>& grab(const Rect& r);
+    // In mode 4: the CGA unit's block of the rectangle, the same way.
+    const std::vector<uint8_t>& grabCga(const Rect& r);
 };
 
 class ArtPc {

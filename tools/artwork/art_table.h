@@ -11,6 +11,12 @@
 //     ArtScreen::grab, in order, in mode 18 (the 16-colour driver's blocks,
 //     whose header holds width - 1 and height - 1) or 19 (VGA256's blocks,
 //     whose header holds width and height).
+//   - A CGA block is the one block the function grabs with
+//     ArtScreen::grabCga in mode 4: the CGA unit's block (bits per pixel,
+//     width, height, then the rows from the bottom one up).
+//
+// A row is installed as a file beside VTSHOW, or built into the program
+// (`builtIn`), where the program finds it with BuiltInArt (built_in_art.h).
 //
 // The menu's rows are in menu_files.cpp. A section adds its files in a file
 // of its own, tools/artwork/sections/NAME_art.cpp, defining
@@ -32,13 +38,14 @@
 
 namespace vt::artwork {
 
-enum class ArtKind { Picture, ImageSet };
+enum class ArtKind { Picture, ImageSet, CgaBlock };
 
 struct ArtFile {
     std::string name;  // the DOS name, "MAINMENU.PIC"
     ArtKind kind;
-    uint8_t mode;      // kMode320x200x4 (pictures only), kMode640x480x16 or kMode320x200x256
+    uint8_t mode;      // kMode320x200x4 (pictures and CGA blocks), kMode640x480x16 or kMode320x200x256
     std::function<void(ArtScreen&)> draw;
+    bool builtIn = false;  // linked into VTSHOW rather than installed beside it
 };
 
 // Every file VTSHOW carries: the menu's rows, then each section's.

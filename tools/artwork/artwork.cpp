@@ -123,19 +123,25 @@ std::optional<std::vector<std::vector<uint8_t>>> imageBlocks(const std::vector<u
 std::optional<std::vector<DrawnFile>> drawArtwork(std::span<const ArtFile> table, std::string& error) {
     std::vector<DrawnFile> files;
     for (const ArtFile& row : table) {
-        const bool picture = row.kind == ArtKind::Picture;
         const auto layout = layoutOf(row.mode);
-        if (!(picture ? row.mode == kMode320x200x4 || layout : layout.has_value())) {
-            error = row.name + ": no " + (picture ? "picture" : "image set") + " in mode " + std::to_string(row.mode);
+        const bool cga = row.mode == kMode320x200x4;
+        const char* what = row.kind == ArtKind::Picture ? "picture" : row.kind == ArtKind::ImageSet ? "image set" : "CGA block";
+        if (!(row.kind == ArtKind::Picture ? cga || layout : row.kind == ArtKind::ImageSet ? layout.has_value() : cga)) {
+            error = row.name + ": no " + what + " in mode " + std::to_string(row.mode);
             return std::nullopt;
         }
         ArtPc pc;
-        DrawnFile file{row.name, {}};
+        DrawnFile file{row.name, {}, row.builtIn};
         std::string why;
         std::string e = pc.run(row.mode, [&](ArtScreen& s) {
             row.draw(s);
-            if (picture) {
+            if (row.kind == ArtKind::Picture) {
                 file.bytes = capturePicture(s);
+            } else if (row.kind == ArtKind::CgaBlock) {
+                if (s.blocks.size() == 1)
+                    file.bytes = s.blocks.front();
+                else
+                    why = std::to_string(s.blocks.size()) + " blocks grabbed: a CGA block is one";
             } else if (auto bytes = imageFile(s.blocks, *layout, why)) {
                 file.bytes = std::move(*bytes);
             }

@@ -19,6 +19,7 @@ namespace vt::artwork {
 struct DrawnFile {
     std::string name;
     std::vector<uint8_t> bytes;
+    bool builtIn = false;
 };
 
 // Draws every row, each on a PC of its own; nothing, with the row and the
