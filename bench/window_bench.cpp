@@ -204,5 +204,26 @@ void VtshowBlackjackIdleWindowHostCpu(benchmark::State& state) {
     if (!entered) state.SkipWithError("the blackjack did not start");
 }
 BENCHMARK(VtshowBlackjackIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// The maze waiting for its first touch: every eight ticks three colour
+// registers move on (the river flows), nothing else changes.
+void VtshowMazeIdleWindowHostCpu(benchmark::State& state) {
+    measureIdleWindow(
+        state, false,
+        [&](vt::Session& s) {
+            s.queueCommand("VTSHOW");
+            s.runFor(3 * vt::kSecond);
+            s.fingerDown(400.5 / 640, 310.5 / 480);
+            s.runFor(100 * vt::kMillisecond);
+            s.fingerUp();
+            s.runFor(2500 * vt::kMillisecond);
+            // The clock's unlit window at the top left: the maze is shown.
+            vt::VideoFrame f;
+            s.frame(f);
+            if (f.width != 640 || f.pixels[15 * 640 + 23] != vt::VideoFrame::rgba(0x49, 0x41, 0x38))
+                state.SkipWithError("the maze is not on the screen");
+        },
+        std::chrono::seconds(1), std::chrono::seconds(10));
+}
+BENCHMARK(VtshowMazeIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

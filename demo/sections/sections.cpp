@@ -5,9 +5,11 @@
 #include "demo/sections/jigsaw/jigsaw_section.h"
 #include "demo/sections/keyboard/keyboard_section.h"
 #include "demo/sections/maps/map_quiz_section.h"
+#include "demo/sections/maze/maze_section.h"
 #include "demo/sections/output/output_section.h"
 #include "demo/sections/overlay/overlay_section.h"
 #include "demo/sections/paint/paint_section.h"
+#include "demo/sections/piano/piano_section.h"
 #include "demo/sections/process/process_section.h"
 #include "demo/sections/showcase/showcase_section.h"
 
@@ -19,8 +21,10 @@ const SectionTable& vtshowSections() {
         s[1 - 1] = ProcessSection;
         s[4 - 1] = ShowcaseSection;
         s[7 - 1] = BankingSection;
+        s[8 - 1] = PianoSection;
         s[9 - 1] = MapQuizSection;
         s[10 - 1] = PaintSection;
+        s[11 - 1] = MazeSection;
         s[12 - 1] = JigsawSection;
         s[13 - 1] = BlackjackSection;
         s[14 - 1] = KeyboardSection;

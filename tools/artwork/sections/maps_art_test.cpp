@@ -10,6 +10,7 @@
 #include "lib/picture/picture_header.h"
 #include "tools/artwork/artwork.h"
 #include "tools/artwork/artwork_files.h"
+#include "tools/artwork/sections/art_check_test_support.h"
 #include "tools/artwork/sections/map_layout_check.h"
 
 namespace vt::artwork::maps_art {
@@ -41,19 +42,8 @@ struct Fixture {
     }
 };
 
-bool mentions(const std::vector<std::string>& problems, const std::string& text) {
-    for (const std::string& p : problems)
-        if (p.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TEST(MapArtCheckTest, FindsEachFault) {
-    EXPECT_EQ(Fixture().check(), std::vector<std::string>{});
-    const struct {
-        const char* fault;
-        void (*spoil)(Fixture&);
-        const char* found;
-    } cases[] = {
+    testing::expectEachFaultFound<Fixture>({
         {"a marker half off its item", [](Fixture& f) { f.items[0].markerX = 77; }, "West's marker has"},
         {"a marker outside its zone", [](Fixture& f) { f.items[1].markerY = 97; }, "East's marker is not inside"},
         {"zones overlapping", [](Fixture& f) { f.items[0].zone.x2 = 85; }, "West's zone overlaps East's"},
@@ -74,14 +64,7 @@ TEST(MapArtCheckTest, FindsEachFault) {
          "pixels drawn where the quiz writes text (72-311, 8-15)"},
         {"a pixel where the messages go", [](Fixture& f) { f.drawn.colour[size_t(190 * 320 + 200)] = 7; },
          "where the quiz writes text (120-295, 177-192)"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fault);
-        Fixture f;
-        c.spoil(f);
-        const auto problems = f.check();
-        EXPECT_TRUE(mentions(problems, c.found)) << (problems.empty() ? "no problem found" : problems.front());
-    }
+    });
 }
 
 std::vector<uint8_t> fileNamed(const char* name) {
