@@ -199,8 +199,9 @@ private:
         fw_.images.RestoreBackground(kHintSlot);
 
         // Holds until a draw: the touch that took the hint away is new; a
-        // finger sliding over the cards toggles each card once.
-        int lastToggled = 0;
+        // finger sliding over the cards toggles each card once a touch, also
+        // when it slides back or trembles on the line between two cards.
+        std::array<bool, kHandCards> toggled{};
         state_ = kNewTouch;
         fw_.IdleSince = fw_.ReadTicks();
         for (;;) {
@@ -211,15 +212,15 @@ private:
                 Normal(kDrawButton);
                 if (ticksBetween(t0, fw_.ReadTicks()) < kPressTicks && kind_ == kDealKind) break;
                 kind_ = 0;
-            } else if (kind_ == kCardKind && state_ == kContinues && value_ != lastToggled) {
-                lastToggled = value_;
+            } else if (kind_ == kCardKind && state_ == kContinues && !toggled[size_t(value_ - 1)]) {
+                toggled[size_t(value_ - 1)] = true;
                 fw_.sound.PlayEffect(kHoldSound);
                 bool& held = held_[size_t(value_ - 1)];
                 held = !held;
                 if (held) Disable(kFirstHold + value_ - 1);
                 else Normal(kFirstHold + value_ - 1);
             }
-            if (Poll() == kUntouch) lastToggled = 0;
+            if (Poll() == kUntouch) toggled = {};
             if (fw_.CheckIdleTimeout()) {
                 timedOut_ = true;
                 return kNothing;
