@@ -109,11 +109,11 @@ constexpr Rect cardRect(int p) { return {cardX(p), kCardY, cardX(p) + kCardWidth
 struct CardPart {
     int16_t dx, dy, width, height;
 };
-inline constexpr CardPart kTopValue{7, 5, 26, 30};
+inline constexpr CardPart kTopValue{7, 5, 28, 30};
 inline constexpr CardPart kTopSuit{37, 5, 30, 30};
 inline constexpr CardPart kFacePicture{32, 63, 46, 58};
-inline constexpr CardPart kBottomSuit{37, 126, 15, 15};
-inline constexpr CardPart kBottomValue{77, 126, 26, 15};
+inline constexpr CardPart kBottomSuit{37, 126, 17, 17};
+inline constexpr CardPart kBottomValue{77, 126, 26, 17};
 
 // ---- Pay table and meters ---------------------------------------------------------
 

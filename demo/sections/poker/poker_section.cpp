@@ -80,12 +80,10 @@ private:
     // Bets, hands and cash out, until cash out, the idle timeout or a key.
     void Loop() {
         while (!quit_ && !timedOut_) {
-            const bool keyWaiting = fw_.console.KeyPressed();
             if (Poll() == kNewTouch) Dispatch();
             if (quit_ || timedOut_) break;
             if (fw_.CheckIdleTimeout()) return;
-            // The poll drops a waiting key, so one seen before it counts too.
-            if (keyWaiting || fw_.console.KeyPressed()) return;
+            if (keySeen_ || fw_.console.KeyPressed()) return;
         }
         if (quit_) CashOut();
     }
@@ -270,13 +268,30 @@ private:
     // ends it; without a point the answer before.
     int Poll() {
         ZoneTouch t;
-        if (windows_.Poll(t)) {
+        if (ReadPoint(t)) {
             kind_ = t.kind;
             value_ = t.value;
             fw_.IdleSince = fw_.ReadTicks();
             state_ = t.untouch ? kUntouch : state_ == kUntouch ? kNewTouch : kContinues;
         }
         return state_;
+    }
+
+    // GetPoint and what it hit; a waiting key is taken, as every read of the
+    // touch takes it, and remembered: it ends the machine at the end of the
+    // pass, which it could not if the read only dropped it.
+    bool ReadPoint(ZoneTouch& t) {
+        int16_t window = 0, zone = 0;
+        bool untouch = false;
+        const bool point = fw_.driver.GetPoint(window, zone, untouch);
+        if (fw_.console.KeyPressed()) {
+            fw_.console.ReadKey();
+            keySeen_ = true;
+        }
+        if (!point) return false;
+        t = windows_.Hit(window, zone);
+        t.untouch = untouch;
+        return true;
     }
 
     void PollUntilUntouch() {
@@ -372,6 +387,7 @@ private:
     std::array<int, kButtons> buttons_{};
     int credits_ = kStartingCredits, bet_ = 1, win_ = 0;
     bool firstHand_ = true, bannerShown_ = false, handPlayed_ = false, quit_ = false, timedOut_ = false;
+    bool keySeen_ = false;
     int state_ = kUntouch;
     int kind_ = 0, value_ = 0;
 };

@@ -121,16 +121,25 @@ void suit(Canvas& c, int s, int cx, int cy, int r) {
 
 constexpr std::array<const char*, 13> kRanks{"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
 
-// A rank in the small stroked font, as large as `cell` takes, centred in it.
-void rank(Canvas& c, const Rect& cell, int value, int colour) {
-    const char* r = kRanks[size_t(value)];
-    const bool ten = value == vtshow::poker::kTen;
-    const vtshow::TextStyle style{.font = SmallFont, .size = 0, .multX = ten ? 2 : 3, .divX = ten ? 1 : 1,
-                                  .multY = cell.height() >= 30 ? 4 : 2, .divY = 1, .colour = colour,
-                                  .doubledDx = 1};
-    const int w = vtshow::StyledTextWidth(c.graph(), r, style) + 1;
-    vtshow::DrawStyledText(c.graph(), cell.left + (cell.width() - w) / 2, cell.top - (cell.height() >= 30 ? 3 : 2), r,
-                           style);
+// A rank in the 8x8 font at `size`, drawn off to the side and copied into
+// `cell` centred, squeezed sideways when it is wider than the cell ("10").
+void rank(Canvas& c, const Rect& cell, int value, int size, int colour) {
+    Graph& g = c.graph();
+    const Rect scratch{0, 0, 8 * 2 * size - 1, 8 * size - 1};
+    c.box(scratch, kPaper);
+    c.textLeft(0, 0, kRanks[size_t(value)], DefaultFont, size, 1, colour, true);
+    // The ink's extent.
+    Rect ink{scratch.right, scratch.bottom, scratch.left, scratch.top};
+    for (int y = scratch.top; y <= scratch.bottom; ++y)
+        for (int x = scratch.left; x <= scratch.right; ++x)
+            if (g.getPixel(x, y) == colour)
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    const int w = std::min(ink.width(), cell.width() - 2), h = std::min(ink.height(), cell.height());
+    const int left = cell.left + (cell.width() - w) / 2, top = cell.top + (cell.height() - h) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            c.pixel(left + x, top + y, g.getPixel(ink.left + x * ink.width() / w, ink.top + y * ink.height() / h));
+    c.box(scratch, kFelt);
 }
 
 // Turns the rectangle's pixels half round, as the corner index at a
@@ -258,7 +267,10 @@ void hint(Canvas& c, int x, int y) {
     const Rect r = at(x, y, kHintWidth, kHintHeight);
     c.box(r, kTableBlue);
     c.frame(r, kAmber);
-    c.text((r.left + r.right) / 2, r.top + 5, "Touch the cards to hold, then DRAW", SmallFont, 3, 2, kPaper, true);
+    const char* text = "Touch cards to HOLD, then DRAW";
+    const int mult = c.textWidth(text, SmallFont, 3, 2) + 1 <= r.width() - 8 ? 3 : 4;
+    const int div = mult == 3 ? 2 : 3;
+    c.text((r.left + r.right) / 2, r.top + 5, text, SmallFont, mult, div, kPaper, true);
 }
 
 void meter(Canvas& c, const Rect& bar, const char* caption) {
@@ -353,17 +365,17 @@ void drawCardImages(ArtScreen& s) {
             const Rect r = part(top ? kTopSuit : kBottomSuit);
             c.box(r, kPaper);
             suit(c, image - (top ? kTopSuitImage : kBottomSuitImage), (r.left + r.right) / 2, (r.top + r.bottom) / 2,
-                 top ? 12 : 6);
+                 top ? 12 : 7);
             grab(r);
         } else if (image < kBottomValueImage) {
             const Rect r = part(kTopValue);
             c.box(r, kPaper);
-            rank(c, r, image - kTopValueImage, kInk);
+            rank(c, r, image - kTopValueImage, 3, kInk);
             grab(r);
         } else if (image < kFaceImage + kJack) {
             const Rect r = part(kBottomValue);
             c.box(r, kPaper);
-            rank(c, r, image - kBottomValueImage, kInk);
+            rank(c, r, image - kBottomValueImage, 2, kInk);
             upsideDown(c.graph(), r);
             grab(r);
         } else if (image <= kFaceImage + kKing) {
