@@ -6,6 +6,7 @@
 #include "demo/framework/zone_windows.h"
 #include "demo/sections/poker/poker_layout.h"
 #include "demo/sections/poker/poker_rules.h"
+#include "demo/sections/poker/poker_screen.h"
 #include "lib/biosclock/elapsed_ticks.h"
 #include "lib/driverinterface/driver_info.h"
 
@@ -35,7 +36,6 @@ constexpr auto kZoneSpecs = zoneSpecs();
 constexpr WindowSpec kWindows[] = {
     {.range = {0, 639, 0, 479, 1, 15}, .zones = kZoneSpecs, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
-constexpr int kCards = 1, kTable = 2;  // the image sets
 // A deal or draw press counts only when released this soon.
 constexpr uint32_t kPressTicks = 19;
 
@@ -48,7 +48,7 @@ enum : int { kPressed = 1, kNormal = 2, kDisabled = 3 };
 
 class Poker {
 public:
-    explicit Poker(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), random_(0) {}
+    explicit Poker(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), screen_(fw), random_(0) {}
 
     void Run() {
         if (!SetUp()) return;  // graphics refused: the scope undoes the rest
@@ -63,15 +63,7 @@ private:
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPokerMode, .windows = &windows_});
         state_ = kUntouch;
         if (!scope_.OpenGraphics(kVgaState)) return false;
-        fw_.graph.setFillStyle(graphics::SolidFill, kMeterColour);
-        fw_.ShowPicture("POKER.PIC");
-        fw_.LoadImageSet("POKER2.IMG", kCards);
-        fw_.LoadImageSet("POKER3.IMG", kTable);
-        DrawLabels(kNothing);
-        for (int c = 1; c <= kColumns; ++c) DrawColumn(c, c == bet_);
-        DrawBet();
-        DrawMeter(kCreditsMeter, credits_);
-        DrawMeter(kWinMeter, win_);
+        screen_.DrawScreen(bet_, credits_, win_);
         buttons_.fill(kNormal);
         Disable(kLessButton);
         return true;
@@ -102,14 +94,14 @@ private:
         } else if (kind_ == kBetKind && value_ == kBetLess && bet_ > 1) {
             BetChange(kLessButton);
             if (--bet_ == 1) Disable(kLessButton);
-            DrawBet();
-            DrawColumn(bet_, true);
+            screen_.DrawBet(bet_);
+            screen_.DrawColumn(bet_, true);
             Normal(kMoreButton);
         } else if (kind_ == kBetKind && value_ == kBetMore && CanBetMore(bet_, credits_)) {
             BetChange(kMoreButton);
             if (++bet_ == kMostBet || bet_ == credits_) Disable(kMoreButton);
-            DrawBet();
-            DrawColumn(bet_, true);
+            screen_.DrawBet(bet_);
+            screen_.DrawColumn(bet_, true);
             Normal(kLessButton);
         }
     }
@@ -122,44 +114,44 @@ private:
         Normal(b);
         if (handPlayed_) {
             RemoveBanner();
-            for (int p = 1; p <= kPlaces; ++p) ShowBack(p);
-            DrawLabels(kNothing);
+            for (int p = 1; p <= kPlaces; ++p) screen_.ShowBack(p);
+            screen_.DrawLabels(kNothing);
             handPlayed_ = false;
         }
-        DrawColumn(bet_, false);
+        screen_.DrawColumn(bet_, false);
     }
 
     void PlayHand() {
         Disable(kLessButton);
         Disable(kMoreButton);
         Disable(kCashButton);
-        DrawLabels(kNothing);
+        screen_.DrawLabels(kNothing);
         RemoveBanner();
-        for (int p = 1; p <= kPlaces; ++p) ShowBack(p);
+        for (int p = 1; p <= kPlaces; ++p) screen_.ShowBack(p);
         credits_ -= bet_;
-        DrawMeter(kCreditsMeter, credits_);
+        screen_.DrawMeter(kCreditsMeter, credits_);
 
         const Category category = DealAndDraw();
 
-        DrawLabels(category);
+        screen_.DrawLabels(category);
         if (category != kNothing) {
-            fw_.images.PutSetImage(kBannerX, kBannerY, kCards, kBannerImage, kBannerSlot);
+            fw_.images.PutSetImage(kBannerX, kBannerY, kCardSet, kBannerImage, kBannerSlot);
             bannerShown_ = true;
             win_ = bet_ * kPays[size_t(category)];
-            DrawMeter(kWinMeter, win_);
+            screen_.DrawMeter(kWinMeter, win_);
             const std::vector<int> steps = CountUp(credits_, win_);
             for (size_t i = 0; i < steps.size(); ++i) {
                 credits_ = steps[i];
-                DrawMeter(kCreditsMeter, credits_);
+                screen_.DrawMeter(kCreditsMeter, credits_);
                 fw_.sound.PlayEffect(kCoinSound);
                 if (i + 1 < steps.size()) Wait(1);
             }
         }
         if (credits_ < bet_) {
-            DrawColumn(bet_, false);
+            screen_.DrawColumn(bet_, false);
             bet_ = BetAfterHand(bet_, credits_);
-            if (bet_ > 0) DrawColumn(bet_, true);
-            DrawBet();
+            if (bet_ > 0) screen_.DrawColumn(bet_, true);
+            screen_.DrawBet(bet_);
         }
         if (CanBetLess(bet_, credits_)) Normal(kLessButton);
         if (CanBetMore(bet_, credits_)) Normal(kMoreButton);
@@ -177,13 +169,13 @@ private:
         for (int p = 1; p <= kPlaces; ++p) {
             hand_[size_t(p - 1)] = deck_.at(p);
             held_[size_t(p - 1)] = false;
-            ShowFace(p, hand_[size_t(p - 1)]);
+            screen_.ShowFace(p, hand_[size_t(p - 1)]);
             Wait(1);
             fw_.sound.PlayEffect(kCardSound);
         }
-        fw_.images.PutSetImage(button(kDealButton).x, button(kDealButton).y, kCards, kDrawLookImage, 0);
+        fw_.images.PutSetImage(button(kDealButton).x, button(kDealButton).y, kCardSet, kDrawLookImage, 0);
         fw_.driver.FlushPoints();
-        fw_.images.PutSetImage(kHintX, firstHand_ ? kHintFirstY : kHintY, kTable, kHintImage, kHintSlot);
+        fw_.images.PutSetImage(kHintX, firstHand_ ? kHintFirstY : kHintY, kTableSet, kHintImage, kHintSlot);
 
         // The hint stays until a new touch.
         PollUntilUntouch();
@@ -231,13 +223,13 @@ private:
     Category Draw() {
         Disable(kDrawButton);
         for (int p = 1; p <= kPlaces; ++p)
-            if (!held_[size_t(p - 1)]) ShowBack(p);
+            if (!held_[size_t(p - 1)]) screen_.ShowBack(p);
         Wait(2);
         for (int p = 1; p <= kPlaces; ++p) {
             if (held_[size_t(p - 1)]) continue;
             Wait(1);
             hand_[size_t(p - 1)] = deck_.at(p + kPlaces);
-            ShowFace(p, hand_[size_t(p - 1)]);
+            screen_.ShowFace(p, hand_[size_t(p - 1)]);
             fw_.sound.PlayEffect(kCardSound);
         }
         for (int p = 1; p <= kPlaces; ++p) Normal(kFirstHold + p - 1);
@@ -255,7 +247,7 @@ private:
         const int step = credits_ / 50 + 1;
         while (step < credits_) {
             credits_ -= step;
-            DrawMeter(kCreditsMeter, credits_);
+            screen_.DrawMeter(kCreditsMeter, credits_);
             fw_.sound.PlayEffect(kCoinSound);
             Wait(1);
             if (Poll() == kNewTouch) credits_ = 0;
@@ -312,7 +304,7 @@ private:
     void Press(int b) {
         if (buttons_[size_t(b - 1)] != kNormal) return;
         fw_.sound.PlayEffect(kPressSound);
-        fw_.images.PutSetImage(button(b).x, button(b).y, kCards, button(b).pressed, buttonSlot(b));
+        fw_.images.PutSetImage(button(b).x, button(b).y, kCardSet, button(b).pressed, buttonSlot(b));
         buttons_[size_t(b - 1)] = kPressed;
     }
 
@@ -326,26 +318,9 @@ private:
 
     void Disable(int b) {
         if (buttons_[size_t(b - 1)] != kNormal) return;
-        fw_.images.PutSetImage(button(b).x, button(b).y, kCards, button(b).disabled, buttonSlot(b));
+        fw_.images.PutSetImage(button(b).x, button(b).y, kCardSet, button(b).disabled, buttonSlot(b));
         buttons_[size_t(b - 1)] = kDisabled;
     }
-
-    // ---- The table ----------------------------------------------------------------
-
-    void ShowFace(int p, uint16_t card) {
-        const int x = cardX(p), v = valueOf(card), s = suitOf(card);
-        auto put = [&](const CardPart& part, int image) {
-            fw_.images.PutSetImage(x + part.dx, kCardY + part.dy, kCards, image, 0);
-        };
-        fw_.images.PutSetImage(x, kCardY, kCards, kBlankFaceImage, 0);
-        put(kTopValue, kTopValueImage + v);
-        put(kTopSuit, kTopSuitImage + s);
-        if (v >= kJack && v <= kKing) put(kFacePicture, kFaceImage + v);
-        put(kBottomSuit, kBottomSuitImage + s);
-        put(kBottomValue, kBottomValueImage + v);
-    }
-
-    void ShowBack(int p) { fw_.images.PutSetImage(cardX(p), kCardY, kCards, kCardBackImage, 0); }
 
     void RemoveBanner() {
         if (!bannerShown_) return;
@@ -353,33 +328,10 @@ private:
         bannerShown_ = false;
     }
 
-    // The pay table's labels, `lit` highlighted.
-    void DrawLabels(int lit) {
-        for (int k = 1; k <= kCategories; ++k)
-            fw_.images.PutSetImage(kLabelX, labelY(k), kTable, (k == lit ? kLitLabelImage : kLabelImage) + k, 0);
-    }
-
-    void DrawColumn(int c, bool lit) {
-        for (int k = 1; k <= kCategories; ++k)
-            DrawNumber(unsigned(c * kPays[size_t(k)]), columnX(c), labelY(k), lit ? kLitDigitImage : kDigitImage,
-                       kDigitWidth, Align::Right);
-    }
-
-    void DrawBet() { fw_.images.PutSetImage(kBetX, kBetY, kTable, kLargeDigitImage + bet_, 0); }
-
-    void DrawMeter(const Meter& m, int n) {
-        fw_.graph.bar(m.bar.left, m.bar.top, m.bar.right, m.bar.bottom);
-        DrawNumber(unsigned(n), m.x, m.y, kLargeDigitImage, kLargeDigitWidth, Align::Centre);
-    }
-
-    void DrawNumber(unsigned n, int x, int y, int firstImage, int width, Align align) {
-        for (const DigitPlace& d : DigitPlaces(n, x, width, align))
-            fw_.images.PutSetImage(d.x, y, kTable, firstImage + d.digit, 0);
-    }
-
     Framework& fw_;
     SectionScope scope_;
     ZoneWindows windows_;
+    PokerScreen screen_;
     Random random_;
     Deck deck_;
     Hand hand_{};
