@@ -180,31 +180,56 @@ void cardBack(Canvas& c, int x, int y) {
 
 void blankFace(Canvas& c, int x, int y) { cardOutline(c, at(x, y, kCardWidth, kCardHeight), kPaper); }
 
-// A jack, queen or king: a bust in a frame, a crown for the king and queen.
+// A jack, queen or king as court cards show them: the upper half of the
+// figure (crown or cap, face, hair, robe with its collar, a sceptre, a
+// sword or a flower), and the same turned half round below it.
 void facePicture(Canvas& c, const Rect& r, int value) {
+    using vtshow::poker::kJack;
+    using vtshow::poker::kKing;
+    using vtshow::poker::kQueen;
     c.box(r, kCream);
-    c.frame(r, kBrass);
-    const int cx = (r.left + r.right) / 2;
-    const int robe = value == vtshow::poker::kQueen ? kCardRed : value == vtshow::poker::kKing ? kTableBlue : kFelt;
-    // Shoulders and robe.
-    c.polygon({{cx - 18, r.bottom - 1}, {cx - 14, r.top + 34}, {cx + 14, r.top + 34}, {cx + 18, r.bottom - 1}}, robe);
-    c.line(cx, r.top + 36, cx, r.bottom - 2, kBrass);
-    // Head.
-    c.disc(cx, r.top + 24, 8, kPaper);
-    c.ring(cx, r.top + 24, 8, kInk);
-    c.pixel(cx - 3, r.top + 22, kInk);
-    c.pixel(cx + 3, r.top + 22, kInk);
-    c.line(cx - 2, r.top + 28, cx + 2, r.top + 28, kCardRed);
-    if (value == vtshow::poker::kJack) {
-        // A cap with a feather.
-        c.box(cx - 9, r.top + 12, cx + 9, r.top + 16, kCardRed);
-        c.line(cx + 6, r.top + 12, cx + 14, r.top + 4, kBrass);
+    const int cx = (r.left + r.right) / 2, mid = r.top + r.height() / 2 - 1;
+    const Rect upper{r.left + 1, r.top + 1, r.right - 1, mid};
+    const int robe = value == kQueen ? kCardRed : value == kKing ? kTableBlue : kFelt;
+    const int trim = value == kKing ? kCardRed : kTableBlue;
+    // Robe and collar.
+    c.polygon({{upper.left + 2, mid}, {cx - 10, upper.top + 17}, {cx + 10, upper.top + 17}, {upper.right - 2, mid}}, robe);
+    c.polygon({{cx - 10, upper.top + 17}, {cx + 10, upper.top + 17}, {cx, upper.top + 24}}, kPaper, kInk);
+    c.line(cx - 12, mid - 2, cx + 12, mid - 2, trim);
+    c.line(cx - 13, mid - 1, cx + 13, mid - 1, kAmber);
+    // Hair, then the face.
+    c.oval(cx, upper.top + 12, 8, 7, value == kQueen ? kAmber : value == kKing ? kSteel : kShadow);
+    c.oval(cx, upper.top + 12, 5, 6, kPaper);
+    c.pixel(cx - 2, upper.top + 11, kInk);
+    c.pixel(cx + 2, upper.top + 11, kInk);
+    c.line(cx - 1, upper.top + 15, cx + 1, upper.top + 15, kCardRed);
+    if (value == kKing) {
+        c.polygon({{cx - 4, upper.top + 16}, {cx + 4, upper.top + 16}, {cx, upper.top + 20}}, kSteel);  // a beard
+        c.thickLine(upper.left + 4, mid - 3, upper.left + 8, upper.top + 6, kBrass, 2);                 // a sceptre
+        c.disc(upper.left + 8, upper.top + 5, 2, kAmber);
+    } else if (value == kQueen) {
+        c.line(upper.right - 6, mid - 3, upper.right - 6, upper.top + 12, kFelt);  // a flower
+        c.disc(upper.right - 6, upper.top + 10, 2, kLitRed);
     } else {
-        c.polygon({{cx - 9, r.top + 16}, {cx - 9, r.top + 6}, {cx - 4, r.top + 11}, {cx, r.top + 4}, {cx + 4, r.top + 11},
-                   {cx + 9, r.top + 6}, {cx + 9, r.top + 16}},
-                  kAmber, kBrass);
-        if (value == vtshow::poker::kKing) c.box(cx - 6, r.top + 32, cx + 6, r.top + 34, kShadow);  // a beard
+        c.line(upper.right - 5, mid - 3, upper.right - 5, upper.top + 4, kSteel);  // a sword
+        c.line(upper.right - 8, upper.top + 18, upper.right - 2, upper.top + 18, kBrass);
     }
+    if (value == kJack) {
+        c.box(cx - 7, upper.top + 3, cx + 7, upper.top + 6, kCardRed);  // a cap with a feather
+        c.line(cx + 5, upper.top + 3, cx + 11, upper.top - 0, kBrass);
+    } else {
+        c.polygon({{cx - 7, upper.top + 7}, {cx - 7, upper.top + 1}, {cx - 3, upper.top + 4}, {cx, upper.top},
+                   {cx + 3, upper.top + 4}, {cx + 7, upper.top + 1}, {cx + 7, upper.top + 7}},
+                  kAmber, kBrass);
+    }
+    // The lower half: the upper turned half round.
+    Graph& g = c.graph();
+    const int h = mid - r.top;
+    for (int y = 0; y < h; ++y)
+        for (int x = r.left + 1; x < r.right; ++x)
+            c.pixel(r.right + r.left - x, r.bottom - 1 - y, g.getPixel(x, r.top + 1 + y));
+    c.line(r.left + 1, mid + 1, r.right - 1, mid + 1, kBrass);
+    c.frame(r, kBrass);
 }
 
 // ---- Buttons ----------------------------------------------------------------------------
