@@ -244,13 +244,15 @@ private:
         Press(kCashButton);
         PollUntilUntouch();
         Normal(kCashButton);
-        const int step = credits_ / 50 + 1;
-        while (step < credits_) {
-            credits_ -= step;
+        for (const int left : CountDown(credits_)) {
+            credits_ = left;
             screen_.DrawMeter(kCreditsMeter, credits_);
             fw_.sound.PlayEffect(kCoinSound);
             Wait(1);
-            if (Poll() == kNewTouch) credits_ = 0;
+            if (Poll() == kNewTouch) {
+                credits_ = 0;
+                break;
+            }
         }
     }
 
