@@ -44,7 +44,7 @@ void PokerScreen::DrawColumn(int c, bool lit) {
 void PokerScreen::DrawBet(int bet) { fw_.images.PutSetImage(kBetX, kBetY, kTableSet, kLargeDigitImage + bet, 0); }
 
 void PokerScreen::DrawMeter(const Meter& m, int n) {
-    // Set each time: the idle prompt draws with fills of its own.
+    // Set each time, so a meter never depends on what was drawn before it.
     fw_.graph.setFillStyle(graphics::SolidFill, kMeterColour);
     fw_.graph.bar(m.bar.left, m.bar.top, m.bar.right, m.bar.bottom);
     DrawNumber(unsigned(n), m.x, m.y, kLargeDigitImage, kLargeDigitWidth, true);
