@@ -172,6 +172,7 @@ void mainPicture(Canvas& c) {
     clockHousing(c, kClocks[2].centre, Rect{340, 78, 636, 343}, Rect{409, kTitleBandBottom + 4, 549, 80});
     for (const ZoneSpec& z : {kMainZones[8], kMainZones[9]})
         panel(c, Rect{z.x1 + 3, kTitleBandBottom + 4, z.x2 - 3, z.y2 - 3});
+    caption(c, kClocks[2].centre.x, kTitleBandBottom + 14, "Wall clock", kCream, 2);
     halfSocket(c, kClocks[2].am);
     halfSocket(c, kClocks[2].pm);
     halfButton(c, kClocks[2].am, true, false);
