@@ -57,19 +57,27 @@ private:
         while (!leaving_) {
             FollowClock();
             ZoneTouch touch;
-            if (shown_->Poll(touch)) {
-                fw_.IdleSince = fw_.ReadTicks();
-                if (touch.untouch) {
-                    fresh = true;
-                } else if (fresh) {
-                    fresh = Dispatch(touch);
-                }
-            }
+            if (NewTouch(touch, fresh)) fresh = Dispatch(touch);
             if (!leaving_ && fw_.CheckIdleTimeout()) leaving_ = true;
         }
     }
 
     void Leave() { scope_.Leave(); }
+
+    // One poll: true for the first point of a touch, which is dispatched
+    // (`fresh`: the next point starts a touch). Any point restarts the idle
+    // clock.
+    bool NewTouch(ZoneTouch& touch, bool& fresh) {
+        if (!shown_->Poll(touch)) return false;
+        fw_.IdleSince = fw_.ReadTicks();
+        if (touch.untouch) {
+            fresh = true;
+            return false;
+        }
+        const bool first = fresh;
+        fresh = false;
+        return first;
+    }
 
     int32_t Now() const { return ClockTime(fw_.ReadTicks(), offset_); }
 
@@ -203,35 +211,29 @@ private:
         bool fresh = true;
         while (!end) {
             ZoneTouch touch;
-            if (shown_->Poll(touch)) {
-                fw_.IdleSince = fw_.ReadTicks();
-                if (touch.untouch) {
+            if (NewTouch(touch, fresh)) {
+                switch (touch.kind) {
+                case kTimerDragKind:
+                    DragHands(touch.value, times[size_t(touch.value - 1)]);
                     fresh = true;
-                } else if (fresh) {
-                    fresh = false;
-                    switch (touch.kind) {
-                    case kTimerDragKind:
-                        DragHands(touch.value, times[size_t(touch.value - 1)]);
-                        fresh = true;
-                        break;
-                    case kToggleDayKind:
-                        Chirp();
-                        light.days[size_t(touch.value - 1)] = !light.days[size_t(touch.value - 1)];
-                        screen_.Weekdays(light.days);
-                        break;
-                    case kTimerHalfKind: {
-                        const int c = touch.value / 2 + 1;
-                        ChooseHalf(c, times[size_t(c - 1)], touch.value % 2);
-                        break;
-                    }
-                    case kTimerEndKind:
-                        end = touch.value;
-                        break;
-                    default:
-                        break;
-                    }
-                    screen_.Period(period, times[0], times[1]);
+                    break;
+                case kToggleDayKind:
+                    Chirp();
+                    light.days[size_t(touch.value - 1)] = !light.days[size_t(touch.value - 1)];
+                    screen_.Weekdays(light.days);
+                    break;
+                case kTimerHalfKind: {
+                    const int c = touch.value / 2 + 1;
+                    ChooseHalf(c, times[size_t(c - 1)], touch.value % 2);
+                    break;
                 }
+                case kTimerEndKind:
+                    end = touch.value;
+                    break;
+                default:
+                    break;
+                }
+                screen_.Period(period, times[0], times[1]);
             }
             if (!end && fw_.CheckIdleTimeout()) {
                 leaving_ = true;
