@@ -71,4 +71,18 @@ inline std::optional<double> timedCommand(Session& session, const std::string& c
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Moves the finger along `path` (pixel positions of a 640x480 screen), one
+// report period a step: the host milliseconds a step.
+template <typename Path>
+double movesHostMs(Session& session, int steps, Path path) {
+    constexpr Nanos kReportPeriod = 10 * kMillisecond;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) {
+        const auto [x, y] = path(i);
+        session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
+        session.runFor(kReportPeriod);
+    }
+    return 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
+}
+
 }  // namespace vt::bench

@@ -22,6 +22,7 @@ namespace {
 using namespace vt;
 using namespace vt::vtshow::showcase;
 using vt::bench::booted;
+using vt::bench::movesHostMs;
 using vt::bench::timedCommand;
 
 // Draws the showcase's screen `times` times from a program of its own,
@@ -88,20 +89,6 @@ bool inShowcase(bench::BenchDrive& drive, Session& session, int x, int y) {
     const auto [fx, fy] = glass(x, y);
     session.fingerDown(fx, fy);
     return session.runFor(300 * kMillisecond);
-}
-
-// Moves the finger along `path` (pixel positions), one report period a
-// step: the host milliseconds a step.
-template <typename Path>
-double movesHostMs(Session& session, int steps, Path path) {
-    constexpr Nanos kReportPeriod = 10 * kMillisecond;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) {
-        const auto [x, y] = path(i);
-        session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
-        session.runFor(kReportPeriod);
-    }
-    return 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
 }
 
 // Block 2 dragged to and fro along the tray (no target takes it there).

@@ -54,7 +54,7 @@ constexpr double kHubRadius = 11;
 int32_t IntoDay(int64_t t) { return int32_t(((t % kDay) + kDay) % kDay); }
 
 HandPositions HandsAt(int32_t t) {
-    return {int(std::trunc(t / kSecond)) % 60, t / kMinute % 60, t / kHourStep % 120};
+    return {int(std::trunc(t / kSecondTicks)) % 60, t / kMinute % 60, t / kHourStep % 120};
 }
 
 int32_t OtherHalf(int32_t t) { return t + kHalfDay >= kDay ? t - kHalfDay : t + kHalfDay; }

@@ -18,7 +18,7 @@ namespace vt::vtshow::home {
 
 inline constexpr int32_t kMinute = 1092, kHour = 65520, kHalfDay = 786240, kDay = 1572480;
 inline constexpr int32_t kHourStep = 13104;  // the hour hand moves a mark every 12 minutes
-inline constexpr double kSecond = 18.2;
+inline constexpr double kSecondTicks = 18.2;
 
 // A time brought into one day, 0 up to kDay.
 int32_t IntoDay(int64_t t);
