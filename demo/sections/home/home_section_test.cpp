@@ -108,5 +108,14 @@ TEST_F(HomeSectionTest, AFirstTouchNearNeitherHandMovesNothing) {
     EXPECT_EQ(after.at(c.x, c.y - 70), VideoFrame::rgba(0x20, 0x41, 0xA2));
 }
 
+TEST_F(HomeSectionTest, TheIdleTimeoutOnTheTimerScreenEndsTheSection) {
+    enter();
+    tap(100, 50, 100 * kMillisecond, 1500 * kMillisecond);
+    ASSERT_EQ(at(kOkPlace.x + 3, kOkPlace.y + 20), VideoFrame::rgba(0x30, 0xAA, 0x61)) << "the timer screen's OK";
+    // A minute without a touch, the prompt, fifteen seconds unanswered.
+    ASSERT_TRUE(session->runFor(80 * kSecond));
+    EXPECT_EQ(at(610, 20), VideoFrame::rgba(0xEB, 0x41, 0x38)) << "the menu";
+}
+
 }  // namespace
 }  // namespace vt::vtshow
