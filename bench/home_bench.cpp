@@ -5,7 +5,6 @@
 // hand erased and drawn again; goal under 1 ms a move).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 #include "bench/bench_drive.h"
@@ -20,7 +19,6 @@ namespace {
 using namespace vt;
 using namespace vt::vtshow::home;
 using vt::bench::booted;
-using vt::bench::movesHostMs;
 
 // Draws the main screen (`timer` false) or the timer screen `times` times,
 // from C:\TOUCH where the pictures are, keeping the host time it took.
@@ -99,23 +97,12 @@ void VtshowHomeHandMove(benchmark::State& state) {
         state.SkipWithError("the shell did not reach its prompt");
         return;
     }
-    const auto finger = [](int x, int y) { return std::pair{(x + 0.5) / 640, (y + 0.5) / 480}; };
-    session.queueCommand("VTSHOW");
-    session.runFor(3 * kSecond);
-    const auto [tx, ty] = finger(80, 200);
-    session.fingerDown(tx, ty);
-    session.runFor(100 * kMillisecond);
-    session.fingerUp();
-    session.runFor(2500 * kMillisecond);
-    const auto [fx, fy] = finger(c.x, c.y - 80);
-    session.fingerDown(fx, fy);
-    session.runFor(300 * kMillisecond);
+    if (!bench::inVtshowSection(session, 80, 200, c.x, c.y - 80)) {
+        state.SkipWithError("the home control did not start");
+        return;
+    }
     double ms = 0;
-    for (auto _ : state)
-        ms += movesHostMs(session, 240, [&](int i) {
-            const double a = i * M_PI / 30;
-            return std::pair{c.x + int(std::lround(80 * std::sin(a))), c.y - int(std::lround(80 * std::cos(a)))};
-        });
+    for (auto _ : state) ms += bench::roundMovesHostMs(session, 240, c.x, c.y, 80, M_PI / 30);
     state.counters["host_ms_per_move"] = ms / double(state.iterations());
 }
 BENCHMARK(VtshowHomeHandMove)->Unit(benchmark::kMillisecond)->Iterations(3);

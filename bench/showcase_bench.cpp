@@ -77,18 +77,7 @@ BENCHMARK(VtshowShowcaseScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // VTSHOW in the showcase, the finger put down at (x, y) and held there.
 bool inShowcase(bench::BenchDrive& drive, Session& session, int x, int y) {
-    if (!booted(drive, session)) return false;
-    const auto glass = [](int px, int py) { return std::pair{(px + 0.5) / 640, (py + 0.5) / 480}; };
-    session.queueCommand("VTSHOW");
-    if (!session.runFor(3 * kSecond)) return false;
-    const auto [tx, ty] = glass(556, 100);
-    session.fingerDown(tx, ty);
-    if (!session.runFor(200 * kMillisecond)) return false;
-    session.fingerUp();
-    if (!session.runFor(2500 * kMillisecond)) return false;
-    const auto [fx, fy] = glass(x, y);
-    session.fingerDown(fx, fy);
-    return session.runFor(300 * kMillisecond);
+    return booted(drive, session) && bench::inVtshowSection(session, 556, 100, x, y);
 }
 
 // Block 2 dragged to and fro along the tray (no target takes it there).
@@ -117,10 +106,7 @@ void VtshowShowcaseDialMove(benchmark::State& state) {
     }
     double ms = 0;
     for (auto _ : state)
-        ms += movesHostMs(session, 200, [&](int i) {
-            const double a = i * M_PI / 36;
-            return std::pair{centre.x + int(std::lround(20 * std::sin(a))), centre.y - int(std::lround(20 * std::cos(a)))};
-        });
+        ms += bench::roundMovesHostMs(session, 200, centre.x, centre.y, 20, M_PI / 36);
     state.counters["host_ms_per_move"] = ms / double(state.iterations());
 }
 BENCHMARK(VtshowShowcaseDialMove)->Unit(benchmark::kMillisecond)->Iterations(3);
