@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,6 +70,46 @@ inline std::optional<double> timedCommand(Session& session, const std::string& c
     session.queueCommand(command);
     if (!session.runUntilIdle(limit) || session.lastExitCode() != 0) return std::nullopt;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Moves the finger along `path` (pixel positions of a 640x480 screen), one
+// report period a step: the host milliseconds a step.
+template <typename Path>
+double movesHostMs(Session& session, int steps, Path path) {
+    constexpr Nanos kReportPeriod = 10 * kMillisecond;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) {
+        const auto [x, y] = path(i);
+        session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
+        session.runFor(kReportPeriod);
+    }
+    return 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
+}
+
+// The finger `steps` times round (cx, cy) at radius r from 12 o'clock
+// clockwise, `step` radians a move: the host milliseconds a move.
+inline double roundMovesHostMs(Session& session, int steps, int cx, int cy, int r, double step) {
+    return movesHostMs(session, steps, [&](int i) {
+        const double a = i * step;
+        return std::pair{cx + int(std::lround(r * std::sin(a))), cy - int(std::lround(r * std::cos(a)))};
+    });
+}
+
+// VTSHOW started from the prompt, the menu's tile at (tileX, tileY) of the
+// 640x480 menu touched, then the finger put down at (x, y) and held there;
+// false when the machine stopped.
+inline bool inVtshowSection(Session& session, int tileX, int tileY, int x, int y) {
+    const auto glass = [](int px, int py) { return std::pair{(px + 0.5) / 640, (py + 0.5) / 480}; };
+    session.queueCommand("VTSHOW");
+    if (!session.runFor(3 * kSecond)) return false;
+    const auto [tx, ty] = glass(tileX, tileY);
+    session.fingerDown(tx, ty);
+    if (!session.runFor(200 * kMillisecond)) return false;
+    session.fingerUp();
+    if (!session.runFor(2500 * kMillisecond)) return false;
+    const auto [fx, fy] = glass(x, y);
+    session.fingerDown(fx, fy);
+    return session.runFor(300 * kMillisecond);
 }
 
 }  // namespace vt::bench

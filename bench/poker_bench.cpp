@@ -16,9 +16,7 @@
 namespace {
 
 using namespace vt;
-using bench::BenchClock;
 using bench::bootedAtNoon;
-using bench::secondsSince;
 
 void VtshowPokerScreen(benchmark::State& state) {
     bench::ScreenDrawn(state, "POKERSCR", 20, [](vtshow::Framework& fw, int i) {
@@ -31,36 +29,20 @@ BENCHMARK(VtshowPokerScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 // position every report period: each card it reaches is held or let go
 // once a touch, the rest of the moves only polled.
 void VtshowPokerHoldMove(benchmark::State& state) {
-    constexpr Nanos kReportPeriod = 10 * kMillisecond;
     bench::BenchDrive drive;
     std::unique_ptr<Session> session;
-    if (!bootedAtNoon(drive, session)) {
-        state.SkipWithError("the shell did not reach its prompt");
+    // The tile, then DEAL tapped and five cards dealt.
+    if (!bootedAtNoon(drive, session) || !bench::inVtshowSection(*session, 240, 200, 470, 440)) {
+        state.SkipWithError("video poker did not start");
         return;
     }
-    const auto finger = [&](int x, int y) { session->fingerDown((x + 0.5) / 640, (y + 0.5) / 480); };
-    const auto tap = [&](int x, int y) {
-        finger(x, y);
-        session->runFor(100 * kMillisecond);
-        session->fingerUp();
-        session->runFor(2 * kSecond);
-    };
-    session->queueCommand("VTSHOW");
-    session->runFor(3 * kSecond);
-    tap(240, 200);  // the video poker tile
-    tap(470, 440);  // deal
-    finger(70, 300);
+    session->fingerUp();
+    session->runFor(2 * kSecond);
+    session->fingerDown(70.5 / 640, 300.5 / 480);
     session->runFor(300 * kMillisecond);
     double ms = 0;
-    constexpr int kMoves = 400;
-    for (auto _ : state) {
-        const auto start = BenchClock::now();
-        for (int i = 0; i < kMoves; ++i) {
-            finger(20 + std::abs(i % 200 - 100) * 6, 300 + i % 5);
-            session->runFor(kReportPeriod);
-        }
-        ms += 1000 * secondsSince(start) / kMoves;
-    }
+    for (auto _ : state)
+        ms += bench::movesHostMs(*session, 400, [](int i) { return std::pair{20 + std::abs(i % 200 - 100) * 6, 300 + i % 5}; });
     state.counters["host_ms_per_move"] = ms / double(state.iterations());
 }
 BENCHMARK(VtshowPokerHoldMove)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -62,8 +62,9 @@ inline void ScriptFastMode(benchmark::State& state, const char* name) {
 }
 
 // A screen drawn `times` times (the i-th drawing draw(fw, i)) by the
-// program `name`.EXE in C:\TOUCH, beside VTSHOW's files, with the
-// framework's graphics open at 640x480x16; the counter host_ms_per_screen.
+// program C:\`name`.EXE run from C:\TOUCH, where VTSHOW's files are, with
+// the framework's graphics open at 640x480x16; the counter
+// host_ms_per_screen.
 using DrawScreen = std::function<void(vtshow::Framework&, int)>;
 
 inline void ScreenDrawn(benchmark::State& state, const std::string& name, int times, DrawScreen draw) {
@@ -90,17 +91,13 @@ inline void ScreenDrawn(benchmark::State& state, const std::string& name, int ti
         state.SkipWithError("the shell did not reach its prompt");
         return;
     }
-    const auto image = ProgramRegistry::fileImage(name);
-    std::ofstream(drive.path() / "TOUCH" / (name + ".EXE"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    session.pc().dos().programs().add(ProgramEntry{name, vtshow::kFrameworkArea.paragraphs(), [times, draw] {
-                                                       return std::make_unique<DrawScreenProgram>(times, draw);
-                                                   }});
+    drive.addProgram(session, name, vtshow::kFrameworkArea.paragraphs(),
+                     [times, draw] { return std::make_unique<DrawScreenProgram>(times, draw); });
     session.queueCommand("CD C:\\TOUCH");
     double seconds = 0;
     int drawn = 0;
     for (auto _ : state) {
-        auto took = timedCommand(session, name, 600 * kSecond);
+        auto took = timedCommand(session, "C:\\" + name, 600 * kSecond);
         if (!took) {
             state.SkipWithError("the screens were not drawn");
             return;

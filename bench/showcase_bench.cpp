@@ -22,6 +22,7 @@ namespace {
 using namespace vt;
 using namespace vt::vtshow::showcase;
 using vt::bench::booted;
+using vt::bench::movesHostMs;
 using vt::bench::timedCommand;
 
 void VtshowShowcaseScreen(benchmark::State& state) {
@@ -36,32 +37,7 @@ BENCHMARK(VtshowShowcaseScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // VTSHOW in the showcase, the finger put down at (x, y) and held there.
 bool inShowcase(bench::BenchDrive& drive, Session& session, int x, int y) {
-    if (!booted(drive, session)) return false;
-    const auto glass = [](int px, int py) { return std::pair{(px + 0.5) / 640, (py + 0.5) / 480}; };
-    session.queueCommand("VTSHOW");
-    if (!session.runFor(3 * kSecond)) return false;
-    const auto [tx, ty] = glass(556, 100);
-    session.fingerDown(tx, ty);
-    if (!session.runFor(200 * kMillisecond)) return false;
-    session.fingerUp();
-    if (!session.runFor(2500 * kMillisecond)) return false;
-    const auto [fx, fy] = glass(x, y);
-    session.fingerDown(fx, fy);
-    return session.runFor(300 * kMillisecond);
-}
-
-// Moves the finger along `path` (pixel positions), one report period a
-// step: the host milliseconds a step.
-template <typename Path>
-double movesHostMs(Session& session, int steps, Path path) {
-    constexpr Nanos kReportPeriod = 10 * kMillisecond;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < steps; ++i) {
-        const auto [x, y] = path(i);
-        session.fingerDown((x + 0.5) / 640, (y + 0.5) / 480);
-        session.runFor(kReportPeriod);
-    }
-    return 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / steps;
+    return booted(drive, session) && bench::inVtshowSection(session, 556, 100, x, y);
 }
 
 // Block 2 dragged to and fro along the tray (no target takes it there).
@@ -90,10 +66,7 @@ void VtshowShowcaseDialMove(benchmark::State& state) {
     }
     double ms = 0;
     for (auto _ : state)
-        ms += movesHostMs(session, 200, [&](int i) {
-            const double a = i * M_PI / 36;
-            return std::pair{centre.x + int(std::lround(20 * std::sin(a))), centre.y - int(std::lround(20 * std::cos(a)))};
-        });
+        ms += bench::roundMovesHostMs(session, 200, centre.x, centre.y, 20, M_PI / 36);
     state.counters["host_ms_per_move"] = ms / double(state.iterations());
 }
 BENCHMARK(VtshowShowcaseDialMove)->Unit(benchmark::kMillisecond)->Iterations(3);

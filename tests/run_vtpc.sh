@@ -14,7 +14,8 @@
 #        sound, bursts=N or tone=HZ; the checker is $WAV_CHECK) |
 #        --tone WAV_TONE NAME HZ MIN MAX (in the WAV file NAME, on drive C:, a tone of
 #                                         HZ sounds MIN to MAX milliseconds; WAV_TONE is
-#                                         the tests' tool that measures it)
+#                                         the checker, which measures it when given
+#                                         only the file and HZ)
 # "@C@" in ARGS, in --with TEXT and in a check's TEXT stands for the fresh
 # drive C: directory, "@W@" for the work directory; an ARG "@EMPTY@" is an
 # empty argument (CMake drops empty ones). An unknown option, one without

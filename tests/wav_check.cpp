@@ -1,5 +1,5 @@
 // Checks a stretch of a WAV file vtpc wrote with --audio-out (16-bit PCM,
-// the first channel is looked at):
+// left and right averaged):
 //
 //   vt_wav_check FILE FROM_MS TO_MS CHECK
 //
@@ -14,62 +14,25 @@
 //               (from the spacing of their crossings of their mean)
 // Prints what it found; exit code 0 when the check holds, 1 when not, 2 for
 // bad arguments or a file that is not such a WAV.
+//
+//   vt_wav_check FILE HZ
+//
+// prints the milliseconds (in 10 ms windows) in which HZ carries most of the
+// sound, for run_vtpc.sh's --tone.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/tone_probe.h"
+
 namespace {
 
-struct Wav {
-    int rate = 0, channels = 0;
-    std::vector<int> samples;  // the first channel
-};
-
-uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + size_t(i)];
-    return v;
-}
-
-bool readWav(const std::string& path, Wav& wav, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open " + path;
-        return false;
-    }
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
-        why = path + " is not a WAV file";
-        return false;
-    }
-    int bits = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id(b.begin() + long(at), b.begin() + long(at + 4));
-        const size_t size = le(b, at + 4, 4), body = at + 8;
-        if (body + size > b.size()) break;
-        if (id == "fmt " && size >= 16) {
-            wav.channels = int(le(b, body + 2, 2));
-            wav.rate = int(le(b, body + 4, 4));
-            bits = int(le(b, body + 14, 2));
-        } else if (id == "data" && bits == 16 && wav.channels > 0) {
-            const size_t frame = size_t(2 * wav.channels);
-            for (size_t f = body; f + frame <= body + size; f += frame) wav.samples.push_back(int16_t(le(b, f, 2)));
-            return wav.rate > 0;
-        }
-        at = body + size + (size & 1);
-    }
-    why = path + " holds no 16-bit PCM data";
-    return false;
-}
-
 // The largest swing from its own mean of any 10 ms block in [from, to).
-std::vector<double> blockSwings(const std::vector<int>& s, size_t from, size_t to, size_t block) {
+std::vector<double> blockSwings(const std::vector<int16_t>& s, size_t from, size_t to, size_t block) {
     std::vector<double> swings;
     for (size_t b = from; b + block <= to; b += block) {
         double mean = 0;
@@ -85,16 +48,25 @@ std::vector<double> blockSwings(const std::vector<int>& s, size_t from, size_t t
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: vt_wav_check FILE FROM_MS TO_MS quiet|sound|bursts=N|tone=HZ\n";
+    if (argc != 5 && argc != 3) {
+        std::cerr << "usage: vt_wav_check FILE FROM_MS TO_MS quiet|sound|bursts=N|tone=HZ\n"
+                     "       vt_wav_check FILE HZ\n";
         return 2;
     }
-    Wav wav;
     std::string why;
-    if (!readWav(argv[1], wav, why)) {
+    const auto recording = vt::testing::readWav(argv[1], why);
+    if (!recording) {
         std::cerr << "vt_wav_check: " << why << "\n";
         return 2;
     }
+    if (argc == 3) {
+        std::cout << vt::testing::toneMilliseconds(*recording, std::atof(argv[2])) << "\n";
+        return 0;
+    }
+    struct {
+        int rate;
+        const std::vector<int16_t>& samples;
+    } wav{recording->rate, recording->mono};
     const auto position = [&](const char* text) {
         const long ms = std::strtol(text, nullptr, 10);
         const long total = long(wav.samples.size());

@@ -2,6 +2,7 @@
 
 #include "demo/sections/banking/banking_section.h"
 #include "demo/sections/blackjack/blackjack_section.h"
+#include "demo/sections/home/home_section.h"
 #include "demo/sections/jigsaw/jigsaw_section.h"
 #include "demo/sections/keyboard/keyboard_section.h"
 #include "demo/sections/maps/map_quiz_section.h"
@@ -21,6 +22,7 @@ const SectionTable& vtshowSections() {
         SectionTable s{};
         s[1 - 1] = ProcessSection;
         s[4 - 1] = ShowcaseSection;
+        s[5 - 1] = HomeSection;
         s[6 - 1] = PokerSection;
         s[7 - 1] = BankingSection;
         s[8 - 1] = PianoSection;

@@ -181,11 +181,16 @@ void Machine::pollFound() {
 }
 
 void Machine::emptyPoll(uint64_t site) {
+    // The awaited call back empty after the round had gone by without news:
+    // the whole loop has found nothing.
+    bool roundDone = false;
     if (awaited_ && (*awaited_ == site || (awaitRefusedAt_ && *awaitRefusedAt_ != sched_.deviceEventsRun()))) {
+        roundDone = *awaited_ == site && awaitRefusedAt_.has_value();
         awaited_.reset();
         awaitRefusedAt_.reset();
     }
     if (idleJumps_ && idleArmed_ && armedAt_ == activity_) {
+        if (site != armedSite_ && !roundDone) return;  // another poll of the same round
         if (!awaited_) {
             idleJump();
             return;
@@ -194,6 +199,7 @@ void Machine::emptyPoll(uint64_t site) {
     }
     idleArmed_ = true;
     armedAt_ = activity_;
+    armedSite_ = site;
 }
 
 // The program polls and nothing changes until a device event: go there.

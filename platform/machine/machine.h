@@ -272,7 +272,11 @@ private:
     // `passDepth_` nests software interrupts and far calls; the outermost
     // one is a pass, empty when something inside it reported an empty poll
     // (`passPolled_`) and nothing else happened. The machine is armed after
-    // an empty poll while `activity_` still reads `armedAt_`. A pass is
+    // an empty poll while `activity_` still reads `armedAt_`, and jumps
+    // when the poll that armed it (`armedSite_`) comes back empty with
+    // nothing in between: the loop has gone round once without news. Other
+    // empty polls on the way leave it armed, so a loop that polls two
+    // services and then delays never jumps over its own delay. A pass is
     // known by its site (the interrupt or far call and AX); after one that
     // found something (`passFound_`) the machine awaits that site's next
     // empty poll (`awaited_`) before it jumps, unless a device event has run
@@ -287,6 +291,7 @@ private:
     bool idleArmed_ = false;
     bool idleJumps_ = true;
     uint64_t armedAt_ = 0;
+    uint64_t armedSite_ = 0;
     Nanos yieldCost_ = kMicrosecond;
     ClockMode mode_ = ClockMode::Fast;
     Nanos timeLimit_ = UINT64_MAX;

@@ -472,6 +472,32 @@ TEST(IdlePolls, NestedCallsMakeOnePassThatIsEmptyOnlyWhenNothingElseHappened) {
     EXPECT_TRUE(q.eventRan);
 }
 
+// A loop that asks for a point, then for a key, then delays: two empty polls
+// in a row, but of different calls, so the round has not come back to its
+// start and nothing jumps. Each turn takes its delay and a few yields, as on
+// a PC, not the delay and the rest of a timer tick. A loop of the two polls
+// alone still jumps once it comes round to the first again.
+TEST(IdlePolls, AJumpWaitsForTheRoundToComeBackToItsFirstPoll) {
+    PollingMachine p;
+    p.m.registerRoutine(PollingMachine::kOther, [&](Regs&) { p.m.idlePoll(); });
+    auto key = [&] {
+        Regs r;
+        p.m.intr(0x62, r);
+    };
+    for (int turn = 1; turn <= 3; ++turn) {
+        p.poll();
+        key();
+        p.m.delay(10 * kMillisecond);
+        EXPECT_NEAR(double(p.m.now()), double(turn * 10 * kMillisecond), double(20 * kMicrosecond)) << turn;
+    }
+    EXPECT_FALSE(p.eventRan);
+    p.poll();
+    key();
+    EXPECT_FALSE(p.eventRan);
+    p.poll();
+    EXPECT_EQ(p.m.now(), PollingMachine::kEventAt);
+}
+
 // The audio mixer's block event is an observer: a jump goes past it to the
 // device event, as it would without it, and it still runs on the way.
 TEST(IdlePolls, AJumpPassesOverObservers) {

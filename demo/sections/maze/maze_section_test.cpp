@@ -154,14 +154,22 @@ TEST_F(MazeSectionTest, AHedgeBuzzesALiftSoundsItsToneAndLeavesTheMarker) {
     EXPECT_EQ(colourAt(markX, markY + 43), -1) << "the menu's colours";
 }
 
+// The rows above the river, which holds still.
+VideoFrame aboveTheRiver(VideoFrame f) {
+    f.height = 190;
+    f.pixels.resize(size_t(f.width) * size_t(f.height));
+    return f;
+}
+
 TEST_F(MazeSectionTest, TheQuitCornerEndsTheSectionBeforeAWalk) {
     enter();
     const VideoFrame maze = picture();
     tap(600, 450, 100 * kMillisecond, 2 * kSecond);
     EXPECT_NE(differences(picture(), maze), "");
-    // The menu again: its maze tile starts the maze again.
+    // The menu again: its maze tile starts the maze again (the same walls
+    // above the river; the river's waves move on their own).
     tap(400, 310, 100 * kMillisecond, 2500 * kMillisecond);
-    EXPECT_EQ(differences(picture(), maze), "");
+    EXPECT_EQ(differences(aboveTheRiver(picture()), aboveTheRiver(maze)), "");
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include "demo/sections/home/home_section.h"
+
+#include "demo/framework/section_scope.h"
+#include "demo/framework/zone_windows.h"
+#include "demo/sections/home/home_layout.h"
+#include "demo/sections/home/home_rules.h"
+#include "demo/sections/home/home_screen.h"
+#include "lib/driverinterface/driver_info.h"
+
+namespace vt::vtshow {
+
+namespace {
+
+using namespace home;
+using vtdrvr::MODE_NO_PRESSURE;
+using vtdrvr::MODE_STREAM;
+using vtdrvr::MODE_TRANSLATE;
+using vtdrvr::MODE_UNTOUCH;
+using vtdrvr::MODE_ZONES;
+
+constexpr uint16_t kHomeMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES | MODE_NO_PRESSURE;  // 9Eh
+
+// The section's button sound: ten random tones of a millisecond each.
+constexpr int kChirpTones = 10;
+constexpr uint16_t kChirpLow = 6000, kChirpSpread = 800;
+
+class HomeControl {
+public:
+    explicit HomeControl(Framework& fw)
+        : fw_(fw), scope_(fw), main_(fw, kMainWindow), timer_(fw, kTimerWindow), screen_(fw),
+          random_(Random::fromClock(fw.dos)) {}
+
+    void Run() {
+        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
+        Loop();
+        Leave();
+    }
+
+private:
+    bool SetUp() {
+        timers_ = FirstTimers();
+        today_ = TodayOf(fw_.dos.date().weekday);
+        offset_ = 0;
+        screen_.ForgetClocks();
+        if (!scope_.OpenGraphics(kVgaState)) return false;
+        fw_.LoadImageSet("HOMEOVLY.IMG", kImageSet);
+        // Each screen hands the driver its own window as it is drawn.
+        scope_.SetUpTouch({.slot = kSlotVga16, .mode = kHomeMode, .start = false});
+        DrawMainScreen();
+        fw_.IdleSince = fw_.ReadTicks();
+        return true;
+    }
+
+    // Until the exit button or the idle timeout.
+    void Loop() {
+        bool fresh = true;  // the next point starts a touch
+        while (!leaving_) {
+            FollowClock();
+            ZoneTouch touch;
+            if (NewTouch(touch, fresh)) fresh = Dispatch(touch);
+            if (!leaving_ && fw_.CheckIdleTimeout()) leaving_ = true;
+        }
+    }
+
+    void Leave() { scope_.Leave(); }
+
+    // One poll: true for the first point of a touch, which is dispatched
+    // (`fresh`: the next point starts a touch). Any point restarts the idle
+    // clock.
+    bool NewTouch(ZoneTouch& touch, bool& fresh) {
+        if (!shown_->Poll(touch)) return false;
+        fw_.IdleSince = fw_.ReadTicks();
+        if (touch.untouch) {
+            fresh = true;
+            return false;
+        }
+        const bool first = fresh;
+        fresh = false;
+        return first;
+    }
+
+    int32_t Now() const { return ClockTime(fw_.ReadTicks(), offset_); }
+
+    // StopTouch, the window of the screen now shown, StartTouch (which waits
+    // for the finger to leave the glass).
+    void ShowWindow(ZoneWindows& windows) {
+        fw_.driver.StopTouch();
+        windows.Install();
+        shown_ = &windows;
+        fw_.driver.StartTouch();
+    }
+
+    void DrawMainScreen() {
+        screen_.MainScreen(timers_, today_, Now());
+        // The picture has no hands: the next pass draws the whole clock.
+        screen_.ForgetClock(kWallClock);
+        ShowWindow(main_);
+    }
+
+    // The wall clock, and each light whose schedule's condition changed.
+    void FollowClock() {
+        const int32_t t = Now();
+        screen_.Clock(kWallClock, t, Hand::None, false);
+        if (FollowSchedules(timers_, t, today_)) screen_.Lights(timers_);
+    }
+
+    // A new touch on the main screen; true when the next point starts a
+    // touch again.
+    bool Dispatch(const ZoneTouch& touch) {
+        switch (touch.kind) {
+        case kEditTimerKind:
+            Chirp();
+            EditTimer(touch.value);
+            DrawMainScreen();
+            fw_.IdleSince = fw_.ReadTicks();
+            return true;
+        case kSwitchKind: {
+            Chirp();
+            LightTimer& light = timers_[size_t(touch.value - 1)];
+            SwitchLight(light, Now(), today_);
+            screen_.Light(touch.value, light.lightOn);
+            return false;
+        }
+        case kWeekdayKind:
+            if (touch.value == today_) return false;
+            Chirp();
+            screen_.Weekday(today_, false);
+            today_ = touch.value;
+            screen_.Weekday(today_, true);
+            return false;
+        case kClockKind: {
+            const uint32_t t0 = fw_.ReadTicks();
+            int32_t t = ClockTime(t0, offset_);
+            const bool dragged = touch.value == kDragHands;
+            if (dragged)
+                DragHands(kWallClock, t);
+            else
+                ChooseHalf(kWallClock, t, touch.value - kAmButton);
+            offset_ = t - int32_t(t0);
+            return dragged;
+        }
+        case kExitKind:
+            Chirp();
+            leaving_ = true;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    void Chirp() {
+        for (int i = 0; i < kChirpTones; ++i) {
+            fw_.sound.ToneOn(uint16_t(kChirpLow + random_.next(kChirpSpread)));
+            fw_.console.Delay(1);
+        }
+        fw_.sound.ToneOff();
+    }
+
+    // AM (h 0) or PM (h 1) on clock c showing t: twelve hours on, unless
+    // that half is shown already.
+    void ChooseHalf(int c, int32_t& t, int h) {
+        if (HalfOf(t) == h) return;
+        Chirp();
+        t = OtherHalf(t);
+        screen_.HalfButtons(c, h);
+    }
+
+    // The hands of clock c, showing t, follow the finger until it lifts.
+    // A first point near neither hand ends the drag at once.
+    void DragHands(int c, int32_t& t) {
+        const Place centre = kClocks[size_t(c - 1)].centre;
+        Pick pick;
+        bool first = true;
+        for (;;) {
+            ZoneTouch touch;
+            if (!shown_->Poll(touch)) continue;
+            if (touch.untouch) break;
+            fw_.IdleSince = fw_.ReadTicks();
+            const vtdrvr::WindowPoint p = shown_->LastPoint(0);
+            const int dx = p.x - centre.x, dy = p.y - centre.y;
+            if (NearCentre(dx, dy)) continue;
+            const int a = TouchedMark(dx, dy);
+            if (first) {
+                first = false;
+                pick = PickHand(a, dx, dy, t);
+                if (pick.hand == Hand::None) return;
+                Chirp();
+                screen_.Clock(c, t, pick.hand, true);
+            } else {
+                t = DragTo(t, pick, a);
+                screen_.Clock(c, t, pick.hand, false);
+            }
+        }
+        screen_.Clock(c, t, Hand::None, true);
+    }
+
+    // The timer screen for light n, until OK, cancel or the idle timeout
+    // (which sets leaving_ and changes nothing).
+    void EditTimer(int n) {
+        LightTimer& light = timers_[size_t(n - 1)];
+        screen_.TimerScreen(light.days);
+        ShowWindow(timer_);
+        screen_.Clock(kOnClock, light.on, Hand::None, true);
+        screen_.Clock(kOffClock, light.off, Hand::None, true);
+        std::array<int32_t, 2> times{WholeMinutes(light.on), WholeMinutes(light.off)};
+        const std::array<bool, kDays> days = light.days;
+        std::string period;
+        screen_.Period(period, times[0], times[1]);
+
+        int end = 0;
+        bool fresh = true;
+        while (!end) {
+            ZoneTouch touch;
+            if (NewTouch(touch, fresh)) {
+                switch (touch.kind) {
+                case kTimerDragKind:
+                    DragHands(touch.value, times[size_t(touch.value - 1)]);
+                    fresh = true;
+                    break;
+                case kToggleDayKind:
+                    Chirp();
+                    light.days[size_t(touch.value - 1)] = !light.days[size_t(touch.value - 1)];
+                    screen_.Weekdays(light.days);
+                    break;
+                case kTimerHalfKind: {
+                    const int c = touch.value / 2 + 1;
+                    ChooseHalf(c, times[size_t(c - 1)], touch.value % 2);
+                    break;
+                }
+                case kTimerEndKind:
+                    end = touch.value;
+                    break;
+                default:
+                    break;
+                }
+                screen_.Period(period, times[0], times[1]);
+            }
+            if (!end && fw_.CheckIdleTimeout()) {
+                leaving_ = true;
+                return;
+            }
+        }
+        Chirp();
+        if (end == kOk) {
+            light.on = times[0];
+            light.off = times[1];
+            screen_.Put(kOkPressed, kOkPlace);
+        } else {
+            light.days = days;
+            screen_.Put(kCancelPressed, kCancelPlace);
+        }
+        fw_.driver.FlushPoints();
+    }
+
+    Framework& fw_;
+    SectionScope scope_;
+    ZoneWindows main_, timer_;
+    ZoneWindows* shown_ = &main_;
+    HomeScreen screen_;
+    Random random_;
+    LightTimers timers_{};
+    int today_ = 1;
+    int32_t offset_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace
+
+void HomeSection(Framework& fw) { HomeControl(fw).Run(); }
+
+}  // namespace vt::vtshow
