@@ -10,53 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "bench/bench_drive.h"
 #include "bench/realtime_kit.h"
-#include "platform/dos/dos_settings.h"
-#include "shell/script_runner.h"
+#include "bench/section_bench.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vt::bench::bootedAtNoon;
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-
-// The kit's session at noon (the scripts' cards and chirps follow from the
-// clock), at its prompt; false when it does not get there.
-bool bootedAtNoon(vt::bench::BenchDrive& drive, std::unique_ptr<vt::Session>& session) {
-    vt::SessionOptions o = drive.kitSession();
-    o.profile.module<vt::DosSettings>().startTime = "12:00:00";
-    session = std::make_unique<vt::Session>(o);
-    return vt::bench::booted(drive, *session);
-}
-
-void VtshowCgaScriptFastMode(benchmark::State& state, const char* name) {
-    std::ifstream file(std::string(VTKIT_SCRIPTS_DIR) + "/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    const vt::ParsedScript script = vt::parseScript(text.str());
-    double seconds = 0;
-    for (auto _ : state) {
-        vt::bench::BenchDrive drive;
-        std::unique_ptr<vt::Session> session;
-        if (!bootedAtNoon(drive, session)) {
-            state.SkipWithError("the shell did not reach its prompt");
-            return;
-        }
-        std::ostringstream out, err;
-        const auto start = Clock::now();
-        if (vt::runScript(*session, script, out, err) != 0) {
-            state.SkipWithError(("the script failed: " + err.str()).c_str());
-            return;
-        }
-        seconds += secondsSince(start);
-    }
-    state.counters["host_s_per_run"] = seconds / double(state.iterations());
-}
+void VtshowCgaScriptFastMode(benchmark::State& state, const char* name) { vt::bench::ScriptFastMode(state, name); }
 BENCHMARK_CAPTURE(VtshowCgaScriptFastMode, blackjack_hand, "vtshow_blackjack.vts")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <memory>
 
 #include "bench/bench_drive.h"
+#include "bench/section_bench.h"
 #include "demo/framework/framework.h"
 #include "demo/sections/showcase/showcase_screen.h"
 #include "platform/pc/pc.h"
@@ -25,53 +25,13 @@ using vt::bench::booted;
 using vt::bench::movesHostMs;
 using vt::bench::timedCommand;
 
-// Draws the showcase's screen `times` times from a program of its own,
-// with the framework's graphics open.
-class DrawScreenProgram : public Program {
-public:
-    explicit DrawScreenProgram(int times) : times_(times) {}
-    int main(Guest& g, Process& p) override {
-        vtshow::Framework fw(g, p, vtshow::FrameworkMemory::at(p.data));
-        fw.display.DetectTextDisplay();
-        if (!fw.OpenGraphics(vtshow::kVgaState)) return 1;
+void VtshowShowcaseScreen(benchmark::State& state) {
+    bench::ScreenDrawn(state, "SHOWSCRN", 20, [](vtshow::Framework& fw, int) {
         ShowcaseScreen screen(fw);
         ScreenState shown;
         shown.companyName = "Northwind Traders";
-        for (int i = 0; i < times_; ++i) screen.DrawScreen(shown);
-        fw.CloseGraphics();
-        return 0;
-    }
-
-private:
-    int times_;
-};
-
-void VtshowShowcaseScreen(benchmark::State& state) {
-    static constexpr int kTimes = 20;
-    bench::BenchDrive drive;
-    Session session(drive.kitSession());
-    if (!booted(drive, session)) {
-        state.SkipWithError("the shell did not reach its prompt");
-        return;
-    }
-    const auto image = ProgramRegistry::fileImage("SHOWSCRN");
-    std::ofstream(drive.path() / "TOUCH" / "SHOWSCRN.EXE", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    session.pc().dos().programs().add(ProgramEntry{"SHOWSCRN", vtshow::kFrameworkArea.paragraphs(),
-                                                   [] { return std::make_unique<DrawScreenProgram>(kTimes); }});
-    session.queueCommand("CD C:\\TOUCH");
-    double seconds = 0;
-    int drawn = 0;
-    for (auto _ : state) {
-        auto took = timedCommand(session, "SHOWSCRN", 600 * kSecond);
-        if (!took) {
-            state.SkipWithError("the screens were not drawn");
-            return;
-        }
-        seconds += *took;
-        drawn += kTimes;
-    }
-    state.counters["host_ms_per_screen"] = 1000 * seconds / drawn;
+        screen.DrawScreen(shown);
+    });
 }
 BENCHMARK(VtshowShowcaseScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -226,4 +226,18 @@ void VtshowMazeIdleWindowHostCpu(benchmark::State& state) {
 }
 BENCHMARK(VtshowMazeIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// VTSHOW's video poker waiting for a bet: nothing moves until a touch.
+void VtshowPokerIdleWindowHostCpu(benchmark::State& state) {
+    measureIdleWindow(
+        state, false,
+        [&state](vt::Session& s) {
+            const vt::VideoFrame f = enterSection(s, "VTSHOW -t", 240, 200, 100 * vt::kMillisecond, 2500 * vt::kMillisecond);
+            // The DEAL button's amber, where the menu has none.
+            if (f.width != 640 || f.at(470, 425) != vt::VideoFrame::rgba(0xFF, 0xE3, 0x49))
+                state.SkipWithError("video poker did not show");
+        },
+        std::chrono::seconds(3), std::chrono::seconds(10));
+}
+BENCHMARK(VtshowPokerIdleWindowHostCpu)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "demo/sections/overlay/overlay_section.h"
 #include "demo/sections/paint/paint_section.h"
 #include "demo/sections/piano/piano_section.h"
+#include "demo/sections/poker/poker_section.h"
 #include "demo/sections/process/process_section.h"
 #include "demo/sections/showcase/showcase_section.h"
 
@@ -22,6 +23,7 @@ const SectionTable& vtshowSections() {
         s[1 - 1] = ProcessSection;
         s[4 - 1] = ShowcaseSection;
         s[5 - 1] = HomeSection;
+        s[6 - 1] = PokerSection;
         s[7 - 1] = BankingSection;
         s[8 - 1] = PianoSection;
         s[9 - 1] = MapQuizSection;
