@@ -21,7 +21,7 @@ constexpr uint16_t kGuard = 0x100;  // bytes checked on each side of the buffer
 constexpr FarPtr kBefore(0x2000, 0), kBuffer(0x2000, kGuard);
 constexpr uint8_t kGuardByte = 0xA5;
 // Bounds on the work one input asks for: the tables' counts are 16-bit.
-constexpr uint16_t kMaxScreens = 12, kMaxWindows = 48;
+constexpr uint16_t kMaxScreens = 3, kMaxWindows = 12;
 
 void guard(Memory& mem) {
     mem.fill(kBefore, kGuard, kGuardByte);
@@ -48,18 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.FindEntry("MAIN", false);
     engine.FindEntry("POPUP", true);
 
-    const uint16_t screens = std::min<uint16_t>(res.screenCount(), kMaxScreens);
-    const uint16_t windows = std::min<uint16_t>(res.windowCount(), kMaxWindows);
-    for (uint16_t s = 1; s <= screens; ++s) {
+    // A few screens and windows an input: which ones follows from the
+    // input's length, so that every part of a resource gets its turn.
+    const uint16_t screenCount = res.screenCount(), windowCount = res.windowCount();
+    const uint16_t screens = std::min<uint16_t>(screenCount, kMaxScreens);
+    const uint16_t windows = std::min<uint16_t>(uint16_t(windowCount + 2), kMaxWindows);
+    for (uint16_t i = 0; i < screens; ++i) {
+        const uint16_t s = uint16_t(1 + (size + i) % screenCount);
         engine.DrawScreen(buffer, s);
         ZoneHit hit;
         for (int row : {0, 1, 12, 25, 26})
             for (int column : {0, 1, 40, 80, 81}) engine.FindZone(s, row, column, hit);
     }
-    // Each window on one of the screens (the screens in turn); window 0 and
-    // one past the table are indices a section may pass unchecked.
-    for (uint16_t w = 0; w <= uint16_t(windows + 1); ++w) {
-        const uint16_t s = screens ? uint16_t(1 + w % screens) : 1;
+    // Each window on one of the screens; window 0 and one past the table
+    // are indices a section may pass unchecked.
+    for (uint16_t i = 0; i < windows; ++i) {
+        const uint16_t w = uint16_t((size + i) % (windowCount + 2u));
+        const uint16_t s = screenCount ? uint16_t(1 + (size + i) % screenCount) : 1;
         uint8_t row = 0, column = 0;
         engine.FindPlacement(s, w, row, column);
         engine.DrawWindow(buffer, w, row, column);
