@@ -18,8 +18,10 @@ using namespace vt;
 
 constexpr uint16_t kDataParas = (DosCalls::kScratchBytes + 15) / 16;
 constexpr uint16_t kEnvironmentBytes = 1024;
-// A looping batch file runs for this long: about a thousand lines.
-constexpr Nanos kLimit = 200 * kMillisecond;
+// A looping batch file runs for this long: about 250 lines, which keeps an
+// input well inside the hang bound of a sanitized build (a file that chains
+// to itself costs some 10 ms a line there, a fiftieth of that unsanitized).
+constexpr Nanos kLimit = 50 * kMillisecond;
 
 }  // namespace
 
