@@ -1,5 +1,6 @@
 #include "calib/batch_update.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -39,6 +40,20 @@ unsigned leadingHex(const std::string& s) {
     return value;
 }
 
+// Where `option` starts a word of `upper` (at its start or after a blank):
+// a dash inside a word ("C:\TOUCH-CAL", "-S-") starts no option.
+size_t optionAt(const std::string& upper, const std::string& option) {
+    for (size_t at = upper.find(option); at != std::string::npos; at = upper.find(option, at + 1))
+        if (at == 0 || upper[at - 1] == ' ') return at;
+    return std::string::npos;
+}
+
+// Where the driver's arguments start: after its name and the blank.
+size_t argumentsAt(const std::string& upper) {
+    size_t name = upper.find("VTDRVR ");
+    return name == std::string::npos ? 0 : name + 7;
+}
+
 }  // namespace
 
 SplitLine SplitComment(const std::string& line) {
@@ -58,7 +73,7 @@ std::string matchText(const std::string& line) {
 }
 
 void RemoveOption(std::string& line, const std::string& upper, const std::string& option) {
-    size_t at = upper.find(option);
+    size_t at = optionAt(upper, option);
     if (at == std::string::npos || at >= line.size()) return;
     size_t next = std::string::npos;
     for (size_t i = at + 1; i < upper.size(); ++i) {
@@ -76,19 +91,32 @@ void RemoveOption(std::string& line, const std::string& upper, const std::string
 bool isDriverLine(const std::string& line, uint16_t driverVector) {
     std::string upper = matchText(line);
     if (upper.starts_with("REM") || upper.starts_with("ECHO")) return false;
-    if (upper.find("VTDRVR ") == std::string::npos) return false;
-    size_t flag = upper.find("-I");
-    unsigned interrupt = flag == std::string::npos ? kDefaultDriverInterrupt : leadingHex(upper.substr(flag + 2, 2));
+    // The command, not its comment, names the driver and gives its options.
+    const size_t comment = std::min(upper.find(';'), upper.size());
+    if (upper.find("VTDRVR ") >= comment) return false;
+    const size_t argsAt = argumentsAt(upper);
+    const std::string args = upper.substr(argsAt, comment - argsAt);
+    size_t flag = optionAt(args, "-I");
+    unsigned interrupt = flag == std::string::npos ? kDefaultDriverInterrupt : leadingHex(args.substr(flag + 2, 2));
     return interrupt == driverVector;
 }
 
 std::string rewriteDriverLine(const std::string& line, const Range& last, bool swap) {
     SplitLine split = SplitComment(line);
-    std::string text = split.line;
-    // The options are looked for in the line without its comment, so text
-    // in the comment is never taken for one.
-    RemoveOption(text, matchText(text), "-C");
-    RemoveOption(text, matchText(text), "-S");
+    // The options are the driver's arguments: looked for after its name in
+    // the line without its comment, so neither a directory of the program's
+    // path (C:\TOUCH-CAL\VTDRVR) nor text in the comment is taken for one.
+    // Every copy goes: a line that gave one twice keeps no stale value
+    // beside the new one, and a second update writes what the first wrote.
+    // (The name is looked for in the whole line: its blank may be the one
+    // before the comment.)
+    size_t argsAt = std::min(argumentsAt(matchText(line)), split.line.size());
+    std::string args = split.line.substr(argsAt);
+    for (const char* option : {"-C", "-S"})
+        while (optionAt(matchText(args), option) != std::string::npos) RemoveOption(args, matchText(args), option);
+    // The new options follow the last word after one blank.
+    std::string text = split.line.substr(0, argsAt) + args;
+    while (text.ends_with(' ') || text.ends_with('\t')) text.pop_back();
     text += " -C";
     bool first = true;
     for (int16_t v : {last.XLow, last.XHigh, last.YLow, last.YHigh, last.ZLow, last.ZHigh}) {

@@ -25,11 +25,13 @@ SplitLine SplitComment(const std::string& line);
 std::string matchText(const std::string& line);
 
 // Removes `option` ("-C") from `line`, found in `upper` (matchText of the
-// line): up to the next dash that follows a blank, or to the end.
+// line) where it starts a word (at the start or after a blank): up to the
+// next dash that follows a blank, or to the end.
 void RemoveOption(std::string& line, const std::string& upper, const std::string& option);
 
 // True for a line that starts the driver at `driverVector`: not REM or ECHO,
-// holds "VTDRVR ", and its -I interrupt (65h without one) is the driver's.
+// holds "VTDRVR " before any comment, and the -I interrupt among the
+// arguments after it (65h without one) is the driver's.
 bool isDriverLine(const std::string& line, uint16_t driverVector);
 
 // The driver line with its -C and -S options replaced by the range (and

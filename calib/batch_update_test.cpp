@@ -43,6 +43,7 @@ TEST(BatchLine, RemoveOption) {
         {"VTDRVR 7210,1 -s-", "-S", "VTDRVR 7210,1"},   // the dash of "-s-" follows no blank
         {"VTDRVR 7210,1 -i60", "-C", "VTDRVR 7210,1 -i60"},  // absent: unchanged
         {"VTDRVR 7210,1\t-C1,2\t-i60", "-C", "VTDRVR 7210,1\t -i60"},  // a tab counts as a blank
+        {"VTDRVR C:\\A-C1 -s-", "-C", "VTDRVR C:\\A-C1 -s-"},  // inside a word: no option
     };
     for (const Case& c : cases) {
         std::string line = c.line;
@@ -68,6 +69,10 @@ TEST(BatchLine, WhichLinesStartTheDriver) {
         {"VTDRVR 7601,300,5 -i60", 0x60, true},
         {"VTDRVR 7601,300,5 -I6A -c1", 0x6A, true},
         {"VTDRVR 7210", 0x60, false},                        // no -I: 65h
+        {"VTDRVR 7210 C:\\X-I60", 0x65, true},             // a dash inside a word starts no option
+        {"LH -I60 VTDRVR 7210", 0x65, true},                 // only the driver's arguments count
+        {"ECHO ; VTDRVR 7210", 0x65, false},                 // the comment names no driver
+        {"VTDRVR 7210 ; -i60 is not used", 0x65, true},      // nor gives its options
     };
     for (const Case& c : cases) EXPECT_EQ(isDriverLine(c.line, c.vector), c.matches) << c.line;
 }
@@ -84,7 +89,18 @@ TEST(BatchLine, RewrittenDriverLine) {
         {"VTDRVR 7210,1,9600 -s- -c1,2,3,4,1,15", false, "VTDRVR 7210,1,9600 -C25,420,385,25,1,15"},
         {"VTDRVR 7210,1,9600 -S+ -i65", true, "VTDRVR 7210,1,9600 -i65 -C25,420,385,25,1,15 -S+"},
         {"  vtdrvr\t7210 ; -c in the comment", false, "  vtdrvr\t7210 -C25,420,385,25,1,15 ; -c in the comment"},
+        // Options given twice: every copy is replaced, none left beside the new ones.
+        {"VTDRVR 7210 -i65 -s- -c1,2,3,4,5,6 -x -i65 -s- -C7,8,9,1,2,3", true,
+         "VTDRVR 7210 -i65 -x -i65 -C25,420,385,25,1,15 -S+"},
+        // Only the driver's arguments hold its options: not its path, not text before it.
+        {"C:\\TOUCH-CAL\\VTDRVR 7210 -c1,2,3,4,5,6", false, "C:\\TOUCH-CAL\\VTDRVR 7210 -C25,420,385,25,1,15"},
+        {"LH -S+ VTDRVR -s-", false, "LH -S+ VTDRVR -C25,420,385,25,1,15"},
+        {"VTDRVR \t ", false, "VTDRVR -C25,420,385,25,1,15"},
+        {"X -c1 C:\\VTDRVR ;note", false, "X -c1 C:\\VTDRVR -C25,420,385,25,1,15 ;note"},
     };
+    // A second update writes the line the first one wrote.
+    for (const Case& c : cases)
+        EXPECT_EQ(rewriteDriverLine(rewriteDriverLine(c.line, kLast, c.swap), kLast, c.swap), c.expected) << c.line;
     for (const Case& c : cases) EXPECT_EQ(rewriteDriverLine(c.line, kLast, c.swap), c.expected) << c.line;
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint16_t kDataParas = (DosCalls::kScratchBytes + 15) / 16;
 constexpr uint16_t kEnvironmentBytes = 1024;
-constexpr size_t kMaxLine = 127;
 constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
 
 constexpr uint8_t kScanUp = 0x48, kScanF3 = 0x3D;
@@ -115,7 +114,7 @@ private:
                 erase(line.size());
                 line = last_;
                 consoleWrite(calls, line);
-            } else if (ascii >= 0x20 && ascii != 0x7F && line.size() < kMaxLine) {
+            } else if (ascii >= 0x20 && ascii != 0x7F && line.size() < kMaxCommandLine) {
                 line += char(ascii);
                 consoleWrite(calls, std::string(1, char(ascii)));
             }

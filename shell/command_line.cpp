@@ -45,7 +45,9 @@ std::string expandBatchLine(const std::string& line, const std::vector<std::stri
             if (auto v = lookup(upperAscii(line.substr(i + 1, close - i - 1)))) out += *v;
             i = close;
         }
+        if (out.size() >= kMaxCommandLine) break;
     }
+    if (out.size() > kMaxCommandLine) out.resize(kMaxCommandLine);
     return out;
 }
 

@@ -12,9 +12,16 @@ namespace vt {
 std::string upperAscii(std::string s);
 std::string trimBlanks(const std::string& s);
 
+// The longest command line: what the prompt takes, and where an expanded
+// batch line is cut.
+constexpr size_t kMaxCommandLine = 127;
+
 // Batch expansion: %0-%9 from `params` (missing ones expand to nothing),
 // %NAME% from the environment (undefined: nothing), %% to %. A lone % with
-// no closing % is dropped, as DOS does.
+// no closing % is dropped, as DOS does. The result is cut at
+// kMaxCommandLine characters, as DOS cuts a batch line: a file that calls
+// itself with its own line as its parameters cannot double it level after
+// level.
 std::string expandBatchLine(const std::string& line, const std::vector<std::string>& params,
                             const std::function<std::optional<std::string>(const std::string&)>& lookup);
 

@@ -37,7 +37,14 @@ Pc::Pc(const MachineProfile& profile)
     if (sound.present) soundBlaster_ = std::make_unique<SoundBlaster>(machine_, dma_, audio_, sound);
 }
 
-Pc::~Pc() { audio_.finish(); }
+Pc::~Pc() {
+    // A program still running unwinds while DOS and the devices it uses are
+    // there; the machine, built first, would otherwise stop it last. Halted,
+    // it unwinds in the turn it is handed.
+    machine_.stop();
+    machine_.runFor(0);
+    audio_.finish();
+}
 
 std::string Pc::plugComPorts() {
     if (std::string overlap = findPortOverlap(comPortClaims(profile_)); !overlap.empty()) return overlap;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/dos/drive_settings.h"
 #include "platform/hw/uart.h"
 #include "platform/pc/pc_settings.h"
 #include "platform/pc/session.h"
@@ -95,6 +96,32 @@ TEST(PcComPorts, AFingerOnTheGlassReachesTheUartOfCom1) {
     const uint8_t touchPacket[] = {0x55, 0x54};
     EXPECT_NE(std::search(got.begin(), got.end(), std::begin(touchPacket), std::end(touchPacket)), got.end())
         << got.size() << " bytes";
+}
+
+// A PC given up while its program still runs: the program unwinds (its
+// exit from DOS included) while DOS is still there, which the sanitized
+// build checks, and the PC's memory shows the unwinding ran to its end.
+TEST(PcLifetime, APcGoesWithItsProgramStillRunning) {
+    testing::TempDrive drive;
+    MachineProfile profile;
+    profile.module<DriveSettings>().mounts = {drive.mount('C')};
+    bool unwound = false;
+    {
+        Pc pc(profile);
+        ASSERT_EQ(pc.error(), "");
+        testing::installProgram(pc.dos(), drive.path(), "LOOP.COM", "LOOP",
+                                [&unwound](Machine& m, Process&) -> int {
+                                    struct Mark {
+                                        bool& done;
+                                        ~Mark() { done = true; }
+                                    } mark{unwound};
+                                    for (;;) m.idle();
+                                },
+                                16);
+        pc.machine().startGuest([&pc] { pc.dos().exec("C:\\LOOP.COM", ""); });
+        ASSERT_TRUE(pc.machine().runFor(100 * kMillisecond));
+    }
+    EXPECT_TRUE(unwound);
 }
 
 // A stand-in for the command interpreter: it reports itself started and then

@@ -32,6 +32,20 @@ TEST(BatchExpansion, ParametersVariablesAndPercentSigns) {
     for (auto& c : cases) EXPECT_EQ(expandBatchLine(c.line, params, fakeEnv), c.expanded) << c.line;
 }
 
+// A batch line never expands beyond a command line: a file that calls
+// itself with its line as the parameters would double it at every level.
+TEST(BatchExpansion, IsCutAtTheLongestCommandLine) {
+    const std::string line = "CALL %0 %0 %1";
+    std::vector<std::string> params = {std::string(100, 'A'), std::string(100, 'B')};
+    for (int level = 0; level < 40; ++level) {
+        std::string expanded = expandBatchLine(line, params, fakeEnv);
+        ASSERT_LE(expanded.size(), kMaxCommandLine) << "level " << level;
+        params[0] = expanded;
+    }
+    EXPECT_EQ(expandBatchLine("ECHO %0", {std::string(200, 'x')}, fakeEnv), "ECHO " + std::string(122, 'x'));
+    EXPECT_EQ(expandBatchLine(std::string(300, 'y'), {}, fakeEnv), std::string(127, 'y'));
+}
+
 TEST(CommandWord, SplitsInternalCommandsWrittenWithTheirArgument) {
     struct Case {
         const char* line;

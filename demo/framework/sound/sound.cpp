@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "demo/framework/sound/voice_file.h"
 #include "lib/console/speaker.h"
 #include "platform/hw/dma.h"
 #include "platform/hw/opl2.h"
@@ -305,23 +306,12 @@ bool Sound::resetDsp() {
 // The block holds the interrupt handler's entry first. False when the heap
 // has no room.
 bool Sound::placeEffects() {
-    struct Block {
-        std::span<const uint8_t> samples;
-        uint8_t timeConstant = 0;
-    };
-    std::array<Block, kEffects> blocks{};
+    std::array<VoiceSamples, kEffects> blocks{};
     size_t total = 0, largest = 0;
     for (int n = 0; n < kEffects; ++n) {
-        std::span<const uint8_t> file = kEffectFiles[n].bytes;
-        constexpr size_t kAt = voc::kHeaderSize;
-        if (file.size() < kAt + voc::kBlockHeaderSize + voc::kSoundDataPrefix || file[kAt] != voc::kSoundData)
-            continue;
-        uint32_t length = file[kAt + 1] | file[kAt + 2] << 8 | uint32_t(file[kAt + 3]) << 16;
-        size_t first = kAt + voc::kBlockHeaderSize + voc::kSoundDataPrefix;
-        if (length < voc::kSoundDataPrefix + 1 || length - voc::kSoundDataPrefix > file.size() - first ||
-            length - voc::kSoundDataPrefix > 0xFFFF)
-            continue;
-        blocks[size_t(n)] = {file.subspan(first, length - voc::kSoundDataPrefix), file[kAt + voc::kBlockHeaderSize]};
+        auto samples = voiceSamples(kEffectFiles[n].bytes);
+        if (!samples) continue;
+        blocks[size_t(n)] = *samples;
         total += blocks[size_t(n)].samples.size();
         largest = std::max(largest, blocks[size_t(n)].samples.size());
     }
@@ -334,7 +324,7 @@ bool Sound::placeEffects() {
     handler_ = *block;
     uint32_t at = block->linear() + kHandlerSize;
     for (int n = 0; n < kEffects; ++n) {
-        const Block& b = blocks[size_t(n)];
+        const VoiceSamples& b = blocks[size_t(n)];
         Effect& e = effects_[size_t(n)];
         e = {};
         if (b.samples.empty()) continue;

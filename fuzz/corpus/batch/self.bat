@@ -1,0 +1,2 @@
+@CALL %0
+@ECHO never
