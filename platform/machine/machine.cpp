@@ -72,6 +72,9 @@ void Machine::dropRoutines(uint32_t begin, uint32_t end) {
 
 void Machine::fault(const std::string& message) { throw GuestFault(message); }
 
+void Machine::runX86(Regs&, FarPtr entry, FarPtr) { fault("x86 code at " + toString(entry) + ": no x86 processor yet"); }
+void Machine::startX86(Regs&, FarPtr entry, FarPtr) { fault("x86 code at " + toString(entry) + ": no x86 processor yet"); }
+
 uint16_t Machine::flagsRoundTrip(uint16_t flags) {
     constexpr uint16_t kHighNibble = 0xF000, kIoplAndNt = 0x7000, kReservedOne = 0x0002;
     flags |= kReservedOne;

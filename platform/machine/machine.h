@@ -82,6 +82,10 @@ public:
     // Guest fault: throws GuestFault with the message.
     [[noreturn]] void fault(const std::string& message);
 
+    // ---- x86 code (see Guest) -------------------------------------------
+    void runX86(Regs& r, FarPtr entry, FarPtr stack);
+    void startX86(Regs& r, FarPtr entry, FarPtr stack);
+
     // ---- Processor state that guest code can see --------------------------
     bool interruptsEnabled() const { return if_; }
     void cli() { if_ = false; }
