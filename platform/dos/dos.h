@@ -37,6 +37,10 @@ public:
     // characters its teletype wrote) is given, so that what a program
     // hooking INT 10h takes for itself (TAPSTER's commands) is not there.
     void setStdoutSink(std::function<void(const std::string&)> sink);
+    // Where the DOS reports what a program asked for and did not get (an
+    // INT 21h function it does not offer): one line each, without the line
+    // ending. Without a log nothing is reported.
+    void setDebugLog(std::function<void(const std::string&)> log);
     void setTeletypeCount(std::function<uint64_t()> teletypes);
 
     // Runs a program file (a DOS path) with a command tail, as INT 21h 4Bh

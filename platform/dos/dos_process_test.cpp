@@ -251,5 +251,28 @@ TEST_F(Processes, OpenFilesAreClosedWhenAProgramEnds) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dos->exec("C:\\LEAKER.EXE", ""), 15) << "run " << i;
 }
 
+TEST_F(Processes, AFunctionThisDosDoesNotOfferFailsWithErrorOneAndOneLogLine) {
+    std::vector<std::string> log;
+    dos->setDebugLog([&](const std::string& line) { log.push_back(line); });
+    const uint16_t calls[] = {0x6B00, 0x6B05, 0x4408, 0x4B03, 0x6B00};
+    for (int round = 0; round < 2; ++round) {
+        run([&](Machine&, Process&) {
+            for (uint16_t ax : calls) {
+                Regs r;
+                r.ax = ax;
+                r = int21(r);
+                EXPECT_TRUE(r.cf()) << std::hex << ax;
+                EXPECT_EQ(r.ax, 0x0001) << std::hex << ax;
+            }
+            return 0;
+        });
+    }
+    ASSERT_EQ(log.size(), 6u) << "once per function while a program runs";
+    EXPECT_EQ(log[0], "INT 21h function 6Bh (AX=6B00h) is not implemented, called by TEST: error 1");
+    EXPECT_EQ(log[1], "INT 21h function 44h (AX=4408h) is not implemented, called by TEST: error 1");
+    EXPECT_EQ(log[2].substr(0, 36), "INT 21h function 4Bh (AX=4B03h) is n");
+    EXPECT_EQ(log[3], log[0]) << "a new program hears of it again";
+}
+
 }  // namespace
 }  // namespace vt::testing

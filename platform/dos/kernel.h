@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,12 @@ struct Dos::Impl {
     bool processFunction(Regs& r);
     bool systemFunction(Regs& r);
     void ctrlBreak();
+
+    // A function or subfunction this DOS does not offer: error 1, and one
+    // line in the debug log.
+    void unimplemented(Regs& r);
+    std::function<void(const std::string&)> debugLog;
+    std::set<uint8_t> unimplementedSeen;  // functions logged since the last program started
 
     void succeed(Regs& r) { r.setCf(false); }
     void fail(Regs& r, uint16_t error) {

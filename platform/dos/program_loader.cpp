@@ -79,9 +79,12 @@ LoadPlanResult planExe(std::span<const uint8_t> file) {
 
 }  // namespace
 
+bool isExecutableImage(std::span<const uint8_t> file) {
+    return file.size() >= 2 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
+}
+
 LoadPlanResult planProgram(std::span<const uint8_t> file) {
-    bool exe = file.size() >= 2 && ((file[0] == 'M' && file[1] == 'Z') || (file[0] == 'Z' && file[1] == 'M'));
-    return exe ? planExe(file) : planCom(file);
+    return isExecutableImage(file) ? planExe(file) : planCom(file);
 }
 
 BlockChoice chooseBlock(const LoadPlan& plan, uint16_t largestFree) {

@@ -39,6 +39,9 @@ struct LoadPlanResult {
     uint16_t error = 0;  // DOS error (0Bh invalid format), 0 when the plan holds
 };
 
+// The file starts with an executable's signature.
+bool isExecutableImage(std::span<const uint8_t> file);
+
 // Reads a program file's plan: a .COM of at most FF00h bytes, or an MZ
 // header whose fields fit the file (its header, its relocation table, a
 // relocation outside the image's memory is an invalid format).
