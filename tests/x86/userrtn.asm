@@ -1,0 +1,102 @@
+; USERRTN.COM: an x86 user routine registered with VTDRVR's
+; SetUserRoutine. The driver's controller interrupt calls it once per
+; packet it stores, with DX = the driver's interrupt and DS = the driver's
+; data; the routine loads its own data segment, takes the point with
+; GetPoint through the interrupt it was handed, and counts. The main
+; program waits (INT 16h polls) until two touches have ended, or a key is
+; pressed, then reports.
+        org 100h
+%include "dos.mac"
+
+EnableDriver equ 1
+DisableDriver equ 2
+StartTouch equ 3
+SetMode equ 5
+GetPoint equ 8
+SetTranslationRange equ 15
+SetUserRoutine equ 20
+MODE_BUFFERED equ 0001h
+MODE_UNTOUCH equ 0002h
+MODE_STREAM equ 0004h
+MODE_TRANSLATE equ 0008h
+
+        call find_vtdrvr
+        jnc .found
+        print missing
+        exit 1
+.found: mov [vtdrvr.int], al
+
+        mov ax, SetMode                 ; every point of every touch, and the untouch
+        mov bx, MODE_BUFFERED | MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE
+        call vtdrvr
+        mov ax, SetTranslationRange
+        mov bx, range
+        call vtdrvr
+        mov ax, EnableDriver
+        call vtdrvr
+        mov ax, SetUserRoutine          ; DS:BX = the routine
+        mov bx, routine
+        call vtdrvr
+        mov ax, StartTouch
+        call vtdrvr
+        print ready
+
+.wait:  cmp word [untouches], 2
+        jae .report
+        mov ah, 01h
+        int 16h
+        jz .wait
+        xor ah, ah
+        int 16h
+.report:
+        mov ax, DisableDriver
+        call vtdrvr
+        print calls_text
+        mov ax, [calls]
+        call print_dec
+        print points_text
+        mov ax, [points]
+        call print_dec
+        print untouches_text
+        mov ax, [untouches]
+        call print_dec
+        call newline
+        mov ax, [calls]
+        cmp ax, [points]
+        jne .uneven
+        print even
+        exit 0
+.uneven:
+        print uneven
+        exit 2
+
+; The user routine: far, any registers, DS = the driver's on entry.
+routine:
+        push ds
+        mov ax, cs
+        mov ds, ax
+        inc word [calls]
+        mov [routine.int], dl           ; the interrupt the driver named
+        mov ax, GetPoint
+        db 0CDh
+.int:   db 0
+        test ax, ax
+        jz .done
+        inc word [points]
+        add [untouches], dx
+.done:  pop ds
+        retf
+
+missing:  db 'VTDRVR not found', 13, 10, '$'
+ready:    db 'User routine registered', 13, 10, '$'
+calls_text:     db 'calls $'
+points_text:    db ' points $'
+untouches_text: db ' untouches $'
+even:     db 'One point a call', 13, 10, '$'
+uneven:   db 'Calls and points differ', 13, 10, '$'
+range:    dw 1, 80, 1, 25, 1, 15
+calls:    dw 0
+points:   dw 0
+untouches: dw 0
+
+%include "dos.inc"
