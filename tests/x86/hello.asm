@@ -56,8 +56,8 @@ failed: print broken
 greeting:    db 'Hello through 09h', 13, 10, '$'
 handle_msg:  db 'Hello through 40h', 13, 10
 handle_len   equ $ - handle_msg
-tail_is:     db 'Tail: "$'
-close_quote: db '"', 13, 10, '$'
+tail_is:     db 'Tail: [$'
+close_quote: db ']', 13, 10, '$'
 path_is:     db 'Path: $'
 broken:      db 'Write to handle 1 failed', 13, 10, '$'
 
