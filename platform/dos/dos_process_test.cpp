@@ -114,33 +114,11 @@ TEST_F(Processes, StartFailuresAreDosErrors) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ProgramRegistry::fileImage("X").data()), 2), "MZ");
 }
 
-// A minimal MZ file: header of two paragraphs, no relocations, the image
-// `code`, and the allocation fields given.
-std::vector<uint8_t> mzFile(const std::vector<uint8_t>& code, uint16_t minAlloc, uint16_t maxAlloc) {
-    std::vector<uint8_t> f(32, 0);
-    auto put = [&](size_t at, uint16_t v) {
-        f[at] = uint8_t(v);
-        f[at + 1] = uint8_t(v >> 8);
-    };
-    uint32_t total = uint32_t(32 + code.size());
-    f[0] = 'M';
-    f[1] = 'Z';
-    put(0x02, uint16_t(total % 512));
-    put(0x04, uint16_t((total + 511) / 512));
-    put(0x08, 2);
-    put(0x0A, minAlloc);
-    put(0x0C, maxAlloc);
-    put(0x10, 0x100);
-    put(0x18, 0x1C);
-    f.insert(f.end(), code.begin(), code.end());
-    return f;
-}
-
 TEST_F(Processes, RealProgramsThatCannotLoadAreDosErrors) {
-    std::vector<uint8_t> truncated = mzFile({0xC3}, 0, 0xFFFF);
+    std::vector<uint8_t> truncated = mzImage({0xC3});
     truncated.resize(20);
     writeHost("CUT.EXE", truncated);
-    writeHost("HUGE.EXE", mzFile({0xC3}, 0xF000, 0xFFFF));
+    writeHost("HUGE.EXE", mzImage({0xC3}, {}, 0, 0, 0x100, 0xF000));
     writeHost("BIG.COM", std::vector<uint8_t>(0xFF01, 0x90));
     writeHost("CODE.BIN", std::vector<uint8_t>{0xC3});
     run([&](Machine& mm, Process& p) {

@@ -6,17 +6,6 @@
         org 100h
 %include "dos.mac"
 
-GetInfo equ 0
-EnableDriver equ 1
-DisableDriver equ 2
-StartTouch equ 3
-SetMode equ 5
-GetPoint equ 8
-SetTranslationRange equ 15
-MODE_BUFFERED equ 0001h
-MODE_UNTOUCH equ 0002h
-MODE_TRANSLATE equ 0008h
-
         call find_vtdrvr
         jnc found
         print missing
@@ -39,14 +28,8 @@ found:  mov [vtdrvr.int], al
         call print_dec
         call newline
 
-        mov ax, SetMode
         mov bx, MODE_BUFFERED | MODE_UNTOUCH | MODE_TRANSLATE
-        call vtdrvr
-        mov ax, SetTranslationRange
-        mov bx, range
-        call vtdrvr
-        mov ax, EnableDriver
-        call vtdrvr
+        call enable_on_cells
         mov ax, StartTouch
         call vtdrvr
         print ready
@@ -88,7 +71,6 @@ ready:    db 'Touch the screen; a key ends.', 13, 10, '$'
 touch_word:   db 'touch $'
 untouch_word: db 'untouch $'
 bye:      db 'Touch client ended', 13, 10, '$'
-range:    dw 1, 80, 1, 25, 1, 15
 info:     times 66 db 0
 
 %include "dos.inc"

@@ -8,32 +8,15 @@
         org 100h
 %include "dos.mac"
 
-EnableDriver equ 1
-DisableDriver equ 2
-StartTouch equ 3
-SetMode equ 5
-GetPoint equ 8
-SetTranslationRange equ 15
-SetUserRoutine equ 20
-MODE_BUFFERED equ 0001h
-MODE_UNTOUCH equ 0002h
-MODE_STREAM equ 0004h
-MODE_TRANSLATE equ 0008h
-
         call find_vtdrvr
         jnc .found
         print missing
         exit 1
 .found: mov [vtdrvr.int], al
 
-        mov ax, SetMode                 ; every point of every touch, and the untouch
+        ; every point of every touch, and the untouch
         mov bx, MODE_BUFFERED | MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE
-        call vtdrvr
-        mov ax, SetTranslationRange
-        mov bx, range
-        call vtdrvr
-        mov ax, EnableDriver
-        call vtdrvr
+        call enable_on_cells
         mov ax, SetUserRoutine          ; DS:BX = the routine
         mov bx, routine
         call vtdrvr
@@ -94,7 +77,6 @@ points_text:    db ' points $'
 untouches_text: db ' untouches $'
 even:     db 'One point a call', 13, 10, '$'
 uneven:   db 'Calls and points differ', 13, 10, '$'
-range:    dw 1, 80, 1, 25, 1, 15
 calls:    dw 0
 points:   dw 0
 untouches: dw 0
