@@ -1,11 +1,19 @@
 // EXEC of real programs: machine code written as files, started by the
 // DOS on the machine's processor.
+#include "platform/cpu/x86_processor.h"
 #include "platform/dos/dos_test_support.h"
 
 namespace vt::testing {
 namespace {
 
-using RealPrograms = DosTest;
+// DOS on a machine with its processor, as the PC attaches one.
+class RealPrograms : public DosTest {
+public:
+    void SetUp() override {
+        m.attachX86(std::make_unique<X86Processor>(m, 10));
+        DosTest::SetUp();
+    }
+};
 
 TEST_F(RealPrograms, AComGetsItsTailAndItsStackAndEndsByRet) {
     // Exit code: the tail's length when SP is FFFEh with 0000h on top, else 63h.
