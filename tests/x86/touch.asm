@@ -12,6 +12,7 @@
         exit 1
 found:  mov [vtdrvr.int], al
         print found_at
+        mov al, [vtdrvr.int]
         call print_hex2
         print hex_end
 

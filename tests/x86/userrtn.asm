@@ -3,8 +3,8 @@
 ; packet it stores, with DX = the driver's interrupt and DS = the driver's
 ; data; the routine loads its own data segment, takes the point with
 ; GetPoint through the interrupt it was handed, and counts. The main
-; program waits (INT 16h polls) until two touches have ended, or a key is
-; pressed, then reports.
+; program waits (INT 16h polls) for a key, then reports: as many points as
+; calls, and some of them.
         org 100h
 %include "dos.mac"
 
@@ -24,14 +24,11 @@
         call vtdrvr
         print ready
 
-.wait:  cmp word [untouches], 2
-        jae .report
-        mov ah, 01h
+.wait:  mov ah, 01h
         int 16h
         jz .wait
         xor ah, ah
         int 16h
-.report:
         mov ax, DisableDriver
         call vtdrvr
         print calls_text
@@ -40,11 +37,10 @@
         print points_text
         mov ax, [points]
         call print_dec
-        print untouches_text
-        mov ax, [untouches]
-        call print_dec
         call newline
         mov ax, [calls]
+        test ax, ax
+        jz .uneven
         cmp ax, [points]
         jne .uneven
         print even
@@ -66,7 +62,6 @@ routine:
         test ax, ax
         jz .done
         inc word [points]
-        add [untouches], dx
 .done:  pop ds
         retf
 
@@ -74,11 +69,9 @@ missing:  db 'VTDRVR not found', 13, 10, '$'
 ready:    db 'User routine registered', 13, 10, '$'
 calls_text:     db 'calls $'
 points_text:    db ' points $'
-untouches_text: db ' untouches $'
 even:     db 'One point a call', 13, 10, '$'
-uneven:   db 'Calls and points differ', 13, 10, '$'
+uneven:   db 'Calls and points differ, or no call', 13, 10, '$'
 calls:    dw 0
 points:   dw 0
-untouches: dw 0
 
 %include "dos.inc"
