@@ -131,6 +131,7 @@ struct Dos::Impl {
         std::vector<uint8_t> tail;  // the text, without length byte and CR
         uint16_t environment = 0;   // 0: a copy of the parent's
         std::optional<FarPtr> fcb1, fcb2;
+        bool nativeOnly = false;  // a real program is an invalid format
     };
     struct ExecResult {
         std::optional<uint8_t> code;

@@ -142,6 +142,7 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     const ProgramEntry* entry = nativeName ? registry.find(*nativeName) : nullptr;
     if (nativeName && (!entry || !entry->create)) return {std::nullopt, doserr::kInvalidFormat};
     LoadPlan plan;
+    if (!entry && req.nativeOnly) return {std::nullopt, doserr::kInvalidFormat};
     if (!entry) {
         // An MZ file loads whatever its name; anything else is a .COM image
         // only in a file named so (a text file started by mistake is no

@@ -27,7 +27,9 @@ uint32_t parasFor(uint32_t bytes) { return (bytes + 15) / 16; }
 LoadPlanResult invalid() { return {LoadPlan{}, doserr::kInvalidFormat}; }
 
 LoadPlanResult planCom(std::span<const uint8_t> file) {
-    if (file.size() > kMaxComBytes) return invalid();
+    // An empty file holds no program: running whatever memory holds is no
+    // start.
+    if (file.empty() || file.size() > kMaxComBytes) return invalid();
     LoadPlan p;
     p.imageSize = uint32_t(file.size());
     p.imageParas = parasFor(p.imageSize);

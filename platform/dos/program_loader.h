@@ -42,7 +42,7 @@ struct LoadPlanResult {
 // The file starts with an executable's signature.
 bool isExecutableImage(std::span<const uint8_t> file);
 
-// Reads a program file's plan: a .COM of at most FF00h bytes, or an MZ
+// Reads a program file's plan: a .COM of 1 to FF00h bytes, or an MZ
 // header whose fields fit the file (its header, its relocation table, a
 // relocation outside the image's memory is an invalid format).
 LoadPlanResult planProgram(std::span<const uint8_t> file);

@@ -142,7 +142,6 @@ TEST(ProgramLoader, TheSignatureDecidesNotTheName) {
     EXPECT_TRUE(planProgram(mz.bytes()).plan.exe) << "ZM as old linkers wrote it";
     std::vector<uint8_t> mzText = {'M', 'Y'};
     EXPECT_FALSE(planProgram(mzText).plan.exe);
-    EXPECT_EQ(planProgram(std::vector<uint8_t>{}).error, 0) << "an empty .COM loads (and runs what memory holds)";
 }
 
 TEST(ProgramLoader, BadOrTruncatedFilesAreAnInvalidFormat) {
@@ -193,6 +192,7 @@ TEST(ProgramLoader, BadOrTruncatedFilesAreAnInvalidFormat) {
              mz.relocations = {FarPtr(0x000F, 0x000F)};
          })},
         {"a .COM larger than FF00h bytes", bytesOf(0xFF01)},
+        {"an empty .COM: no program", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
