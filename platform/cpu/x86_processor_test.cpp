@@ -96,6 +96,26 @@ TEST_F(X86Test, IntToX86CodeAndNativeCallsIntoX86CodeReturnThroughIret) {
     EXPECT_EQ(m.sp, 0);
 }
 
+TEST_F(X86Test, NativeRoutinesCalledFromX86CodeCallX86CodeInTurn) {
+    // mov ax,1 / int 63h / inc ax / retf   and at 2000h: add ax,10 / iret
+    put(FarPtr(kCode, 0), {0xb8, 0x01, 0x00, 0xcd, 0x63, 0x40, 0xcb});
+    put(FarPtr(kCode, 0x2000), {0x83, 0xc0, 0x0a, 0xcf});
+    m.setVector(0x61, FarPtr(kCode, 0x2000));
+    uint16_t innerSp = 0;
+    m.registerRoutine(FarPtr(0x3000, 0x40), [&](Regs& r) {
+        Regs inner;
+        inner.ax = 5;
+        m.intr(0x61, inner);  // runs on the x86 caller's stack, below what it pushed
+        innerSp = m.sp;
+        r.bx = inner.ax;
+    });
+    m.setVector(0x63, FarPtr(0x3000, 0x40));
+    Regs r = call(0);
+    EXPECT_EQ(r.bx, 15);
+    EXPECT_EQ(r.ax, 2) << "the caller's registers came back around the nested run";
+    EXPECT_EQ(innerSp, kStack.off - 6);
+}
+
 TEST_F(X86Test, FarCallsReachNativeRoutinesAsRetfOrAsIretForInterruptRoutines) {
     // mov ax,3 / push 1111h / call 3000:0010 / mov bx,sp / retf
     put(FarPtr(kCode, 0), {0xb8, 0x03, 0x00, 0x68, 0x11, 0x11, 0x9a, 0x10, 0x00, 0x00, 0x30, 0x89, 0xe3, 0xcb});
@@ -176,6 +196,15 @@ TEST_F(X86Test, InvalidOpcodesRaiseInt6AndEndTheProgramWhenNothingHandlesIt) {
         FAIL() << "no fault";
     } catch (const GuestFault& f) {
         EXPECT_STREQ(f.what(), "invalid opcode 0F 0B at 1000:0003");
+    }
+    // A processor exception nothing handles ends the program the same way:
+    // xor cx,cx / div cx
+    put(FarPtr(kCode, 0x200), {0x31, 0xc9, 0xf7, 0xf1});
+    try {
+        call(0x200);
+        FAIL() << "no fault";
+    } catch (const GuestFault& f) {
+        EXPECT_STREQ(f.what(), "divide error at 1000:0202 with nothing to handle it");
     }
     // A handler of the program's skips it: push bp / mov bp,sp / add word [bp+2],2 / pop bp / mov bx,66h / iret
     put(FarPtr(kCode, 0x100), {0x55, 0x89, 0xe5, 0x83, 0x46, 0x02, 0x02, 0x5d, 0xbb, 0x66, 0x00, 0xcf});

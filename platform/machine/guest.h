@@ -62,8 +62,9 @@ public:
     // ---- x86 code ----------------------------------------------------------
     // Runs x86 code from `entry` with `r` on the stack `stack` until it
     // returns far (RETF, or IRET) to the sentinel this call pushes on that
-    // stack, or until the program ends (the DOS's exit unwinds out of here as
-    // from native code). `r` holds the registers when it returns.
+    // stack (a far return address with the flags under it), or until the
+    // program ends (the DOS's exit unwinds out of here as from native code).
+    // `r` holds the registers when it returns; `ss`/`sp` are as before.
     virtual void runX86(Regs& r, FarPtr entry, FarPtr stack) = 0;
     // Starts a real program's x86 code at `entry` with SS:SP exactly `stack`
     // (nothing pushed: a .COM finds its zero word on top, so its final RET

@@ -23,6 +23,13 @@ std::string hex2(int n) {
     return buf;
 }
 
+// Realtime: virtual time has run ahead of the wall clock by more than a
+// little (a program that only polls, or a busy x86 loop).
+bool aheadOfWallClock(Nanos now, Nanos anchorVirtual, std::chrono::steady_clock::time_point anchorWall) {
+    auto ahead = std::chrono::nanoseconds(now - anchorVirtual) - (std::chrono::steady_clock::now() - anchorWall);
+    return ahead > std::chrono::milliseconds(2);
+}
+
 }  // namespace
 
 Machine::Machine()
@@ -113,6 +120,11 @@ Nanos Machine::nextStop() const {
 }
 
 void Machine::instructionBoundary() {
+    // Each slice of x86 code may hold a millisecond: a busy loop keeps
+    // pace with the wall clock slice by slice, not in bursts.
+    if (mode_ == ClockMode::Realtime && std::this_thread::get_id() == guestId_ &&
+        aheadOfWallClock(sched_.now(), anchorVirtual_, anchorWall_))
+        paceRealtime(sched_.now(), sched_.now());
     for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
     checkpoint();
@@ -473,14 +485,13 @@ void Machine::checkpoint() {
     if (mode_ == ClockMode::Realtime) {
         // A program that only polls must not run ahead of the wall clock.
         static thread_local unsigned counter = 0;
-        if ((++counter & 0xFF) == 0) {
-            auto ahead = std::chrono::nanoseconds(sched_.now() - anchorVirtual_) -
-                         (std::chrono::steady_clock::now() - anchorWall_);
-            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now(), sched_.now());
-        }
+        if ((++counter & 0xFF) == 0 && aheadOfWallClock(sched_.now(), anchorVirtual_, anchorWall_))
+            paceRealtime(sched_.now(), sched_.now());
     }
     if (sched_.now() >= sliceEnd_) handBackToHost();
 }
+
+
 
 void Machine::handBackToHost() {
     std::unique_lock lk(mx_);
