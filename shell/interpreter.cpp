@@ -145,6 +145,7 @@ int Interpreter::execute(const std::string& line) {
     if (w == "CD" || w == "CHDIR") return cmdCd(cw.rest);
     if (w == "DIR") return cmdDir(cw.rest);
     if (w == "TYPE") return cmdType(cw.rest);
+    if (w == "COPY") return cmdCopy(cw.rest);
     if (w == "CLS") return cmdCls();
     if (w == "REM") return 0;
     if (w == "VER") return cmdVer();
@@ -330,6 +331,94 @@ int Interpreter::cmdType(const std::string& rest) {
     size_t eof = text->find('\x1A');
     calls_.print(eof == std::string::npos ? *text : text->substr(0, eof));
     return 0;
+}
+
+// COPY SOURCE [TARGET]: files (a wildcard, or a directory's files) into a
+// directory, or one file to a new name; switches change nothing here. The
+// bytes go through DOS as any program's would, so a real program copies
+// like a native one.
+int Interpreter::cmdCopy(const std::string& rest) {
+    std::vector<std::string> args;
+    for (auto& word : splitWords(rest))
+        if (word[0] != '/') args.push_back(word);
+    if (args.empty() || args.size() > 2) {
+        say(args.empty() ? "Required parameter missing" : "Too many parameters");
+        return kFailed;
+    }
+    std::string source = args[0];
+    if (!hasWildcard(source)) {
+        auto hit = calls_.find(source, kAttrDirectory);
+        if (hit.size() == 1 && hit[0].isDir()) source += "\\*.*";
+    }
+    size_t sep = source.find_last_of(":\\");
+    std::string sourceDir = sep == std::string::npos ? "" : source.substr(0, sep + 1);
+    std::vector<FoundFile> files = calls_.find(source, 0);
+    if (files.empty()) {
+        say("File not found - " + args[0]);
+        return kFailed;
+    }
+    std::string target = args.size() > 1 ? args[1] : "";
+    bool intoDirectory = target.empty() || target.back() == '\\' || target.back() == ':';
+    if (!intoDirectory) {
+        auto hit = calls_.find(target, kAttrDirectory);
+        intoDirectory = hit.size() == 1 && hit[0].isDir();
+    }
+    if (!intoDirectory && files.size() > 1) {
+        say("Cannot copy several files into one file");
+        return kFailed;
+    }
+    std::string targetDir = target;
+    if (intoDirectory && !target.empty() && target.back() != '\\' && target.back() != ':') targetDir += "\\";
+    size_t copied = 0;
+    for (const FoundFile& f : files) {
+        std::string from = sourceDir + f.name, to = intoDirectory ? targetDir + f.name : target;
+        if (upperAscii(absolutePath(from)) == upperAscii(absolutePath(to))) {
+            say("File cannot be copied onto itself");
+            break;
+        }
+        if (std::string why = copyFile(from, to); !why.empty()) {
+            say(why);
+            break;
+        }
+        ++copied;
+    }
+    say("        " + std::to_string(copied) + " file(s) copied");
+    return copied == files.size() ? 0 : kFailed;
+}
+
+std::string Interpreter::copyFile(const std::string& from, const std::string& to) {
+    constexpr uint16_t kBufferParas = 0x200;  // 8K a pass
+    auto in = calls_.openForReading(from);
+    if (!in) return "File not found - " + from;
+    auto buffer = calls_.allocate(kBufferParas);
+    if (!buffer) {
+        calls_.close(*in);
+        return "Insufficient memory";
+    }
+    std::string why;
+    if (auto out = calls_.create(to)) {
+        FarPtr at(*buffer, 0);
+        for (;;) {
+            auto got = calls_.read(*in, at, kBufferParas * 16u);
+            if (!got) {
+                why = "Read error - " + from;
+                break;
+            }
+            if (*got == 0) break;
+            auto put = calls_.write(*out, at, *got);
+            if (!put || *put < *got) {
+                why = "Insufficient disk space";
+                break;
+            }
+        }
+        calls_.close(*out);
+        if (!why.empty()) calls_.remove(to);
+    } else {
+        why = "File creation error - " + to;
+    }
+    calls_.free(*buffer);
+    calls_.close(*in);
+    return why;
 }
 
 int Interpreter::cmdCls() {

@@ -61,6 +61,10 @@ private:
     int cmdCd(const std::string& rest);
     int cmdDir(const std::string& rest);
     int cmdType(const std::string& rest);
+    int cmdCopy(const std::string& rest);
+    // Copies one file through a memory block of the shell's; "" or the
+    // message of what failed.
+    std::string copyFile(const std::string& from, const std::string& to);
     int cmdCls();
     int cmdVer();
     int cmdIf(const std::string& rest);

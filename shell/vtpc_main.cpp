@@ -258,6 +258,9 @@ int main(int argc, char** argv) {
     running = std::make_unique<vt::Session>(so);
     vt::Session& session = *running;
     if (auto err = session.boot(); !err.empty()) return usageError(err);
+    // What a DOS program asked for and did not get goes to standard error,
+    // vtpc's log, one line each; the program goes on with the DOS's error.
+    session.pc().dos().setDebugLog([](const std::string& line) { std::cerr << "vtpc: " << line << "\n"; });
 
     // Started for a person, the PC shows the demonstration once AUTOEXEC.BAT
     // has installed the driver; leaving it gives the DOS prompt.

@@ -90,11 +90,14 @@ std::string Dos::install() {
 ProgramRegistry& Dos::programs() { return impl_->registry; }
 std::string Dos::mount(const DriveMount& drive) { return impl_->drives.mount(drive); }
 void Dos::setStdoutSink(std::function<void(const std::string&)> sink) { impl_->console.setSink(std::move(sink)); }
+void Dos::setDebugLog(std::function<void(const std::string&)> log) { impl_->debugLog = std::move(log); }
 void Dos::setTeletypeCount(std::function<uint64_t()> teletypes) { impl_->console.setTeletypeCount(std::move(teletypes)); }
 
-std::optional<uint8_t> Dos::exec(const std::string& path, const std::string& tail, uint16_t* dosError) {
+std::optional<uint8_t> Dos::exec(const std::string& path, const std::string& tail, uint16_t* dosError,
+                                bool nativeOnly) {
     Impl::ExecRequest req;
     req.path = path;
+    req.nativeOnly = nativeOnly;
     req.tail.assign(tail.begin(), tail.end());
     auto res = impl_->execute(req);
     if (dosError) *dosError = res.error;

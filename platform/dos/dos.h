@@ -37,12 +37,19 @@ public:
     // characters its teletype wrote) is given, so that what a program
     // hooking INT 10h takes for itself (TAPSTER's commands) is not there.
     void setStdoutSink(std::function<void(const std::string&)> sink);
+    // Where the DOS reports what a program asked for and did not get (an
+    // INT 21h function it does not offer): one line each, without the line
+    // ending. Without a log nothing is reported.
+    void setDebugLog(std::function<void(const std::string&)> log);
     void setTeletypeCount(std::function<uint64_t()> teletypes);
 
     // Runs a program file (a DOS path) with a command tail, as INT 21h 4Bh
     // does, from guest code; returns its exit code, or nullopt with an
-    // error code in `dosError` when it could not be started.
-    std::optional<uint8_t> exec(const std::string& path, const std::string& tail, uint16_t* dosError = nullptr);
+    // error code in `dosError` when it could not be started. With
+    // `nativeOnly` (the command interpreter the session boots) anything but
+    // a native program file is an invalid format.
+    std::optional<uint8_t> exec(const std::string& path, const std::string& tail, uint16_t* dosError = nullptr,
+                                bool nativeOnly = false);
 
     // Host path for a DOS path under the confinement rules, if it resolves
     // to something on a mounted drive (used by scripts' expect-file).

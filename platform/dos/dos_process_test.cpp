@@ -114,6 +114,28 @@ TEST_F(Processes, StartFailuresAreDosErrors) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(ProgramRegistry::fileImage("X").data()), 2), "MZ");
 }
 
+TEST_F(Processes, RealProgramsThatCannotLoadAreDosErrors) {
+    std::vector<uint8_t> truncated = mzImage({0xC3});
+    truncated.resize(20);
+    writeHost("CUT.EXE", truncated);
+    writeHost("HUGE.EXE", mzImage({0xC3}, {}, 0, 0, 0x100, 0xF000));
+    writeHost("BIG.COM", std::vector<uint8_t>(0xFF01, 0x90));
+    writeHost("CODE.BIN", std::vector<uint8_t>{0xC3});
+    run([&](Machine& mm, Process& p) {
+        EXPECT_EQ(execCall(*this, mm, p, "CUT.EXE", "").ax, 0x0B) << "a header cut short";
+        EXPECT_EQ(execCall(*this, mm, p, "HUGE.EXE", "").ax, 0x08) << "more memory than there is";
+        EXPECT_EQ(execCall(*this, mm, p, "BIG.COM", "").ax, 0x0B) << "a .COM beyond FF00h bytes";
+        EXPECT_EQ(execCall(*this, mm, p, "CODE.BIN", "").ax, 0x0B) << "code only in a file named .COM";
+        Regs largest;
+        largest.ax = 0x4800;
+        largest.bx = 0xFFFF;
+        uint16_t before = int21(largest).bx;
+        EXPECT_TRUE(execCall(*this, mm, p, "HUGE.EXE", "").cf());
+        EXPECT_EQ(int21(largest).bx, before) << "a refused start gives back the environment it had taken";
+        return 0;
+    });
+}
+
 struct Counted : Program {
     static inline int alive = 0;
     std::function<int(Machine&, Process&)> body;
@@ -249,6 +271,29 @@ TEST_F(Processes, OpenFilesAreClosedWhenAProgramEnds) {
         return opened;
     });
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dos->exec("C:\\LEAKER.EXE", ""), 15) << "run " << i;
+}
+
+TEST_F(Processes, AFunctionThisDosDoesNotOfferFailsWithErrorOneAndOneLogLine) {
+    std::vector<std::string> log;
+    dos->setDebugLog([&](const std::string& line) { log.push_back(line); });
+    const uint16_t calls[] = {0x6B00, 0x6B05, 0x4408, 0x4B03, 0x6B00};
+    for (int round = 0; round < 2; ++round) {
+        run([&](Machine&, Process&) {
+            for (uint16_t ax : calls) {
+                Regs r;
+                r.ax = ax;
+                r = int21(r);
+                EXPECT_TRUE(r.cf()) << std::hex << ax;
+                EXPECT_EQ(r.ax, 0x0001) << std::hex << ax;
+            }
+            return 0;
+        });
+    }
+    ASSERT_EQ(log.size(), 6u) << "once per function while a program runs";
+    EXPECT_EQ(log[0], "INT 21h function 6Bh (AX=6B00h) is not implemented, called by TEST: error 1");
+    EXPECT_EQ(log[1], "INT 21h function 44h (AX=4408h) is not implemented, called by TEST: error 1");
+    EXPECT_EQ(log[2].substr(0, 36), "INT 21h function 4Bh (AX=4B03h) is n");
+    EXPECT_EQ(log[3], log[0]) << "a new program hears of it again";
 }
 
 }  // namespace

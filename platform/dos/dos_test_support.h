@@ -20,6 +20,39 @@ namespace fs = std::filesystem;
 
 using Body = ProgramBody;
 
+// An MZ executable: a header (two paragraphs or more, the relocation table
+// at 20h) with the allocation, entry and stack given, then the image.
+inline std::vector<uint8_t> mzImage(const std::vector<uint8_t>& image, const std::vector<FarPtr>& relocations = {},
+                                    uint16_t cs = 0, uint16_t ss = 0, uint16_t sp = 0x100, uint16_t minAlloc = 0x10,
+                                    uint16_t maxAlloc = 0xFFFF) {
+    std::vector<uint8_t> f(0x20, 0);
+    auto put = [&](size_t at, uint16_t v) {
+        f[at] = uint8_t(v);
+        f[at + 1] = uint8_t(v >> 8);
+    };
+    for (FarPtr r : relocations) {
+        f.resize(f.size() + 4);
+        put(f.size() - 4, r.off);
+        put(f.size() - 2, r.seg);
+    }
+    f.resize((f.size() + 15) / 16 * 16, 0);
+    uint32_t total = uint32_t(f.size() + image.size());
+    f[0] = 'M';
+    f[1] = 'Z';
+    put(0x02, uint16_t(total % 512));
+    put(0x04, uint16_t((total + 511) / 512));
+    put(0x06, uint16_t(relocations.size()));
+    put(0x08, uint16_t(f.size() / 16));
+    put(0x0A, minAlloc);
+    put(0x0C, maxAlloc);
+    put(0x0E, ss);
+    put(0x10, sp);
+    put(0x16, cs);
+    put(0x18, 0x20);
+    f.insert(f.end(), image.begin(), image.end());
+    return f;
+}
+
 // DOS on a bare machine; drive C: is the directory "c" of a temporary
 // directory, so tests can put files beside the drive, outside it.
 class DosTest : public ::testing::Test {

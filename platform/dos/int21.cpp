@@ -1,5 +1,7 @@
 // INT 21h dispatch and the system functions: vectors, version, date and
 // time, break flag, DTA, extended error.
+#include <cstdio>
+
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/kernel.h"
 
@@ -9,7 +11,20 @@ void Dos::Impl::int21(Regs& r) {
     if (consoleFunction(r) || fileFunction(r) || directoryFunction(r) || memoryFunction(r) ||
         processFunction(r) || systemFunction(r))
         return;
-    fail(r, doserr::kInvalidFunction);  // a function this DOS does not offer
+    unimplemented(r);
+}
+
+void Dos::Impl::unimplemented(Regs& r) {
+    // A function this DOS does not offer fails as DOS fails an unknown one.
+    // The debug log hears of it once per function while a program runs, so a
+    // program asking in a loop does not flood it.
+    uint16_t ax = r.ax;
+    fail(r, doserr::kInvalidFunction);
+    if (!debugLog || !unimplementedSeen.insert(uint8_t(ax >> 8)).second) return;
+    char line[80];
+    std::snprintf(line, sizeof line, "INT 21h function %02Xh (AX=%04Xh) is not implemented, called by ",
+                  unsigned(ax >> 8), unsigned(ax));
+    debugLog(line + (running.empty() ? std::string("no program") : running.back()->name) + ": error 1");
 }
 
 bool Dos::Impl::systemFunction(Regs& r) {

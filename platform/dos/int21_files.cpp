@@ -322,9 +322,9 @@ bool Dos::Impl::fileFunction(Regs& r) {
             break;
         }
         case 0x44: {
-            if (r.al() > 1) {
-                err = doserr::kInvalidFunction;
-                break;
+            if (r.al() > 1) {  // device information only
+                unimplemented(r);
+                return true;
             }
             OpenFile* f = fileOf(r.bx);
             if (!f) {

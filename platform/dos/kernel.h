@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,12 @@ struct Dos::Impl {
     bool systemFunction(Regs& r);
     void ctrlBreak();
 
+    // A function or subfunction this DOS does not offer: error 1, and one
+    // line in the debug log.
+    void unimplemented(Regs& r);
+    std::function<void(const std::string&)> debugLog;
+    std::set<uint8_t> unimplementedSeen;  // functions logged since the last program started
+
     void succeed(Regs& r) { r.setCf(false); }
     void fail(Regs& r, uint16_t error) {
         lastError = error;
@@ -123,6 +131,7 @@ struct Dos::Impl {
         std::vector<uint8_t> tail;  // the text, without length byte and CR
         uint16_t environment = 0;   // 0: a copy of the parent's
         std::optional<FarPtr> fcb1, fcb2;
+        bool nativeOnly = false;  // a real program is an invalid format
     };
     struct ExecResult {
         std::optional<uint8_t> code;

@@ -1,17 +1,21 @@
 // Processes: EXEC of native program files, the PSP and environment they
 // get, termination (normal, Ctrl-C, resident) and the exit code.
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/kernel.h"
+#include "platform/dos/program_loader.h"
 
 namespace vt {
 
 namespace {
 
-constexpr size_t kMaxProgramFile = 0x10000;
+// A program's load image fits in conventional memory; the rest of a
+// longer file (overlays) is not read.
+constexpr size_t kMaxProgramFile = 0xA0000;
 constexpr size_t kMaxEnvironment = 0x8000;
 constexpr uint16_t kRootEnvironmentParas = 32;  // room for the shell's SET
 constexpr uint16_t kMinResidentParas = 6;
@@ -19,6 +23,12 @@ constexpr uint16_t kMinResidentParas = 6;
 std::string baseName(const std::string& dosPath) {
     std::string name = dosPath.substr(dosPath.find_last_of('\\') + 1);
     return name.substr(0, name.find('.'));
+}
+
+bool hasComExtension(const std::string& dosPath) {
+    std::string ext = dosPath.size() >= 4 ? dosPath.substr(dosPath.size() - 4) : "";
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".COM";
 }
 
 }  // namespace
@@ -91,6 +101,27 @@ void Dos::Impl::buildPsp(uint16_t pspSeg, uint16_t paras, uint16_t parent, uint1
     psp.set8(uint16_t(PspView::kTail + 1 + len), '\r');
 }
 
+namespace {
+
+// A real program's x86 code, started where its file says with DS and ES on
+// its PSP; it ends through the DOS's exit services (or INT 20h reached by a
+// .COM's final RET), which unwind out of startX86 as from native code.
+class X86Program : public Program {
+public:
+    explicit X86Program(ProgramStart start) : start_(start) {}
+    int main(Guest& g, Process& p) override {
+        Regs r;
+        r.ds = r.es = p.psp;
+        g.startX86(r, start_.entry, start_.stack);
+        return r.al();
+    }
+
+private:
+    ProgramStart start_;
+};
+
+}  // namespace
+
 Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     Resolution res = drives.resolve(req.path);
     if (res.error) return {std::nullopt, res.error};
@@ -104,9 +135,24 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     image.resize(kMaxProgramFile);
     in.read(reinterpret_cast<char*>(image.data()), std::streamsize(image.size()));
     image.resize(size_t(in.gcount()));
-    auto name = ProgramRegistry::programInImage(image);
-    const ProgramEntry* entry = name ? registry.find(*name) : nullptr;
-    if (!entry || !entry->create) return {std::nullopt, doserr::kInvalidFormat};
+
+    // A native program file names its program; any other file is a real
+    // program, a .COM image or an MZ executable.
+    auto nativeName = ProgramRegistry::programInImage(image);
+    const ProgramEntry* entry = nativeName ? registry.find(*nativeName) : nullptr;
+    if (nativeName && (!entry || !entry->create)) return {std::nullopt, doserr::kInvalidFormat};
+    LoadPlan plan;
+    if (!entry && req.nativeOnly) return {std::nullopt, doserr::kInvalidFormat};
+    if (!entry) {
+        // An MZ file loads whatever its name; anything else is a .COM image
+        // only in a file named so (a text file started by mistake is no
+        // program, not code to run).
+        if (!isExecutableImage(image) && !hasComExtension(res.path.dosPath()))
+            return {std::nullopt, doserr::kInvalidFormat};
+        auto planned = planProgram(image);
+        if (planned.error) return {std::nullopt, planned.error};
+        plan = std::move(planned.plan);
+    }
 
     // The environment: a copy of the parent's (or the one given), then the
     // word 1 and the program's full path after the double NUL.
@@ -126,12 +172,15 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     m.mem().fill(FarPtr(envSeg, 0), size_t(envParas) * 16, 0);
     m.mem().write(FarPtr(envSeg, 0), std::vector<uint8_t>(block.begin(), block.end()));
 
-    // Like an EXE asking for FFFFh paragraphs: the largest free block.
-    uint16_t paras = memory.largestFree();
-    if (paras < kPspParas + entry->dataParas) {
+    // A native program is like an EXE asking for FFFFh paragraphs: the
+    // largest free block. A real one gets what its header asks for.
+    BlockChoice choice = entry ? BlockChoice{memory.largestFree(), 0} : chooseBlock(plan, memory.largestFree());
+    if (entry && choice.paras < kPspParas + entry->dataParas) choice.error = doserr::kInsufficientMemory;
+    if (choice.error) {
         memory.free(envSeg);
-        return {std::nullopt, doserr::kInsufficientMemory};
+        return {std::nullopt, choice.error};
     }
+    uint16_t paras = choice.paras;
     uint16_t pspSeg = memory.allocate(paras, MemoryChain::kOwnerDos).segment;
     memory.setOwner(pspSeg, pspSeg);
     memory.setOwner(envSeg, pspSeg);
@@ -142,15 +191,24 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     Process& p = lp->process;
     p.psp = pspSeg;
     p.blockParas = paras;
-    p.data = FarPtr(uint16_t(pspSeg + kPspParas), 0);
-    p.dataParas = entry->dataParas;
     p.path = dosPath;
-    p.heap = GuestHeap(uint16_t(pspSeg + kPspParas + entry->dataParas), uint16_t(pspSeg + paras));
-    m.mem().fill(p.data, size_t(p.dataParas) * 16, 0);
-    lp->program = entry->create();
-    lp->name = *name;
+    if (entry) {
+        p.data = FarPtr(uint16_t(pspSeg + kPspParas), 0);
+        p.dataParas = entry->dataParas;
+        p.heap = GuestHeap(uint16_t(pspSeg + kPspParas + entry->dataParas), uint16_t(pspSeg + paras));
+        m.mem().fill(p.data, size_t(p.dataParas) * 16, 0);
+        lp->program = entry->create();
+        lp->name = *nativeName;
+    } else {
+        // The program's memory is its own: no data area, no heap of ours.
+        p.data = FarPtr(uint16_t(pspSeg + kPspParas), 0);
+        p.heap = GuestHeap(uint16_t(pspSeg + paras), uint16_t(pspSeg + paras));
+        lp->program = std::make_unique<X86Program>(loadProgram(m.mem(), plan, image, pspSeg, paras));
+        lp->name = baseName(dosPath);
+    }
 
     FarPtr savedDta = dta;
+    unimplementedSeen.clear();
     currentPsp = pspSeg;
     dta = FarPtr(pspSeg, PspView::kTail);
     running.push_back(lp.get());
@@ -180,7 +238,7 @@ Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {
     } catch (const ProgramExit& e) {
         outcome = e;
     } catch (const GuestFault& f) {
-        console.put("\r\n" + *name + " stopped by a guest fault: " + f.what() + "\r\n");
+        console.put("\r\n" + lp->name + " stopped by a guest fault: " + f.what() + "\r\n");
         outcome = ProgramExit{255, false, 0};
     }
     currentPsp = pspSeg;  // the program may have switched PSPs (50h)
@@ -245,7 +303,7 @@ bool Dos::Impl::processFunction(Regs& r) {
             return true;
         case 0x4B: {
             if (r.al() != 0x00) {
-                fail(r, doserr::kInvalidFunction);
+                unimplemented(r);
                 return true;
             }
             Memory& mem = m.mem();

@@ -59,6 +59,20 @@ public:
     // Guest fault: throws GuestFault with the message.
     [[noreturn]] virtual void fault(const std::string& message) = 0;
 
+    // ---- x86 code ----------------------------------------------------------
+    // Runs x86 code from `entry` with `r` on the stack `stack` until it
+    // returns far (RETF, or IRET) to the sentinel this call pushes on that
+    // stack (a far return address with the flags under it), or until the
+    // program ends (the DOS's exit unwinds out of here as from native code).
+    // `r` holds the registers when it returns; `ss`/`sp` are as before.
+    virtual void runX86(Regs& r, FarPtr entry, FarPtr stack) = 0;
+    // Starts a real program's x86 code at `entry` with SS:SP exactly `stack`
+    // (nothing pushed: a .COM finds its zero word on top, so its final RET
+    // reaches INT 20h at PSP:0000). It ends only as the program ends, through
+    // the DOS's exit (INT 21h 4Ch or 31h, INT 20h or 27h), which unwinds out
+    // of here, or by a guest fault.
+    virtual void startX86(Regs& r, FarPtr entry, FarPtr stack) = 0;
+
     // ---- Processor state -------------------------------------------------
     virtual bool interruptsEnabled() const = 0;
     virtual void cli() = 0;

@@ -23,6 +23,13 @@ std::string hex2(int n) {
     return buf;
 }
 
+// Realtime: virtual time has run ahead of the wall clock by more than a
+// little (a program that only polls, or a busy x86 loop).
+bool aheadOfWallClock(Nanos now, Nanos anchorVirtual, std::chrono::steady_clock::time_point anchorWall) {
+    auto ahead = std::chrono::nanoseconds(now - anchorVirtual) - (std::chrono::steady_clock::now() - anchorWall);
+    return ahead > std::chrono::milliseconds(2);
+}
+
 }  // namespace
 
 Machine::Machine()
@@ -64,13 +71,64 @@ Machine::~Machine() {
 
 void Machine::registerRoutine(FarPtr at, NativeRoutine fn) {
     routines_[at.linear()] = std::make_shared<NativeRoutine>(std::move(fn));
+    if (x86_) x86_->routineAdded(at.linear());
 }
 
 void Machine::dropRoutines(uint32_t begin, uint32_t end) {
     routines_.erase(routines_.lower_bound(begin), routines_.lower_bound(end));
+    if (x86_) x86_->routinesDropped(begin, end);
 }
 
 void Machine::fault(const std::string& message) { throw GuestFault(message); }
+
+void Machine::attachX86(std::unique_ptr<X86Engine> cpu) {
+    x86_ = std::move(cpu);
+    if (x86_)
+        for (auto& [linear, routine] : routines_) x86_->routineAdded(linear);
+}
+
+void Machine::runX86(Regs& r, FarPtr entry, FarPtr stack) {
+    if (!x86_) fault("x86 code at " + toString(entry) + ", but this machine has no x86 processor");
+    x86_->run(entry, r, stack, X86Engine::Entry::Call);
+}
+
+// A program's start is a fresh start for the empty-poll passes too: the
+// program may have been started from inside a software interrupt (EXEC
+// called by another program), and its own calls are passes of their own.
+void Machine::startX86(Regs& r, FarPtr entry, FarPtr stack) {
+    if (!x86_) fault("x86 code at " + toString(entry) + ", but this machine has no x86 processor");
+    struct PassContext {
+        Machine& m;
+        int depth = m.passDepth_;
+        uint64_t site = m.passSite_;
+        bool polled = m.passPolled_, found = m.passFound_;
+        ~PassContext() {
+            m.passDepth_ = depth;
+            m.passSite_ = site;
+            m.passPolled_ = polled;
+            m.passFound_ = found;
+        }
+    } saved{*this};
+    passDepth_ = 0;
+    x86_->run(entry, r, stack, X86Engine::Entry::Program);
+}
+
+Nanos Machine::nextStop() const {
+    Nanos stop = std::min(sched_.nextEventTime(), timeLimit_);
+    if (std::this_thread::get_id() == guestId_) stop = std::min(stop, sliceEnd_);
+    return stop;
+}
+
+void Machine::instructionBoundary() {
+    // Each slice of x86 code may hold a millisecond: a busy loop keeps
+    // pace with the wall clock slice by slice, not in bursts.
+    if (mode_ == ClockMode::Realtime && std::this_thread::get_id() == guestId_ &&
+        aheadOfWallClock(sched_.now(), anchorVirtual_, anchorWall_))
+        paceRealtime(sched_.now(), sched_.now());
+    for (auto& hook : yieldHooks_) hook();
+    deliverInterrupts();
+    checkpoint();
+}
 
 uint16_t Machine::flagsRoundTrip(uint16_t flags) {
     constexpr uint16_t kHighNibble = 0xF000, kIoplAndNt = 0x7000, kReservedOne = 0x0002;
@@ -82,6 +140,13 @@ uint16_t Machine::flagsRoundTrip(uint16_t flags) {
 
 void Machine::callRoutine(FarPtr at, Regs& r, const char* how, int n) {
     auto it = routines_.find(at.linear());
+    if (it == routines_.end() && x86_ && !at.isNull()) {
+        // x86 code: it runs on the stack the caller recorded, or on the
+        // machine's own when native code recorded none.
+        FarPtr stack = ss == 0 && sp == 0 ? kX86CallStack : FarPtr(ss, sp);
+        x86_->run(at, r, stack, X86Engine::Entry::Call);
+        return;
+    }
     if (it == routines_.end()) {
         std::string what = std::string(how) + (n >= 0 ? " " + hex2(n) + "h" : "");
         fault(what + " went to " + toString(at) + ", where there is no code");
@@ -216,7 +281,9 @@ void Machine::deliverInterrupts() {
     while (if_ && pic_.pending()) {
         auto v = pic_.acknowledge();
         if (!v) break;
-        Regs r;
+        // Between two x86 instructions the routine starts with the
+        // interrupted code's registers, as on the processor.
+        Regs r = x86_ && x86_->active() ? x86_->liveRegs() : Regs{};
         InterruptFrame frame(if_);
         ++deliveryDepth_;
         struct Depth {
@@ -224,6 +291,7 @@ void Machine::deliverInterrupts() {
             ~Depth() { --d; }
         } depth{deliveryDepth_};
         noteActivity();
+        ++interruptsDelivered_;
         callRoutine(vector(*v), r, "hardware interrupt", *v);
     }
 }
@@ -423,14 +491,13 @@ void Machine::checkpoint() {
     if (mode_ == ClockMode::Realtime) {
         // A program that only polls must not run ahead of the wall clock.
         static thread_local unsigned counter = 0;
-        if ((++counter & 0xFF) == 0) {
-            auto ahead = std::chrono::nanoseconds(sched_.now() - anchorVirtual_) -
-                         (std::chrono::steady_clock::now() - anchorWall_);
-            if (ahead > std::chrono::milliseconds(2)) paceRealtime(sched_.now(), sched_.now());
-        }
+        if ((++counter & 0xFF) == 0 && aheadOfWallClock(sched_.now(), anchorVirtual_, anchorWall_))
+            paceRealtime(sched_.now(), sched_.now());
     }
     if (sched_.now() >= sliceEnd_) handBackToHost();
 }
+
+
 
 void Machine::handBackToHost() {
     std::unique_lock lk(mx_);

@@ -1,11 +1,13 @@
 // The virtual PC: memory, ports, the interrupt controllers and timer, the
 // interrupt vector table with its native routines, and the one clock.
 //
-// There is no CPU. Guest programs are native code that touches the machine
-// through this class; hardware interrupts are delivered at yield points (port
-// I/O, software interrupts, far calls, STI, delays and idles), honouring IF,
-// the PIC masks and priorities, so a routine can be interrupted between two
-// port accesses and nowhere else.
+// Guest programs are native code that touches the machine through this
+// class, or x86 code that an attached processor (X86Engine) runs over the
+// same memory, ports and vectors. Hardware interrupts reach native code at
+// yield points (port I/O, software interrupts, far calls, STI, delays and
+// idles) and x86 code between two instructions, honouring IF, the PIC masks
+// and priorities, so a native routine can be interrupted between two port
+// accesses and nowhere else.
 //
 // A program that only waits (polling the keyboard, the touch driver or the
 // tick) does not hold virtual time back: the services it polls report an
@@ -27,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 #include "platform/machine/clock.h"
 #include "platform/machine/guest.h"
@@ -35,6 +38,7 @@
 #include "platform/machine/pit8254.h"
 #include "platform/machine/ports.h"
 #include "platform/machine/regs.h"
+#include "platform/machine/x86_engine.h"
 
 namespace vt {
 
@@ -65,7 +69,14 @@ public:
 
     // ---- Interrupt vector table and native routines --------------------
     FarPtr vector(uint8_t n) const { return mem_.rdFar(FarPtr(0, uint16_t(n * 4))); }
-    void setVector(uint8_t n, FarPtr p) { mem_.wrFar(FarPtr(0, uint16_t(n * 4)), p); }
+    void setVector(uint8_t n, FarPtr p) {
+        mem_.wrFar(FarPtr(0, uint16_t(n * 4)), p);
+        vectorTargets_.insert(p.linear());
+    }
+    // Whether a vector was ever set to `linear` through setVector: a native
+    // routine there is an interrupt routine, which x86 code chaining to it
+    // expects to return as IRET does.
+    bool everAVector(uint32_t linear) const { return vectorTargets_.count(linear) != 0; }
 
     // Makes `at` an entry point: calling that address runs `fn`.
     void registerRoutine(FarPtr at, NativeRoutine fn);
@@ -81,6 +92,37 @@ public:
 
     // Guest fault: throws GuestFault with the message.
     [[noreturn]] void fault(const std::string& message);
+
+    // ---- x86 code (see Guest) -------------------------------------------
+    void runX86(Regs& r, FarPtr entry, FarPtr stack);
+    void startX86(Regs& r, FarPtr entry, FarPtr stack);
+
+    // The processor that runs guest code found at an address with no native
+    // routine (the PC's assembly attaches one; without it such a call is a
+    // guest fault, as is a call through a null vector in any case).
+    void attachX86(std::unique_ptr<X86Engine> cpu);
+    X86Engine* x86() { return x86_.get(); }
+    // Where native code that recorded no stack of its own (SS:SP 0:0) calls
+    // x86 code: a small stack at the bottom of the BIOS segment.
+    static constexpr FarPtr kX86CallStack{0xF000, 0x1000};
+    // The far address a call into x86 code returns to (never executed).
+    static constexpr FarPtr kX86Return{0xF000, 0xFF57};
+
+    // ---- For the processor, between two x86 instructions ----------------
+    // The instructions run since the last call took `ns`: due device events
+    // run on the way; nothing is delivered and nothing unwinds here.
+    void passTime(Nanos ns) { sched_.advanceTo(sched_.now() + ns); }
+    // Where x86 code must stop next for the machine: the next device event,
+    // the time limit or the slice's end.
+    Nanos nextStop() const;
+    // A boundary between instructions: the yield hooks run, pending
+    // interrupts are delivered and the host's checks made (slice end, stop,
+    // time limit), with no time of its own.
+    void instructionBoundary();
+    void setInterruptFlag(bool on) { if_ = on; }
+    bool interruptRequested() { return pic_.pending(); }
+    // Hardware interrupts delivered so far.
+    uint64_t interruptsDelivered() const { return interruptsDelivered_; }
 
     // ---- Processor state that guest code can see --------------------------
     bool interruptsEnabled() const { return if_; }
@@ -265,6 +307,9 @@ private:
     SpeakerGate speaker_;
 
     std::map<uint32_t, std::shared_ptr<NativeRoutine>> routines_;
+    std::unique_ptr<X86Engine> x86_;
+    std::unordered_set<uint32_t> vectorTargets_;
+    uint64_t interruptsDelivered_ = 0;
     bool if_ = true;
     int processor_ = 386;
     int deliveryDepth_ = 0;

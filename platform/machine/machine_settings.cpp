@@ -7,7 +7,7 @@ namespace vt {
 const SettingsSection& machineSettings() {
     static const SettingsSection section{
         "machine",
-        "the bus, the processor and the memory",
+        "the bus, the processor, its speed and the memory",
         {
             {.name = "bus",
              .defaultValue = "isa",
@@ -23,6 +23,14 @@ const SettingsSection& machineSettings() {
              .allowed = {"86", "88", "186", "286", "386", "486"},
              .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
                  p.cpu = int(*settingNumber(v, 10));
+                 return std::string();
+             }},
+            {.name = "mips",
+             .defaultValue = "20",
+             .help = "how fast x86 code runs, in millions of instructions a second of virtual time (20: a 486)",
+             .check = numberBetween(10, 1, 10000, "mips is millions of instructions a second, 1 to 10000"),
+             .apply = [](const std::string&, const std::string& v, MachineProfile& p) {
+                 p.mips = uint32_t(*settingNumber(v, 10));
                  return std::string();
              }},
             {.name = "memory",

@@ -71,7 +71,11 @@ void Memory::mapDevice(uint32_t begin, uint32_t end, MemoryMappedDevice* device)
 }
 
 void Memory::romWrite(uint32_t linear, std::span<const uint8_t> in) {
-    for (size_t i = 0; i < in.size(); ++i) bytes_[(linear + i) & (kSize - 1)] = in[i];
+    for (size_t i = 0; i < in.size(); ++i) {
+        uint32_t at = uint32_t(linear + i) & (kSize - 1);
+        bytes_[at] = in[i];
+        written_[at >> 18] |= uint64_t(1) << ((at >> 12) & 63);
+    }
 }
 
 }  // namespace vt

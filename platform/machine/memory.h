@@ -58,9 +58,10 @@ public:
     }
     void wr8(uint32_t linear, uint8_t v) {
         linear &= kSize - 1;
-        if (pageKind_[linear >> 12] == kRamPage) [[likely]]
+        if (pageKind_[linear >> 12] == kRamPage) [[likely]] {
             bytes_[linear] = v;
-        else if (linear - deviceBegin_ < deviceSize_)
+            written_[linear >> 18] |= uint64_t(1) << ((linear >> 12) & 63);
+        } else if (linear - deviceBegin_ < deviceSize_)
             device_->memWrite(linear, v);
     }
     uint16_t rd16(uint32_t linear) const { return uint16_t(rd8(linear) | (rd8(linear + 1) << 8)); }
@@ -108,12 +109,23 @@ public:
     const uint8_t* raw(uint32_t linear) const { return &bytes_[linear & (kSize - 1)]; }
     uint8_t* rawMutable(uint32_t linear) { return &bytes_[linear & (kSize - 1)]; }
 
+    // The 4 KiB pages written through this interface since the last call, a
+    // bit a page (256 pages): the x86 processor forgets the code it
+    // translated from them, since native code may have loaded new code there.
+    using PageSet = std::array<uint64_t, 4>;
+    PageSet takeWrittenPages() {
+        PageSet out = written_;
+        written_ = {};
+        return out;
+    }
+
 private:
     static constexpr uint8_t kRamPage = 0, kRomPage = 1, kDevicePage = 2;
     static constexpr size_t kPages = kSize >> 12;
 
     std::vector<uint8_t> bytes_;
     std::array<uint8_t, kPages> pageKind_{};  // one kind per 4 KiB page
+    PageSet written_{};
     // The device window: a single unsigned compare tells it apart.
     uint32_t deviceBegin_ = 0, deviceSize_ = 0;
     MemoryMappedDevice* device_ = nullptr;

@@ -65,6 +65,7 @@ struct MachineProfile {
     // [machine]
     Bus bus = Bus::ISA;
     int cpu = 386;                    // 86, 186, 286, 386, 486
+    uint32_t mips = 20;               // x86 instructions per second, in millions
     uint32_t conventionalKiB = 640;
     // Every other section's settings, each in its module's own struct:
     // profile.module<VideoSettings>().adapter.

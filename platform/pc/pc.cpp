@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/cpu/x86_processor.h"
 #include "platform/dos/dos_settings.h"
 #include "platform/host/serial_bridge.h"
 #include "platform/sim/port_claims.h"
@@ -22,6 +23,7 @@ Pc::Pc(const MachineProfile& profile)
       bios_(machine_, profile_, keyboard_, video_, std::as_const(profile_).module<DosSettings>().startTime),
       dos_(machine_, profile_) {
     machine_.setProcessor(profile_.cpu);
+    machine_.attachX86(std::make_unique<X86Processor>(machine_, profile_.mips));
     bios_.install();
     dos_.setTeletypeCount([this] { return bios_.teletypes(); });
     if (error_ = dos_.install(); !error_.empty()) return;

@@ -78,7 +78,9 @@ std::string Session::boot() {
     m.startGuest([this, &m, &dos, path = shell.path, tail] {
         selectBootDrive(m);
         uint16_t error = 0;
-        if (!dos.exec(path, tail, &error)) shellError_ = error;
+        // The interpreter is the application's native one: a real program
+        // in its place could not serve the session.
+        if (!dos.exec(path, tail, &error, true)) shellError_ = error;
     });
     booted_ = true;
     // The machine is up once its command interpreter runs; one that cannot

@@ -1,0 +1,491 @@
+#include "platform/cpu/x86_processor.h"
+
+#include <unicorn/unicorn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/machine/machine.h"
+
+namespace vt {
+
+namespace {
+
+constexpr uint16_t kIf = 0x0200, kTf = 0x0100;
+constexpr uint32_t kVideoWindow = 0xA0000, kVideoWindowSize = 0x20000;
+constexpr uint32_t kMegabyte = 0x100000, kWrapSize = 0x10000;
+// The longest slice of virtual time the engine runs without meeting the
+// machine: the host's front ends and stop requests wait no longer than this.
+constexpr Nanos kSliceCap = kMillisecond;
+
+uint32_t linearOf(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
+
+std::string hexBytes(const std::vector<uint8_t>& bytes) {
+    std::string s;
+    for (uint8_t b : bytes) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        if (!s.empty()) s += ' ';
+        s += buf;
+    }
+    return s;
+}
+
+const char* exceptionName(uint8_t n) {
+    switch (n) {
+        case 0: return "divide error";
+        case 1: return "single step";
+        case 4: return "overflow";
+        case 5: return "bound range exceeded";
+        case 6: return "invalid opcode";
+        case 7: return "no coprocessor";
+        case 13: return "general protection fault";
+        default: return "processor exception";
+    }
+}
+
+}  // namespace
+
+// One run of x86 code: what it changes in the processor and the machine is
+// put back however it ends, so the code it interrupted or was called from
+// goes on as it was.
+struct X86Processor::Frame {
+    X86Processor& p;
+    uint16_t ss = p.m_.ss, sp = p.m_.sp;
+    Stop stop = p.stop_;
+    uint64_t sliceLimit = p.sliceLimit_;
+    uc_context* saved = nullptr;
+
+    explicit Frame(X86Processor& cpu) : p(cpu) {
+        if (p.depth_ > 0) {
+            if (p.contexts_.size() < size_t(p.depth_)) {
+                uc_context* ctx = nullptr;
+                if (uc_context_alloc(p.uc_, &ctx) != UC_ERR_OK) throw std::runtime_error("x86 processor: no context");
+                p.contexts_.push_back(ctx);
+            }
+            saved = p.contexts_[size_t(p.depth_ - 1)];
+            uc_context_save(p.uc_, saved);
+        }
+        ++p.depth_;
+    }
+    ~Frame() {
+        --p.depth_;
+        if (saved) uc_context_restore(p.uc_, saved);
+        p.m_.ss = ss;
+        p.m_.sp = sp;
+        p.stop_ = stop;
+        // The slice it interrupted was measured before: it ends at its next
+        // block and is measured again.
+        p.sliceLimit_ = std::min(sliceLimit, p.count_);
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+};
+
+X86Processor::X86Processor(Machine& machine, uint32_t mips)
+    : m_(machine), psPerInstruction_(1000000 / std::clamp<uint32_t>(mips, 1, 1000000)) {
+    if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) throw std::runtime_error("x86 processor: cannot open the engine");
+    uint8_t* ram = m_.mem().rawMutable(0);
+    uc_hook h;
+    bool ok = uc_mem_map_ptr(uc_, 0, kVideoWindow, UC_PROT_ALL, ram) == UC_ERR_OK &&
+              uc_mmio_map(uc_, kVideoWindow, kVideoWindowSize, &onVideoRead, this, &onVideoWrite, this) == UC_ERR_OK &&
+              uc_mem_map_ptr(uc_, kVideoWindow + kVideoWindowSize, kMegabyte - kVideoWindow - kVideoWindowSize,
+                             UC_PROT_ALL, ram + kVideoWindow + kVideoWindowSize) == UC_ERR_OK &&
+              // Addresses past 1 MiB wrap to its start, as with the A20 gate closed.
+              uc_mem_map_ptr(uc_, kMegabyte, kWrapSize, UC_PROT_ALL, ram) == UC_ERR_OK &&
+              uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), this, 1, 0) == UC_ERR_OK &&
+              uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&onIn), this, 1, 0, UC_X86_INS_IN) == UC_ERR_OK &&
+              uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&onOut), this, 1, 0, UC_X86_INS_OUT) == UC_ERR_OK &&
+              uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), this, 1, 0) == UC_ERR_OK;
+    if (!ok) {
+        uc_close(uc_);
+        throw std::runtime_error("x86 processor: cannot map the machine's memory");
+    }
+}
+
+X86Processor::~X86Processor() {
+    for (uc_context* ctx : contexts_) uc_context_free(ctx);
+    uc_close(uc_);
+}
+
+// ---- Registers ----------------------------------------------------------
+
+uint16_t X86Processor::reg(int id) {
+    uint64_t v = 0;  // the engine may store more than the register's width
+    uc_reg_read(uc_, id, &v);
+    return uint16_t(v);
+}
+
+void X86Processor::setReg(int id, uint16_t v) {
+    uint64_t wide = v;
+    uc_reg_write(uc_, id, &wide);
+}
+
+namespace {
+constexpr int kRegIds[] = {UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
+                           UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_EFLAGS};
+constexpr int kRegCount = int(sizeof kRegIds / sizeof kRegIds[0]);
+}  // namespace
+
+Regs X86Processor::readRegs() {
+    uint64_t v[kRegCount] = {};
+    void* ptrs[kRegCount];
+    for (int i = 0; i < kRegCount; ++i) ptrs[i] = &v[i];
+    uc_reg_read_batch(uc_, const_cast<int*>(kRegIds), ptrs, kRegCount);
+    Regs r;
+    uint16_t* fields[kRegCount] = {&r.ax, &r.bx, &r.cx, &r.dx, &r.si, &r.di, &r.bp, &r.ds, &r.es, &r.flags};
+    for (int i = 0; i < kRegCount; ++i) *fields[i] = uint16_t(v[i]);
+    return r;
+}
+
+// The 16-bit registers of `r`; the upper halves of the 32-bit ones stay.
+void X86Processor::writeRegs(const Regs& r) {
+    const uint16_t fields[kRegCount - 1] = {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es};
+    for (int i = 0; i < kRegCount - 1; ++i) setReg(kRegIds[i], fields[i]);
+    uint64_t flags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+    flags = (flags & ~uint64_t(0xFFFF)) | uint16_t((r.flags & ~kIf) | (m_.interruptsEnabled() ? kIf : 0) | 0x0002);
+    uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
+}
+
+Regs X86Processor::liveRegs() { return readRegs(); }
+
+FarPtr X86Processor::ip() { return FarPtr(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP)); }
+
+void X86Processor::jump(FarPtr to) {
+    setReg(UC_X86_REG_CS, to.seg);
+    setReg(UC_X86_REG_IP, to.off);
+}
+
+void X86Processor::push(uint16_t v) {
+    uint16_t sp = uint16_t(reg(UC_X86_REG_SP) - 2);
+    setReg(UC_X86_REG_SP, sp);
+    m_.mem().wr16(FarPtr(reg(UC_X86_REG_SS), sp), v);
+}
+
+uint16_t X86Processor::pop() {
+    uint16_t sp = reg(UC_X86_REG_SP);
+    uint16_t v = m_.mem().rd16(FarPtr(reg(UC_X86_REG_SS), sp));
+    setReg(UC_X86_REG_SP, uint16_t(sp + 2));
+    return v;
+}
+
+// ---- Running ------------------------------------------------------------
+
+void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
+    if (depth_ >= kMaxDepth)
+        m_.fault("x86 code at " + toString(entry) + ": native and x86 code call each other too deeply");
+    Frame frame(*this);
+    writeRegs(r);
+    setReg(UC_X86_REG_SS, stack.seg);
+    setReg(UC_X86_REG_SP, stack.off);
+    if (how == Entry::Call) {
+        push(r.flags);
+        push(Machine::kX86Return.seg);
+        push(Machine::kX86Return.off);
+    }
+    jump(entry);
+    const uint32_t sentinel = Machine::kX86Return.linear();
+    for (;;) {
+        forgetWrittenCode();
+        chargeTime();
+        uint64_t budget = budgetUntil(m_.nextStop());
+        sliceLimit_ = count_ + budget;
+        sliceStart_ = count_;
+        stop_ = Stop::None;
+        FarPtr at = ip();
+        uc_err err = uc_emu_start(uc_, linearOf(at.seg, at.off), sentinel, 0, 0);
+        if (pending_) {
+            std::exception_ptr e = pending_;
+            pending_ = nullptr;
+            std::rethrow_exception(e);
+        }
+        if (err == UC_ERR_INSN_INVALID) {
+            invalidOpcode();
+            continue;
+        }
+        if (err != UC_ERR_OK) engineFault(uc_strerror(err));
+        if (stop_ == Stop::Native) {
+            nativeReached(nativeAt_);
+            continue;
+        }
+        if (stop_ == Stop::Budget || stop_ == Stop::Interrupt) {
+            enterMachine();
+            m_.instructionBoundary();
+            leaveMachine();
+            continue;
+        }
+        at = ip();
+        if (at.linear() == sentinel) break;
+        if (m_.mem().rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == 0xF4) halted();
+    }
+    enterMachine();
+    Regs out = readRegs();
+    out.flags = uint16_t((out.flags & ~kIf) | (m_.interruptsEnabled() ? kIf : 0));
+    r = out;
+}
+
+uint64_t X86Processor::budgetUntil(Nanos stop) const {
+    Nanos now = m_.now();
+    Nanos span = stop > now ? std::min(stop - now, kSliceCap) : 0;
+    return std::max<uint64_t>(1, span * 1000 / psPerInstruction_);
+}
+
+// The instructions counted since the last charge take their time now.
+void X86Processor::chargeTime() {
+    if (count_ == charged_) return;
+    Nanos ns = count_ * psPerInstruction_ / 1000 - charged_ * psPerInstruction_ / 1000;
+    charged_ = count_;
+    if (ns) m_.passTime(ns);
+}
+
+// x86 code meets the machine: its time is charged, and the machine sees
+// the processor's interrupt flag and stack.
+void X86Processor::enterMachine() {
+    chargeTime();
+    uint64_t flags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+    m_.setInterruptFlag(flags & kIf);
+    m_.ss = reg(UC_X86_REG_SS);
+    m_.sp = reg(UC_X86_REG_SP);
+}
+
+// Back to x86 code: the machine's interrupt flag is the processor's again,
+// and code that native code may have overwritten is translated afresh. An
+// interrupt that waits for IF is looked for at every block until STI.
+void X86Processor::leaveMachine() {
+    uint64_t flags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+    bool on = m_.interruptsEnabled();
+    if (bool(flags & kIf) != on) {
+        flags = on ? flags | kIf : flags & ~uint64_t(kIf);
+        uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
+    }
+    watchIf_ = !on && m_.interruptRequested();
+    forgetWrittenCode();
+}
+
+void X86Processor::forgetWrittenCode() {
+    Memory::PageSet pages = m_.mem().takeWrittenPages();
+    for (size_t word = 0; word < pages.size(); ++word) {
+        for (uint64_t bits = pages[word]; bits; bits &= bits - 1) {
+            uint64_t page = word * 64 + uint64_t(__builtin_ctzll(bits));
+            uc_ctl_remove_cache(uc_, page << 12, (page + 1) << 12);
+            if ((page << 12) < kWrapSize) uc_ctl_remove_cache(uc_, kMegabyte + (page << 12), kMegabyte + ((page + 1) << 12));
+        }
+    }
+}
+
+uint32_t X86Processor::instructionsOf(uint64_t address, uint32_t size) {
+    CachedBlock& b = blocks_[(address ^ (address >> 12)) & (blocks_.size() - 1)];
+    if (b.address != address || b.size != size) {
+        uc_tb tb{};
+        uint32_t n = uc_ctl_request_cache(uc_, address, &tb) == UC_ERR_OK && tb.size == size ? tb.icount : 0;
+        b = CachedBlock{address, size, n ? n : std::max<uint32_t>(1, size / 3)};
+    }
+    return b.count;
+}
+
+// ---- Engine callbacks -----------------------------------------------------
+
+void X86Processor::onBlock(uc_struct*, uint64_t address, uint32_t size, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    if (p.watchIf_) {
+        uint64_t flags = 0;
+        uc_reg_read(p.uc_, UC_X86_REG_EFLAGS, &flags);
+        if (flags & kIf) {
+            p.watchIf_ = false;
+            p.stop_ = Stop::Interrupt;
+            uc_emu_stop(p.uc_);
+            return;
+        }
+    }
+    uint32_t n = p.instructionsOf(address, size);
+    if (p.count_ + n > p.sliceLimit_ && p.count_ > p.sliceStart_) {
+        p.stop_ = Stop::Budget;
+        uc_emu_stop(p.uc_);
+        return;
+    }
+    p.count_ += n;
+}
+
+void X86Processor::onNative(uc_struct*, uint64_t address, uint32_t, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    p.stop_ = Stop::Native;
+    p.nativeAt_ = uint32_t(address);
+    uc_emu_stop(p.uc_);
+}
+
+uint32_t X86Processor::onIn(uc_struct*, uint32_t port, int size, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    try {
+        p.enterMachine();
+        uint32_t v = size == 1   ? p.m_.in8(uint16_t(port))
+                     : size == 2 ? p.m_.in16(uint16_t(port))
+                                 : p.m_.in16(uint16_t(port)) | uint32_t(p.m_.in16(uint16_t(port + 2))) << 16;
+        p.leaveMachine();
+        return v;
+    } catch (...) {
+        p.pending_ = std::current_exception();
+        p.stop_ = Stop::Exception;
+        uc_emu_stop(p.uc_);
+        return 0xFFFFFFFF;
+    }
+}
+
+void X86Processor::onOut(uc_struct*, uint32_t port, int size, uint32_t value, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    try {
+        p.enterMachine();
+        if (size == 1) {
+            p.m_.out8(uint16_t(port), uint8_t(value));
+        } else {
+            p.m_.out16(uint16_t(port), uint16_t(value));
+            if (size == 4) p.m_.out16(uint16_t(port + 2), uint16_t(value >> 16));
+        }
+        p.leaveMachine();
+    } catch (...) {
+        p.pending_ = std::current_exception();
+        p.stop_ = Stop::Exception;
+        uc_emu_stop(p.uc_);
+    }
+}
+
+uint64_t X86Processor::onVideoRead(uc_struct*, uint64_t offset, unsigned size, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    uint64_t v = 0;
+    for (unsigned i = 0; i < size; ++i) v |= uint64_t(p.m_.mem().rd8(uint32_t(kVideoWindow + offset + i))) << (8 * i);
+    return v;
+}
+
+void X86Processor::onVideoWrite(uc_struct*, uint64_t offset, unsigned size, uint64_t value, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    for (unsigned i = 0; i < size; ++i) p.m_.mem().wr8(uint32_t(kVideoWindow + offset + i), uint8_t(value >> (8 * i)));
+}
+
+void X86Processor::onInterrupt(uc_struct*, uint32_t n, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    try {
+        p.interrupt(uint8_t(n));
+    } catch (...) {
+        p.pending_ = std::current_exception();
+        p.stop_ = Stop::Exception;
+        uc_emu_stop(p.uc_);
+    }
+}
+
+// INT n, or a processor exception (the return address then is the faulting
+// instruction's). A native routine at the vector runs as a software
+// interrupt of the machine; x86 code there is entered as the processor
+// enters it.
+void X86Processor::interrupt(uint8_t n) {
+    FarPtr at = ip();
+    Memory& mem = m_.mem();
+    bool software = (mem.rd8(FarPtr(at.seg, uint16_t(at.off - 2))) == 0xCD && mem.rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == n) ||
+                    (n == 3 && mem.rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == 0xCC) ||
+                    (n == 4 && mem.rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == 0xCE);
+    FarPtr vector = m_.vector(n);
+    if (!software && (m_.hasRoutine(vector) || vector.isNull()))
+        m_.fault(std::string(exceptionName(n)) + " at " + toString(at) + " with nothing to handle it");
+    if (vector.isNull()) m_.fault("INT " + hexBytes({n}) + "h at " + toString(at) + " went to 0000:0000");
+    if (m_.hasRoutine(vector)) {
+        enterMachine();
+        Regs r = readRegs();
+        m_.intr(n, r);
+        writeRegs(r);
+        setReg(UC_X86_REG_SS, m_.ss);
+        setReg(UC_X86_REG_SP, m_.sp);
+        leaveMachine();
+        return;
+    }
+    enterInterrupt(vector, at);
+}
+
+// The processor's own entry into an interrupt routine of x86 code.
+void X86Processor::enterInterrupt(FarPtr vector, FarPtr returnTo) {
+    uint64_t flags = 0;
+    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
+    push(uint16_t(flags));
+    push(returnTo.seg);
+    push(returnTo.off);
+    flags &= ~uint64_t(kIf | kTf);
+    uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
+    jump(vector);
+}
+
+// A far jump, call or return reached a native routine: it runs with the
+// processor's registers and comes back as RETF would, or as IRET would for
+// a routine that vectors have held (an interrupt routine chained to with
+// PUSHF and a far call, or a far jump).
+void X86Processor::nativeReached(uint32_t linear) {
+    uint16_t cs = reg(UC_X86_REG_CS);
+    // The engine reports the linear address as IP after a stop at this
+    // point; the routine's address is known, so IP follows from CS.
+    FarPtr target(cs, uint16_t(linear - (uint32_t(cs) << 4)));
+    if (target.linear() != linear) target = FarPtr(uint16_t(linear >> 4), uint16_t(linear & 0xF));
+    jump(target);
+    bool interruptStyle = m_.everAVector(linear);
+    FarPtr back;
+    back.off = pop();
+    back.seg = pop();
+    uint16_t pushedFlags = interruptStyle ? pop() : 0;
+    enterMachine();
+    Regs r = readRegs();
+    m_.farCall(target, r);
+    if (interruptStyle) m_.setInterruptFlag(pushedFlags & kIf);
+    writeRegs(r);
+    setReg(UC_X86_REG_SS, m_.ss);
+    setReg(UC_X86_REG_SP, m_.sp);
+    jump(back);
+    leaveMachine();
+}
+
+// An opcode the processor does not know raises INT 6 as on a PC; with
+// nothing of the program's to handle it, the program ends with the opcode
+// and its address.
+void X86Processor::invalidOpcode() {
+    FarPtr at = ip();
+    FarPtr vector = m_.vector(6);
+    if (vector.isNull() || m_.hasRoutine(vector))
+        m_.fault("invalid opcode " + hexBytes(m_.mem().read(at, 2)) + " at " + toString(at));
+    enterInterrupt(vector, at);
+}
+
+// HLT: the processor waits for an interrupt. With IF clear nothing ever
+// comes, but time still passes, so the time limit and the host's stop end
+// the wait.
+void X86Processor::halted() {
+    FarPtr after = ip();
+    enterMachine();
+    uint64_t delivered = m_.interruptsDelivered();
+    m_.idle();
+    if (m_.interruptsDelivered() == delivered) jump(FarPtr(after.seg, uint16_t(after.off - 1)));
+    leaveMachine();
+}
+
+void X86Processor::engineFault(const char* what) {
+    m_.fault(std::string("the x86 processor stopped at ") + toString(ip()) + ": " + what);
+}
+
+// ---- Native routines ------------------------------------------------------
+
+void X86Processor::routineAdded(uint32_t linear) {
+    if (nativeHooks_.count(linear)) return;
+    uc_hook h = 0;
+    if (uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(&onNative), this, linear, linear) != UC_ERR_OK) return;
+    nativeHooks_[linear] = h;
+    uc_ctl_remove_cache(uc_, linear, linear + 1);
+}
+
+void X86Processor::routinesDropped(uint32_t begin, uint32_t end) {
+    auto first = nativeHooks_.lower_bound(begin), last = nativeHooks_.lower_bound(end);
+    for (auto it = first; it != last; ++it) {
+        uc_hook_del(uc_, it->second);
+        uc_ctl_remove_cache(uc_, it->first, it->first + 1);
+    }
+    nativeHooks_.erase(first, last);
+}
+
+}  // namespace vt
