@@ -212,6 +212,7 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
             continue;
         }
         if (stop_ == Stop::Budget || stop_ == Stop::Interrupt) {
+            resumeAt(stoppedAt_);
             enterMachine();
             m_.instructionBoundary();
             leaveMachine();
@@ -298,6 +299,7 @@ void X86Processor::onBlock(uc_struct*, uint64_t address, uint32_t size, void* se
         if (flags & kIf) {
             p.watchIf_ = false;
             p.stop_ = Stop::Interrupt;
+            p.stoppedAt_ = uint32_t(address);
             uc_emu_stop(p.uc_);
             return;
         }
@@ -305,6 +307,7 @@ void X86Processor::onBlock(uc_struct*, uint64_t address, uint32_t size, void* se
     uint32_t n = p.instructionsOf(address, size);
     if (p.count_ + n > p.sliceLimit_ && p.count_ > p.sliceStart_) {
         p.stop_ = Stop::Budget;
+        p.stoppedAt_ = uint32_t(address);
         uc_emu_stop(p.uc_);
         return;
     }
@@ -415,17 +418,24 @@ void X86Processor::enterInterrupt(FarPtr vector, FarPtr returnTo) {
     jump(vector);
 }
 
+// After the engine stopped at the start of a block, its IP may hold the
+// block's linear address, or the start of the block it came from (a jump
+// between chained blocks); the block's own address is known, so IP is set
+// from it and CS.
+FarPtr X86Processor::resumeAt(uint32_t linear) {
+    uint16_t cs = reg(UC_X86_REG_CS);
+    FarPtr at(cs, uint16_t(linear - (uint32_t(cs) << 4)));
+    if (at.linear() != linear) at = FarPtr(uint16_t(linear >> 4), uint16_t(linear & 0xF));
+    jump(at);
+    return at;
+}
+
 // A far jump, call or return reached a native routine: it runs with the
 // processor's registers and comes back as RETF would, or as IRET would for
 // a routine that vectors have held (an interrupt routine chained to with
 // PUSHF and a far call, or a far jump).
 void X86Processor::nativeReached(uint32_t linear) {
-    uint16_t cs = reg(UC_X86_REG_CS);
-    // The engine reports the linear address as IP after a stop at this
-    // point; the routine's address is known, so IP follows from CS.
-    FarPtr target(cs, uint16_t(linear - (uint32_t(cs) << 4)));
-    if (target.linear() != linear) target = FarPtr(uint16_t(linear >> 4), uint16_t(linear & 0xF));
-    jump(target);
+    const FarPtr target = resumeAt(linear);
     bool interruptStyle = m_.everAVector(linear);
     FarPtr back;
     back.off = pop();

@@ -96,6 +96,7 @@ private:
     void push(uint16_t v);
     FarPtr ip();
     void jump(FarPtr to);
+    FarPtr resumeAt(uint32_t linear);
 
     Machine& m_;
     uc_struct* uc_ = nullptr;
@@ -106,6 +107,9 @@ private:
     int depth_ = 0;
     Stop stop_ = Stop::None;
     uint32_t nativeAt_ = 0;
+    // Where a stop at the start of a block left the code: the block's linear
+    // address (the engine's IP is not to be trusted after such a stop).
+    uint32_t stoppedAt_ = 0;
     std::exception_ptr pending_;
     std::vector<uc_context*> contexts_;  // one per nesting level, kept for reuse
     struct CachedBlock {
