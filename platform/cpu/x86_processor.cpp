@@ -85,8 +85,16 @@ struct X86Processor::Frame {
 };
 
 X86Processor::X86Processor(Machine& machine, uint32_t mips)
-    : m_(machine), psPerInstruction_(1000000 / std::clamp<uint32_t>(mips, 1, 1000000)) {
-    if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) throw std::runtime_error("x86 processor: cannot open the engine");
+    : m_(machine), psPerInstruction_(1000000 / std::clamp<uint32_t>(mips, 1, 1000000)) {}
+
+// The engine is opened when x86 code first runs: a machine that never runs
+// any (every native program's) does not pay for it.
+void X86Processor::openEngine() {
+    if (uc_) return;
+    if (uc_open(UC_ARCH_X86, UC_MODE_16, &uc_) != UC_ERR_OK) {
+        uc_ = nullptr;
+        m_.fault("the x86 processor cannot be started");
+    }
     uint8_t* ram = m_.mem().rawMutable(0);
     uc_hook h;
     bool ok = uc_mem_map_ptr(uc_, 0, kVideoWindow, UC_PROT_ALL, ram) == UC_ERR_OK &&
@@ -101,13 +109,21 @@ X86Processor::X86Processor(Machine& machine, uint32_t mips)
               uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), this, 1, 0) == UC_ERR_OK;
     if (!ok) {
         uc_close(uc_);
-        throw std::runtime_error("x86 processor: cannot map the machine's memory");
+        uc_ = nullptr;
+        m_.fault("the x86 processor cannot map the machine's memory");
     }
+    for (auto& [linear, hook] : nativeHooks_) hookNative(linear, hook);
+}
+
+void X86Processor::hookNative(uint32_t linear, size_t& hook) {
+    uc_hook h = 0;
+    if (uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(&onNative), this, linear, linear) == UC_ERR_OK) hook = h;
+    uc_ctl_remove_cache(uc_, linear, linear + 1);
 }
 
 X86Processor::~X86Processor() {
     for (uc_context* ctx : contexts_) uc_context_free(ctx);
-    uc_close(uc_);
+    if (uc_) uc_close(uc_);
 }
 
 // ---- Registers ----------------------------------------------------------
@@ -177,6 +193,7 @@ uint16_t X86Processor::pop() {
 void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
     if (depth_ >= kMaxDepth)
         m_.fault("x86 code at " + toString(entry) + ": native and x86 code call each other too deeply");
+    openEngine();
     Frame frame(*this);
     writeRegs(r);
     setReg(UC_X86_REG_SS, stack.seg);
@@ -483,16 +500,14 @@ void X86Processor::engineFault(const char* what) {
 
 void X86Processor::routineAdded(uint32_t linear) {
     if (nativeHooks_.count(linear)) return;
-    uc_hook h = 0;
-    if (uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(&onNative), this, linear, linear) != UC_ERR_OK) return;
-    nativeHooks_[linear] = h;
-    uc_ctl_remove_cache(uc_, linear, linear + 1);
+    size_t& hook = nativeHooks_[linear];
+    if (uc_) hookNative(linear, hook);
 }
 
 void X86Processor::routinesDropped(uint32_t begin, uint32_t end) {
     auto first = nativeHooks_.lower_bound(begin), last = nativeHooks_.lower_bound(end);
-    for (auto it = first; it != last; ++it) {
-        uc_hook_del(uc_, it->second);
+    for (auto it = first; it != last && uc_; ++it) {
+        if (it->second) uc_hook_del(uc_, it->second);
         uc_ctl_remove_cache(uc_, it->first, it->first + 1);
     }
     nativeHooks_.erase(first, last);

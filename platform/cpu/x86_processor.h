@@ -72,6 +72,8 @@ private:
     static uint64_t onVideoRead(uc_struct* uc, uint64_t offset, unsigned size, void* self);
     static void onVideoWrite(uc_struct* uc, uint64_t offset, unsigned size, uint64_t value, void* self);
 
+    void openEngine();
+    void hookNative(uint32_t linear, size_t& hook);
     void interrupt(uint8_t n);
     void nativeReached(uint32_t linear);
     void invalidOpcode();
@@ -100,7 +102,7 @@ private:
 
     Machine& m_;
     uc_struct* uc_ = nullptr;
-    std::map<uint32_t, size_t> nativeHooks_;  // linear address -> hook
+    std::map<uint32_t, size_t> nativeHooks_;  // linear address -> hook (0 before the engine is open)
     uint64_t psPerInstruction_;
     uint64_t count_ = 0, charged_ = 0, sliceLimit_ = 0, sliceStart_ = 0;
     bool watchIf_ = false;
