@@ -109,14 +109,19 @@ std::optional<int> runWeb(vt::Session& session, const std::string& address, uint
 // The options a replay of a recording needs: the profile and the drives.
 std::string replayOptions(const VtpcOptions& o) {
     std::string out;
+    // A word for the shell: in single quotes where it needs them, a quote
+    // inside closed, escaped and opened again.
     auto quoted = [](const std::string& s) {
-        return s.find_first_of(" \t'\"") == std::string::npos ? s : "'" + s + "'";
+        if (s.find_first_of(" \t'\"\\$`") == std::string::npos) return s;
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
     };
     if (!o.configFile.empty()) out += " --config " + quoted(o.configFile);
     for (auto& d : o.drives) {
-        std::string spec = std::string(1, d.letter) + "=" + d.hostDir + (d.readOnly ? ":ro" : "");
-        if (d.sizeLimit) spec += ":limit=" + std::to_string(*d.sizeLimit);
-        out += " --drive " + quoted(spec);
+        std::string mount = std::string(1, d.letter) + "=" + d.hostDir + (d.readOnly ? ":ro" : "");
+        if (d.sizeLimit) mount += ":limit=" + std::to_string(*d.sizeLimit);
+        out += " --drive " + quoted(mount);
     }
     return out.empty() ? out : out.substr(1);
 }
