@@ -132,7 +132,7 @@ int Interpreter::runCommand(const std::string& text) {
     if (w.size() == 2 && w[1] == ':' && std::isalpha(static_cast<unsigned char>(w[0])) && cw.rest.empty())
         return cmdDrive(w[0]);
     for (const InternalCommand& c : internalCommands())
-        if (w == c.name) return (this->*c.run)(w == "ECHO" ? cw.tail : cw.rest);
+        if (w == c.name) return (this->*c.run)(cw.tail);
     return runProgram(cw.raw, cw.rest);
 }
 
@@ -195,9 +195,8 @@ bool Interpreter::confirm(const std::string& question) {
             continue;
         }
         char c = char(std::toupper(static_cast<unsigned char>(answer[0])));
-        if (c == 'N') return false;
         calls_.print("\r\n");
-        if (c == 'Y') return true;
+        if (c == 'Y' || c == 'N') return c == 'Y';
     }
 }
 
@@ -211,7 +210,7 @@ void Interpreter::ctrlBreak(Regs& r) {
     current.ax = 0x6200;
     m_.intr(0x21, current);
     if (current.bx != psp_) r.setCf(true);  // the program running ends
-    else interrupted_ = true;
+    interrupted_ = true;                    // and the pipe or FOR it ran in
 }
 
 // "Terminate batch job (Y/N)?" on the console, answered from the keyboard

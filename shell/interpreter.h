@@ -42,7 +42,8 @@ public:
     // as the routine got it). While a batch file runs it asks on the
     // console whether to end it. A program running then ends (CF set, DOS's
     // abort); an internal command of the interpreter's stops where it next
-    // looks, and DOS goes on with the call it was in.
+    // looks, and DOS goes on with the call it was in. Either way the rest of
+    // a pipe or a FOR loop does not run.
     void ctrlBreak(Regs& r);
 
 private:

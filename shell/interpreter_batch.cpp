@@ -154,7 +154,8 @@ int Interpreter::cmdShift(const std::string&) {
 // written before it). In a batch file with ECHO ON each command is shown
 // as it runs.
 int Interpreter::cmdFor(const std::string& rest) {
-    if (inFor_) {
+    if (inFor_) {  // and the loop around it ends
+        inFor_ = false;
         complain("FOR cannot be nested");
         return kFailed;
     }
@@ -177,7 +178,7 @@ int Interpreter::cmdFor(const std::string& rest) {
             names.push_back(item);
         }
         for (const std::string& name : names) {
-            if (stopped()) return status;
+            if (stopped() || !inFor_) return status;
             std::string command = substituteForVariable(loop->command, loop->variable, name);
             if (!batches_.empty() && batchEcho_) consoleEcho(prompt() + command + "\r\n");
             status = runCommand(command);

@@ -231,10 +231,7 @@ int Interpreter::cmdDel(const std::string& rest) {
     bool refused = false;
     for (const FoundFile& f : files) {
         if (stopped()) break;
-        if (eachOne && !confirm(absolutePath(dir + f.name) + ",    Delete (Y/N)?")) {
-            calls_.print("\r\n");
-            continue;
-        }
+        if (eachOne && !confirm(absolutePath(dir + f.name) + ",    Delete (Y/N)?")) continue;
         if (!calls_.remove(dir + f.name)) refused = true;
     }
     if (refused) {
