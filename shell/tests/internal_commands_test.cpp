@@ -156,7 +156,8 @@ TEST_F(SessionTest, CtrlCInABatchFileAsksWhetherToEndIt) {
         const char* answer;
         Lines output;
     } cases[] = {
-        {"C:\\PAUSES", "Press any key", "y", {"one", "Press any key to continue . . .^C", "", "Terminate batch job (Y/N)? y"}},
+        {"C:\\PAUSES", "Press any key", "y",
+         {"one", "Press any key to continue . . .^C", "", "Terminate batch job (Y/N)? y"}},
         {"C:\\PAUSES", "Press any key", "N",
          {"one", "Press any key to continue . . .^C", "", "Terminate batch job (Y/N)? N", "two"}},
         {"C:\\WAITS x", "C:\\WAITS x", "n", {"^C", "", "Terminate batch job (Y/N)? n", "after x"}},

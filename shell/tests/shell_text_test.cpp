@@ -124,7 +124,8 @@ TEST(FileNames, FcbFormAndTheQuestionBeforeDeletingAll) {
     EXPECT_EQ(fcbForm("A.C"), "A       C  ");
     EXPECT_EQ(fcbForm("LONGERNAME.TEXT"), "LONGERNATEX");
     for (const char* all : {"*.*", "????????.???", "C:\\DIR\\*.*", "D:*.*"}) EXPECT_TRUE(namesEveryFile(all)) << all;
-    for (const char* some : {"*", "*.TXT", "A*.*", "C:\\DIR\\*.C", "????????"}) EXPECT_FALSE(namesEveryFile(some)) << some;
+    for (const char* some : {"*", "*.TXT", "A*.*", "C:\\DIR\\*.C", "????????"})
+        EXPECT_FALSE(namesEveryFile(some)) << some;
 }
 
 TEST(FileNames, RenameKeepsWhatTheNewPatternLeavesOpen) {
