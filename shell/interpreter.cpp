@@ -190,11 +190,10 @@ bool Interpreter::confirm(const std::string& question) {
         flush.ax = 0x0C00;  // what was typed before the question does not answer it
         m_.intr(0x21, flush);
         std::string answer = trimBlanks(calls_.readLine(120));
-        if (answer.empty()) {
-            if (!calls_.isDevice(0)) return false;  // a redirected input that has ended
-            continue;
-        }
-        char c = char(std::toupper(static_cast<unsigned char>(answer[0])));
+        // A redirected input that gives nothing more (a file that ended,
+        // NUL) answers no.
+        if (answer.empty() && calls_.isConsoleInput(0)) continue;
+        char c = answer.empty() ? 'N' : char(std::toupper(static_cast<unsigned char>(answer[0])));
         calls_.print("\r\n");
         if (c == 'Y' || c == 'N') return c == 'Y';
     }

@@ -82,8 +82,8 @@ private:
     void complain(const std::string& line) { calls_.print(2, line + "\r\n"); }
     void consoleEcho(const std::string& text);
     // Y or N typed after `question` at standard input (a line, as DOS reads
-    // it); asks again after anything else; false once the input is a file
-    // that ended.
+    // it); asks again after anything else; false once a redirected input
+    // gives nothing more (a file that ended, NUL).
     bool confirm(const std::string& question);
     // Ctrl-C typed between two batch lines: taken from the keyboard's buffer.
     bool breakKeyWaiting();

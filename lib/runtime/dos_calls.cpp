@@ -96,12 +96,25 @@ bool DosCalls::forceDuplicate(uint16_t from, uint16_t to) {
     return !failed(r);
 }
 
-bool DosCalls::isDevice(uint16_t handle) {
+std::optional<uint16_t> DosCalls::deviceInformation(uint16_t handle) {
     Regs r;
     r.ax = 0x4400;
     r.bx = handle;
     m_.intr(0x21, r);
-    return !failed(r) && (r.dx & 0x80);
+    if (failed(r)) return std::nullopt;
+    return r.dx;
+}
+
+bool DosCalls::isDevice(uint16_t handle) {
+    constexpr uint16_t kDevice = 0x80;
+    auto info = deviceInformation(handle);
+    return info && (*info & kDevice);
+}
+
+bool DosCalls::isConsoleInput(uint16_t handle) {
+    constexpr uint16_t kConsoleInput = 0x81;  // a device, and the standard input one
+    auto info = deviceInformation(handle);
+    return info && (*info & kConsoleInput) == kConsoleInput;
 }
 
 std::optional<std::string> DosCalls::readText(uint16_t handle, uint16_t count) {

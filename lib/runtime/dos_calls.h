@@ -63,8 +63,10 @@ public:
     // `from` names, closing what it named before (46h).
     std::optional<uint16_t> duplicate(uint16_t handle);
     bool forceDuplicate(uint16_t from, uint16_t to);
-    // Whether a handle names a device rather than a file (44h 00h).
+    // Whether a handle names a device rather than a file, and whether it is
+    // the console's keyboard (44h 00h).
     bool isDevice(uint16_t handle);
+    bool isConsoleInput(uint16_t handle);
     // Moves the file pointer (42h) from `origin` (0 start, 1 here, 2 end);
     // the new position. Offsets wrap at 32 bits, as DOS's do.
     std::optional<uint32_t> seek(uint16_t handle, uint8_t origin, uint32_t offset);
@@ -120,6 +122,7 @@ private:
     Regs regsAt(FarPtr p) const;
     std::optional<uint16_t> openCall(uint16_t ax, const std::string& name);
     bool pathCall(uint16_t ax, const std::string& path);
+    std::optional<uint16_t> deviceInformation(uint16_t handle);
     std::optional<uint32_t> transfer(uint8_t function, uint16_t handle, FarPtr buffer, uint32_t count);
 
     // Records a failed call's code (AX with CF set); true when it failed.
