@@ -56,6 +56,8 @@ private:
         std::shared_ptr<const std::vector<std::string>> lines;  // shared by the levels of a file calling itself
         size_t next = 0;
     };
+    // An internal command gets the rest of its line after its name, with
+    // the blanks that end it (ECHO and SET keep them, as in DOS).
     using Command = int (Interpreter::*)(const std::string& rest);
     struct InternalCommand {
         const char* name;
