@@ -450,7 +450,7 @@ UserFunction function;
 
 #asm
   .text
-  .word 0                 ! the program's data segment, from UserFunctionEntry
+  .word 0                 ! the data segment of the program, from UserFunctionEntry
 _UserBridge:
   push ds
   push es

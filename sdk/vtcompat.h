@@ -33,6 +33,7 @@
 #define VTCOMPAT_H
 
 #include <dos.h>
+#include <stddef.h>
 #include <string.h> /* movedata, in most of these libraries */
 
 /* Prototypes: bcc without -ansi is a K&R compiler; every other compiler
@@ -53,8 +54,14 @@
 #define VT_CHECK(name, cond) typedef char name[(cond) ? 1 : -1]
 #endif
 
-/* Where a field lies in a structure (bcc's <stddef.h> has no offsetof). */
+/* Where a field lies in a structure: the C library's offsetof, or where
+ * <stddef.h> has none (bcc's) the classic form, which the compilers of the
+ * era fold to a constant. */
+#ifdef offsetof
+#define VT_OFFSETOF(type, field) offsetof(type, field)
+#else
 #define VT_OFFSETOF(type, field) ((unsigned)&((type *)0)->field)
+#endif
 
 #ifdef __BCC__
 /* bcc's library has these, but its headers do not declare them. */

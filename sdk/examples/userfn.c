@@ -23,6 +23,10 @@
 
 #include "vtclient.h"
 
+#if !VT_USER_BRIDGE
+#error "USERFN needs the library's C user-routine bridge (bcc); see VTCLIENT.H for other compilers"
+#endif
+
 #define RING 16
 
 /* Written by the user routine only. */
