@@ -58,6 +58,13 @@ TEST(MapArtCheckTest, FindsEachFault) {
          "West's zone holds more of East"},
         {"an item under the quit zone", [](Fixture& f) { f.drawn.colour[size_t(160 * 320 + 300)] = kFirst + 1; },
          "East lies under the quit zone at 300,160"},
+        {"an item reaching past its zone",
+         [](Fixture& f) {
+             for (int y = 100; y <= 103; ++y) f.drawn.colour[size_t(y * 320 + 45)] = kFirst;
+         },
+         "West has 4 pixels outside its zone (the first at 45,100)"},
+        {"an item drawn on its neighbour's side", [](Fixture& f) { f.items[1].zone.x1 = 81; },
+         "East has 40 pixels outside its zone (the first at 80,60)"},
         {"a zone over the quit zone", [](Fixture& f) { f.items[1].zone = {80, 290, 60, 160}; },
          "East's zone overlaps the quit zone"},
         {"a pixel where the question goes", [](Fixture& f) { f.drawn.colour[size_t(10 * 320 + 100)] = 7; },
