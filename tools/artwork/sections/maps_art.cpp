@@ -123,11 +123,13 @@ const Outlines& europeOutlines() {
     return o;
 }
 
-// Map pixels to screen pixels: the map's row `top` at row y, scaled by
-// num/den and moved right by x; the default is the map itself.
+// Map pixels to screen pixels: the map's pixel (left, top) at (x, y),
+// scaled by num/den; the default is the map itself.
 struct Placement {
-    int x = 0, y = 0, num = 1, den = 1, top = 0;
-    Point at(int px, int py) const { return {x + (px * num + den / 2) / den, y + ((py - top) * num + den / 2) / den}; }
+    int x = 0, y = 0, num = 1, den = 1, left = 0, top = 0;
+    Point at(int px, int py) const {
+        return {x + ((px - left) * num + den / 2) / den, y + ((py - top) * num + den / 2) / den};
+    }
 };
 
 // The map's panel: the question strip above, the message strip below.
@@ -412,36 +414,53 @@ void drawMap(ArtScreen& s, const Outlines& o) {
 void drawUsaMap(ArtScreen& s) { drawMap(s, usaOutlines()); }
 void drawEuropeMap(ArtScreen& s) { drawMap(s, europeOutlines()); }
 
+// A map for the menu: `from`, a part of the map as wide for its height as
+// `window`, drawn scaled into `window` with its shores; the screen is read
+// back, so that only the window is taken.
+MapPixels thumbnail(ArtScreen& s, const Outlines& o, const Rect& from, const Rect& window) {
+    s.graph.clearDevice();
+    s.canvas.box(window, kSea);
+    drawMapBody(s, o, {window.left, window.top, window.width(), from.width(), from.left, from.top});
+    drawShore(s, window);
+    return readScreen(s);
+}
+
 // The map menu: both maps on cards, the left half choosing the United
 // States and the right half Europe, a gold rule on the middle column that
-// chooses nothing, the title strip left for the company's name.
+// chooses nothing, the title strip left for the company's name. Each map
+// fills a sea window at its card's top: the whole United States screen with
+// its insets, and the part of Europe's panel that holds its items.
 void drawMapMenu(ArtScreen& s) {
     setColours(s.graph);
     // Both maps' item colours, each chosen on its own drawing.
     itemColours(s, usaOutlines());
     itemColours(s, europeOutlines());
+    struct Card {
+        const Outlines& map;
+        const char* title;
+        int left;
+        Rect from;
+    };
+    const std::array<Card, 2> cards{{{usaOutlines(), "United States", 6, Rect{0, 0, 319, 199}},
+                                     {europeOutlines(), "Europe", 167, Rect{32, kPanel.top, 287, kPanel.bottom}}}};
+    std::array<MapPixels, 2> maps;
+    const auto windowOf = [](const Card& card) { return Rect{card.left + 2, 26, card.left + 145, 115}; };
+    for (size_t i = 0; i < cards.size(); ++i) maps[i] = thumbnail(s, cards[i].map, cards[i].from, windowOf(cards[i]));
+
     Canvas& c = s.canvas;
     drawSky(c);
     c.box(Rect{0, 0, 319, 17}, kStrip);
     c.line(0, 18, 319, 18, kGold);
     c.line(160, 19, 160, 199, kGold);
-    const std::array<std::pair<const Outlines*, const char*>, 2> cards{{{&usaOutlines(), "United States"},
-                                                                     {&europeOutlines(), "Europe"}}};
-    for (int i = 0; i < 2; ++i) {
-        const Outlines& o = *cards[size_t(i)].first;
-        const int left = i == 0 ? 6 : 167;
-        const Rect card{left, 24, left + 147, 146};
-        drawCard(c, card);
-        // The map at 9/20 of its size in a sea window at the card's top: the
-        // United States with its insets (90 rows), Europe's panel (72 rows)
-        // in the middle of the same place.
-        const int top = i == 0 ? 0 : kPanel.top, rows = i == 0 ? 200 : kPanel.height();
-        const int height = rows * 9 / 20, y = 26 + (90 - height) / 2;
-        const Rect sea{left + 2, y, left + 145, y + height - 1};
-        c.box(sea, kSea);
-        drawMapBody(s, o, {sea.left, sea.top, 9, 20, top});
-        c.text(left + 74, 124, cards[size_t(i)].second, SmallFont, 2, 1, kText, true);
+    for (const Card& card : cards) drawCard(c, Rect{card.left, 24, card.left + 147, 146});
+    MapPixels menu = readScreen(s);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const Rect w = windowOf(cards[i]);
+        for (int y = w.top; y <= w.bottom; ++y)
+            for (int x = w.left; x <= w.right; ++x) menu.colour[size_t(y * 320 + x)] = maps[i].at(x, y);
     }
+    writeScreen(s, menu);
+    for (const Card& card : cards) c.text(card.left + 74, 124, card.title, SmallFont, 2, 1, kText, true);
     c.text(80, 158, "Touch the left half", SmallFont, 1, 1, kText);
     c.text(80, 170, "for the 50 states", SmallFont, 1, 1, kFrame);
     c.text(240, 158, "Touch the right half", SmallFont, 1, 1, kText);
