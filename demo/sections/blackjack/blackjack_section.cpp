@@ -31,7 +31,8 @@ struct Cell {
 
 class Blackjack {
 public:
-    explicit Blackjack(Framework& fw) : fw_(fw), scope_(fw), screen_(fw.cga, fw.console) {}
+    Blackjack(Framework& fw, std::span<const Card> stacked)
+        : fw_(fw), scope_(fw), screen_(fw.cga, fw.console), stacked_(stacked) {}
 
     void Run() {
         SetUp();
@@ -45,6 +46,7 @@ private:
         fw_.console.TextAttr = 1;
         random_ = Random::fromClock(fw_.dos);
         Shuffle();  // silently: the first hand is yet to come
+        shoe_.Stack(stacked_);
         scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = Range{1, kColumns, 1, kRows, 1, 15}});
     }
 
@@ -158,7 +160,7 @@ private:
         }
         const auto blink = [this](int colour) {
             screen_.PileLabels(colour);
-            screen_.Text(19, 12, wager_ != 0 ? colour : 0, "DEAL");
+            screen_.Text(kDealColumn, kDealRow, wager_ != 0 ? colour : 0, "DEAL");
         };
         for (Cell t;;) {
             if (!WaitForTouch(blink, t)) {
@@ -362,6 +364,7 @@ private:
     Framework& fw_;
     SectionScope scope_;
     BlackjackScreen screen_;
+    std::span<const Card> stacked_;
     Random random_;
     Shoe shoe_;
     Hand player_, dealer_;
@@ -377,6 +380,8 @@ private:
 
 }  // namespace
 
-void BlackjackSection(Framework& fw) { Blackjack(fw).Run(); }
+void BlackjackSection(Framework& fw) { Blackjack(fw, {}).Run(); }
+
+void StackedBlackjackSection(Framework& fw, std::span<const Card> stacked) { Blackjack(fw, stacked).Run(); }
 
 }  // namespace vt::vtshow

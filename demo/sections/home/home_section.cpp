@@ -198,7 +198,7 @@ private:
     // (which sets leaving_ and changes nothing).
     void EditTimer(int n) {
         LightTimer& light = timers_[size_t(n - 1)];
-        screen_.TimerScreen(light.days);
+        screen_.TimerScreen(n, light.days);
         ShowWindow(timer_);
         screen_.Clock(kOnClock, light.on, Hand::None, true);
         screen_.Clock(kOffClock, light.off, Hand::None, true);

@@ -3,7 +3,8 @@
 // meters, the banner and the hint go, and how big each image is drawn. The
 // section puts POKER2.IMG (set 1) and POKER3.IMG (set 2) where these say,
 // and the artwork generator draws POKER.PIC and both sets to them, checking
-// that every zone lies on the control drawn for it.
+// that every zone lies on the controls drawn for it and every control in
+// its zone.
 #pragma once
 
 #include <array>
@@ -26,12 +27,15 @@ struct PokerZone {
     uint8_t kind, value;
 };
 
+// A card's zone starts at the card's top edge (y 217), not above it over
+// the pay table's lower rows, and reaches down past its hold marker to the
+// console.
 inline constexpr std::array<PokerZone, 9> kZones{{
-    {{0, 138, 132, 405}, kCardKind, 1},
-    {{133, 138, 256, 405}, kCardKind, 2},
-    {{257, 138, 380, 405}, kCardKind, 3},
-    {{381, 138, 507, 405}, kCardKind, 4},
-    {{508, 138, 639, 405}, kCardKind, 5},
+    {{0, 217, 132, 405}, kCardKind, 1},
+    {{133, 217, 256, 405}, kCardKind, 2},
+    {{257, 217, 380, 405}, kCardKind, 3},
+    {{381, 217, 507, 405}, kCardKind, 4},
+    {{508, 217, 639, 405}, kCardKind, 5},
     {{0, 406, 116, 479}, kBetKind, kBetLess},
     {{117, 406, 225, 479}, kBetKind, kBetMore},
     {{518, 406, 639, 479}, kCashKind, 1},

@@ -143,6 +143,13 @@ private:
         // leaves it, or lifts anywhere else, ends it as a lift on it does.
         if (filling_ && button != kFillButton) stopFilling();
         if (button != 0 && handleButton(button, t.untouch, measured, int(z))) return true;
+        // A finger that slides off every button, or lifts beside them,
+        // leaves the last one it was on: it shows released at once, as
+        // when the finger slides onto another button.
+        if (button == 0) {
+            setButton(lastButton_, kReleased);
+            lastButton_ = 0;
+        }
         if (t.untouch || button == 0) {
             repeating_ = 0;
             drawTank(false);

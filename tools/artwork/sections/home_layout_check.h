@@ -4,6 +4,10 @@
 //
 //   - Every zone lies on a drawn control: at most a quarter of it, and not
 //     its middle, is the bare wall.
+//   - Every drawn control lies in the zones: outside them there is only the
+//     bare wall and what the screen writes or shows without a zone (the
+//     title band, the hints on the main screen, the period's line and the
+//     texts round it on the timer screen).
 //   - Every image the section puts on the screen lies inside the zone that
 //     answers for it: the AM/PM buttons, the lamps, the weekday buttons,
 //     OK and cancel.
@@ -13,6 +17,7 @@
 //     its place, and lies in no zone but the off clock's.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +62,27 @@ inline void zonesOnControls(const Screen16& s, std::span<const ZoneSpec> zones, 
     }
 }
 
+// Whatever is drawn outside every zone, beyond the places `unzoned` allows.
+inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones, std::span<const Rect> unzoned,
+                              std::vector<std::string>& problems) {
+    int drawn = 0;
+    Rect reach{Screen16::kWidth, Screen16::kHeight, -1, -1};
+    for (int y = 0; y < Screen16::kHeight; ++y)
+        for (int x = 0; x < Screen16::kWidth; ++x) {
+            if (s.at(x, y) == kWall) continue;
+            const auto holds = [&](const Rect& r) { return r.contains(Rect{x, y, x, y}); };
+            const auto zoned = [&](const ZoneSpec& z) { return inZone(x, y, z); };
+            if (std::any_of(zones.begin(), zones.end(), zoned) || std::any_of(unzoned.begin(), unzoned.end(), holds))
+                continue;
+            ++drawn;
+            reach = {std::min(reach.left, x), std::min(reach.top, y), std::max(reach.right, x), std::max(reach.bottom, y)};
+        }
+    if (drawn)
+        problems.push_back(std::to_string(drawn) + " pixels drawn outside every zone, within " +
+                           std::to_string(reach.left) + "-" + std::to_string(reach.right) + ", " +
+                           std::to_string(reach.top) + "-" + std::to_string(reach.bottom));
+}
+
 inline void imageInZone(const char* what, Place at, Size size, const ZoneSpec* zone, std::vector<std::string>& problems) {
     const Rect r{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
     if (!zone || !inside(r, *zone))
@@ -92,6 +118,7 @@ inline std::vector<std::string> mainScreenProblems(const Screen16& s) {
     using namespace check_detail;
     std::vector<std::string> problems;
     zonesOnControls(s, kMainZones, problems);
+    drawnOutsideZones(s, kMainZones, kMainUnzoned, problems);
     const ClockPlace& wall = kClocks[kWallClock - 1];
     imageInZone("AM", wall.am, kHalfButtonSize, zoneOf(kMainZones, kClockKind, kAmButton), problems);
     imageInZone("PM", wall.pm, kHalfButtonSize, zoneOf(kMainZones, kClockKind, kPmButton), problems);
@@ -107,6 +134,7 @@ inline std::vector<std::string> timerScreenProblems(const Screen16& s) {
     using namespace check_detail;
     std::vector<std::string> problems;
     zonesOnControls(s, kTimerZones, problems);
+    drawnOutsideZones(s, kTimerZones, kTimerUnzoned, problems);
     for (int c = kOnClock; c <= kOffClock; ++c) {
         const ClockPlace& clock = kClocks[size_t(c - 1)];
         const int half = 2 * (c - 1);

@@ -1,9 +1,12 @@
 // The map quiz's pictures checked against its item tables (the section's
-// zones and markers): every marker inside its zone and wholly on its own
-// item, the item holding more of its zone than any other item, no two zones
-// overlapping, no item under the quit zone, and nothing but colour 0 where
-// the quiz writes and erases its question and its messages. The artwork
-// generator runs it on each map it draws and stops on a problem.
+// zones and markers), so that the picture and the touch zones agree both
+// ways: every pixel drawn in an item's colour lies inside that item's zone
+// (a finger anywhere on a drawn item answers it), every marker inside its
+// zone and wholly on its own item, the item holding more of its zone than
+// any other item, no two zones overlapping, no item under the quit zone, and
+// nothing but colour 0 where the quiz writes and erases its question and
+// its messages. The artwork generator runs it on each map it draws and
+// stops on a problem.
 #pragma once
 
 #include <algorithm>
@@ -77,6 +80,18 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
                 problems.push_back(name(k) + "'s zone holds more of " + name(i) + " (" + std::to_string(n) +
                                    " pixels) than of its item (" + std::to_string(own) + ")");
     }
+
+    // Each item's pixels outside its zone: counted, with the first one found.
+    std::map<int, std::pair<int, std::string>> outside;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (int k = itemAt(items, x, y); k && !map.items[size_t(k - 1)].zone.contains(x, y)) {
+                auto& [n, first] = outside[k];
+                if (!n++) first = std::to_string(x) + "," + std::to_string(y);
+            }
+    for (const auto& [k, found] : outside)
+        problems.push_back(name(k) + " has " + std::to_string(found.first) + " pixels outside its zone (the first at " +
+                           found.second + ")");
 
     for (int y = map.quit.y1; y <= map.quit.y2; ++y)
         for (int x = map.quit.x1; x <= map.quit.x2; ++x)

@@ -72,6 +72,8 @@ TEST(PianoArtCheckTest, FindsEachFault) {
          "key 9's images change 3161 pixels outside its zones"},
         {"a key's images changing nothing", [](Fixture& f) { f.showing[25] = 0; },
          "key 26's images change only 0 pixels"},
+        {"a white key drawn longer than its zone", [](Fixture& f) { f.picture.fill(Rect{101, 412, 142, 414}, kIvory); },
+         "126 pixels of a key's face beyond the keys' zones, the first on row 412"},
     });
 }
 

@@ -1,8 +1,9 @@
 // The piano's picture and images checked against the section's key table:
 // each key drawn exactly on its zones (a black key's zone all black-key
 // colours, a white key's all white-key colours, the line between two white
-// keys on the boundary of their zones), and each key's pressed images
-// changing the picture only inside that key's own zones, visibly. The
+// keys on the boundary of their zones, no key's face beyond the rows the
+// zones cover), and each key's pressed images changing the picture only
+// inside that key's own zones, visibly. The
 // artwork generator runs it on what it draws and stops on a problem; the
 // artwork's tests run it on the files as the program shows them.
 #pragma once
@@ -17,11 +18,13 @@
 
 namespace vt::artwork::piano_art {
 
-// The colours of the keys: a black key's and a white key's, and the line
-// that parts two white keys (a white-key colour).
+// The colours of the keys: a black key's and a white key's, the line that
+// parts two white keys (a white-key colour), and those nothing but a key's
+// face is drawn in.
 struct KeyColours {
     std::vector<int> black, white;
     int separator;
+    std::vector<int> faces;
 };
 
 // A pressed key must change at least this many pixels.
@@ -70,6 +73,17 @@ inline std::vector<std::string> checkPianoLayout(const Screen16& picture,
             problems.push_back(zoneName(z) + " has " + std::to_string(wrong) + " pixels not of a " +
                                (black ? "black" : "white") + " key");
     }
+    // The zones cover the keyboard's rows from side to side: above and
+    // below them no key may show.
+    int beyond = 0, firstRow = -1;
+    for (int y = 0; y < Screen16::kHeight; ++y) {
+        if (y >= kKeysTop && y <= kKeysBottom) continue;
+        for (int x = 0; x < Screen16::kWidth; ++x)
+            if (isIn(colours.faces, picture.at(x, y)) && !beyond++) firstRow = y;
+    }
+    if (beyond)
+        problems.push_back(std::to_string(beyond) + " pixels of a key's face beyond the keys' zones, the first on row " +
+                           std::to_string(firstRow));
     // The white keys' lower zones side by side: the parting line on the
     // first column of each, nowhere else.
     for (const KeyZone& z : kKeyZones) {

@@ -1,11 +1,15 @@
-// The check that video poker's zones lie on the controls drawn for them:
-// each zone holds its controls whole (a card and its hold marker's place, a
-// button), a control the picture shows is drawn exactly on its rectangle
-// (its black outline on the rectangle's edge, no outline just outside), and
-// no zone reaches onto another zone's control. POKER.PIC is checked so as
-// it is drawn, and the artwork test checks the files VTSHOW carries.
+// The check that video poker's zones and the controls drawn for them agree
+// both ways: each zone holds its controls whole (a card and its hold
+// marker's place, a button), a control the picture shows is drawn exactly
+// on its rectangle (its black outline on the rectangle's edge, no outline
+// just outside), no zone reaches onto another zone's control, and beside
+// its own controls a zone covers only the bare table (the felt, the
+// console), nothing else drawn. POKER.PIC is checked so as it is drawn, and
+// the artwork test checks the files VTSHOW carries.
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,10 +53,24 @@ inline std::string text(const Rect& r) {
 }
 
 // What is wrong, or nothing; `outline` is the colour every control's edge
-// is drawn in.
+// is drawn in, `bare` the colours of the table under the controls.
 inline std::vector<std::string> checkPokerLayout(const Screen16& picture, const std::vector<Control>& controls,
-                                                 int outline) {
+                                                 int outline, std::span<const int> bare) {
     std::vector<std::string> problems;
+    for (size_t z = 0; z < kZones.size(); ++z) {
+        const Rect& zone = kZones[z].rect;
+        int drawn = 0;
+        for (int y = zone.top; y <= zone.bottom; ++y)
+            for (int x = zone.left; x <= zone.right; ++x) {
+                const bool onControl = std::any_of(controls.begin(), controls.end(), [&](const Control& c) {
+                    return c.zone == z && c.rect.contains(Rect{x, y, x, y});
+                });
+                drawn += !onControl && std::find(bare.begin(), bare.end(), picture.at(x, y)) == bare.end();
+            }
+        if (drawn)
+            problems.push_back("zone " + text(zone) + " lies on " + std::to_string(drawn) +
+                               " pixels drawn beside its controls");
+    }
     for (const Control& c : controls) {
         const Rect& zone = kZones[c.zone].rect;
         if (!zone.contains(c.rect))
