@@ -8,8 +8,8 @@
 namespace vt {
 
 void Dos::Impl::int21(Regs& r) {
-    if (consoleFunction(r) || fileFunction(r) || directoryFunction(r) || memoryFunction(r) ||
-        processFunction(r) || systemFunction(r))
+    if (standardIoFunction(r) || consoleFunction(r) || fileFunction(r) || directoryFunction(r) ||
+        memoryFunction(r) || processFunction(r) || systemFunction(r))
         return;
     unimplemented(r);
 }

@@ -201,20 +201,25 @@ uint16_t Dos::Impl::readHandle(uint16_t handle, FarPtr buf, uint16_t count, uint
     done = 0;
     OpenFile* f = fileOf(handle);
     if (!f) return doserr::kInvalidHandle;
-    if (!f->canRead()) return doserr::kAccessDenied;
     std::vector<uint8_t> data;
-    if (f->kind == OpenFile::Kind::Console) {
-        std::string s = console.readCooked(count);
-        data.assign(s.begin(), s.end());
-    } else if (f->kind == OpenFile::Kind::File) {
-        data.resize(count);
-        ssize_t n = ::pread(f->fd, data.data(), count, off_t(f->pos));
-        if (n < 0) return doserr::kAccessDenied;
-        data.resize(size_t(n));
-        f->pos += uint32_t(n);
-    }
+    if (uint16_t err = readBytes(*f, count, data)) return err;
     m.mem().write(buf, data);
     done = uint16_t(data.size());
+    return 0;
+}
+
+uint16_t Dos::Impl::readBytes(OpenFile& f, uint16_t count, std::vector<uint8_t>& data) {
+    if (!f.canRead()) return doserr::kAccessDenied;
+    if (f.kind == OpenFile::Kind::Console) {
+        std::string s = console.readCooked(count);
+        data.assign(s.begin(), s.end());
+    } else if (f.kind == OpenFile::Kind::File) {
+        data.resize(count);
+        ssize_t n = ::pread(f.fd, data.data(), count, off_t(f.pos));
+        if (n < 0) return doserr::kAccessDenied;
+        data.resize(size_t(n));
+        f.pos += uint32_t(n);
+    }
     return 0;
 }
 
@@ -222,42 +227,47 @@ uint16_t Dos::Impl::writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uin
     done = 0;
     OpenFile* f = fileOf(handle);
     if (!f) return doserr::kInvalidHandle;
-    if (!f->canWrite()) return doserr::kAccessDenied;
-    if (f->kind == OpenFile::Kind::Console) {
-        for (uint8_t c : m.mem().read(buf, count)) console.put(c);
+    return writeBytes(*f, m.mem().read(buf, count), done);
+}
+
+uint16_t Dos::Impl::writeBytes(OpenFile& f, const std::vector<uint8_t>& data, uint16_t& done) {
+    done = 0;
+    if (!f.canWrite()) return doserr::kAccessDenied;
+    uint16_t count = uint16_t(data.size());
+    if (f.kind == OpenFile::Kind::Console) {
+        for (uint8_t c : data) console.put(c);
         done = count;
         return 0;
     }
-    if (f->kind == OpenFile::Kind::Null) {
+    if (f.kind == OpenFile::Kind::Null) {
         done = count;
         return 0;
     }
-    if (!writable(*f->drive)) return doserr::kWriteProtect;
+    if (!writable(*f.drive)) return doserr::kWriteProtect;
     struct stat st {};
-    if (::fstat(f->fd, &st) != 0) return doserr::kAccessDenied;
+    if (::fstat(f.fd, &st) != 0) return doserr::kAccessDenied;
     uint64_t size = uint64_t(st.st_size);
-    uint64_t end = uint64_t(f->pos) + count;
-    if (f->drive->sizeLimit && end > size) {
-        uint64_t used = drives.usedBytes(*f->drive);
-        uint64_t room = *f->drive->sizeLimit > used ? *f->drive->sizeLimit - used : 0;
+    uint64_t end = uint64_t(f.pos) + count;
+    if (f.drive->sizeLimit && end > size) {
+        uint64_t used = drives.usedBytes(*f.drive);
+        uint64_t room = *f.drive->sizeLimit > used ? *f.drive->sizeLimit - used : 0;
         if (end - size > room) {
             // A write of nothing that would extend the file past the room
             // left fails whole; a write of data takes what fits (nothing
             // when the pointer lies beyond it) and reports the short count.
             if (count == 0) return doserr::kDiskFull;
-            end = std::max<uint64_t>(size + room, f->pos);
+            end = std::max<uint64_t>(size + room, f.pos);
         }
     }
-    f->written = true;
+    f.written = true;
     if (count == 0) {  // a write of nothing sets the file's end at the pointer
-        if (::ftruncate(f->fd, off_t(end)) != 0) return doserr::kAccessDenied;
+        if (::ftruncate(f.fd, off_t(end)) != 0) return doserr::kAccessDenied;
         return 0;
     }
-    uint32_t n = uint32_t(end - f->pos);
-    std::vector<uint8_t> data = m.mem().read(buf, n);
-    ssize_t w = n ? ::pwrite(f->fd, data.data(), n, off_t(f->pos)) : 0;
+    uint32_t n = uint32_t(end - f.pos);
+    ssize_t w = n ? ::pwrite(f.fd, data.data(), n, off_t(f.pos)) : 0;
     if (w < 0) return doserr::kAccessDenied;
-    f->pos += uint32_t(w);
+    f.pos += uint32_t(w);
     done = uint16_t(w);
     return 0;
 }
@@ -358,9 +368,11 @@ bool Dos::Impl::fileFunction(Regs& r) {
                 err = doserr::kInvalidHandle;
                 break;
             }
-            if (sftOf(r.cx)) closeHandle(r.cx);
-            sft.retain(*idx);
-            PspView(mem, currentPsp).setHandle(r.cx, *idx);
+            if (r.cx != r.bx) {  // a handle forced onto itself stays as it is
+                if (sftOf(r.cx)) closeHandle(r.cx);
+                sft.retain(*idx);
+                PspView(mem, currentPsp).setHandle(r.cx, *idx);
+            }
             n = r.ax;
             break;
         }

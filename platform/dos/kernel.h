@@ -72,6 +72,11 @@ struct Dos::Impl {
     // ---- INT 21h and the other vectors --------------------------------------
     void int21(Regs& r);
     bool consoleFunction(Regs& r);
+    // The character functions (01h-0Ch) while standard input or output is
+    // not the console (a redirection, a pipe): false when both are, and
+    // consoleFunction serves the call.
+    bool standardIoFunction(Regs& r);
+    void bufferedInputFromFile(Regs& r, OpenFile& in, const std::function<void(uint8_t)>& echo);
     bool fileFunction(Regs& r);
     bool directoryFunction(Regs& r);
     uint16_t resolveEntry(const std::string& path, ResolvedPath& out);
@@ -121,6 +126,10 @@ struct Dos::Impl {
     uint16_t closeHandle(uint16_t handle);
     uint16_t readHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done);
     uint16_t writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done);
+    // The transfers behind them, on the open file itself (standard input
+    // and output reach them from the character functions too).
+    uint16_t readBytes(OpenFile& f, uint16_t count, std::vector<uint8_t>& data);
+    uint16_t writeBytes(OpenFile& f, const std::vector<uint8_t>& data, uint16_t& done);
     void closeAllHandles(uint16_t psp);
     void stampClose(OpenFile& f);
     bool writable(const Drive& d) const { return !d.readOnly; }
