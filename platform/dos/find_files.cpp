@@ -2,27 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
-
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/file_times.h"
 
 namespace vt {
-
-void hostFileTime(const std::string& hostPath, uint16_t& time, uint16_t& date) {
-    struct stat st {};
-    time = 0;
-    date = (1 << 5) | 1;  // 1980-01-01
-    if (::stat(hostPath.c_str(), &st) != 0) return;
-    std::tm tm{};
-    localtime_r(&st.st_mtime, &tm);
-    int year = tm.tm_year + 1900;
-    if (year < 1980) return;
-    if (year > 2107) year = 2107;
-    date = uint16_t(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-    time = uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-}
 
 bool FileSearches::attributeMatches(uint8_t entry, uint8_t mask) {
     constexpr uint8_t special = dosattr::kHidden | dosattr::kSystem | dosattr::kDirectory;

@@ -23,9 +23,6 @@ struct FoundEntry {
     uint32_t size = 0;
 };
 
-// The DOS date and time of a host file's modification time.
-void hostFileTime(const std::string& hostPath, uint16_t& time, uint16_t& date);
-
 class FileSearches {
 public:
     // Returns a DOS error, 0 when the first entry is in the DTA.

@@ -1,39 +1,18 @@
-// INT 21h handle functions: create, open, close, read, write, seek, device
-// information, duplicate handles, file date and time.
+// Files behind handles: create, open, close, read and write, the system
+// file table and the job file table of the current process.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <set>
 
 #include "platform/dos/dos_errors.h"
+#include "platform/dos/file_times.h"
 #include "platform/dos/kernel.h"
 
 namespace vt {
-
-namespace {
-
-timespec hostTimeOf(uint16_t time, uint16_t date) {
-    std::tm tm{};
-    tm.tm_year = ((date >> 9) & 0x7F) + 80;
-    tm.tm_mon = ((date >> 5) & 0x0F) - 1;
-    tm.tm_mday = date & 0x1F;
-    tm.tm_hour = time >> 11;
-    tm.tm_min = (time >> 5) & 0x3F;
-    tm.tm_sec = (time & 0x1F) * 2;
-    tm.tm_isdst = -1;
-    return timespec{std::mktime(&tm), 0};
-}
-
-void setFileTime(int fd, uint16_t time, uint16_t date) {
-    timespec ts[2] = {hostTimeOf(time, date), hostTimeOf(time, date)};
-    ::futimens(fd, ts);
-}
-
-}  // namespace
 
 std::optional<uint8_t> Dos::Impl::sftOf(uint16_t handle) const {
     if (!currentPsp) return handle < 3 ? std::optional<uint8_t>(kSftCon) : std::nullopt;
@@ -175,7 +154,7 @@ void Dos::Impl::stampClose(OpenFile& f) {
     // DOS stamps a file it wrote with its own date and time when it closes it.
     if (f.kind != OpenFile::Kind::File || !f.written || f.fd < 0) return;
     DosDateTime t = clock.at(m.now());
-    setFileTime(f.fd, t.packedTime(), t.packedDate());
+    setHostFileTime(f.fd, t.packedTime(), t.packedDate());
 }
 
 uint16_t Dos::Impl::closeHandle(uint16_t handle) {
@@ -260,146 +239,6 @@ uint16_t Dos::Impl::writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uin
     f->pos += uint32_t(w);
     done = uint16_t(w);
     return 0;
-}
-
-bool Dos::Impl::fileFunction(Regs& r) {
-    Memory& mem = m.mem();
-    uint16_t err = 0, n = 0;
-    switch (r.ah()) {
-        case 0x3C:
-        case 0x5B:
-            err = createFile(mem.readAsciiz(FarPtr(r.ds, r.dx), 128), uint8_t(r.cx), r.ah() == 0x5B, n);
-            break;
-        case 0x3D:
-            err = openFile(mem.readAsciiz(FarPtr(r.ds, r.dx), 128), r.al(), n);
-            break;
-        case 0x5A: {
-            std::string path = mem.readAsciiz(FarPtr(r.ds, r.dx), 128);
-            err = createUniqueFile(path, uint8_t(r.cx), n);
-            if (!err) mem.writeAsciiz(FarPtr(r.ds, r.dx), path);
-            break;
-        }
-        case 0x6C: {
-            if (r.al() != 0) {
-                err = doserr::kInvalidFunction;
-                break;
-            }
-            uint16_t taken = 0;
-            err = extendedOpen(mem.readAsciiz(FarPtr(r.ds, r.si), 128), r.bl(), uint8_t(r.cx), r.dl(), n, taken);
-            if (!err) r.cx = taken;
-            break;
-        }
-        case 0x3E:
-            err = closeHandle(r.bx);
-            n = r.ax;
-            break;
-        case 0x3F:
-            err = readHandle(r.bx, FarPtr(r.ds, r.dx), r.cx, n);
-            break;
-        case 0x40:
-            err = writeHandle(r.bx, FarPtr(r.ds, r.dx), r.cx, n);
-            break;
-        case 0x42: {
-            OpenFile* f = fileOf(r.bx);
-            if (!f) {
-                err = doserr::kInvalidHandle;
-                break;
-            }
-            uint32_t offset = (uint32_t(r.cx) << 16) | r.dx;
-            uint32_t base = 0;
-            struct stat st {};
-            if (r.al() == 1) {
-                base = f->pos;
-            } else if (r.al() == 2) {
-                base = f->fd >= 0 && ::fstat(f->fd, &st) == 0 ? uint32_t(st.st_size) : 0;
-            } else if (r.al() != 0) {
-                err = doserr::kInvalidFunction;
-                break;
-            }
-            if (f->kind == OpenFile::Kind::File) f->pos = base + offset;  // wraps like DOS
-            r.dx = uint16_t(f->pos >> 16);
-            n = uint16_t(f->pos);
-            break;
-        }
-        case 0x44: {
-            if (r.al() > 1) {  // device information only
-                unimplemented(r);
-                return true;
-            }
-            OpenFile* f = fileOf(r.bx);
-            if (!f) {
-                err = doserr::kInvalidHandle;
-                break;
-            }
-            if (f->kind == OpenFile::Kind::Console) r.dx = 0x80D3;  // device: console in and out
-            else if (f->kind == OpenFile::Kind::Null) r.dx = 0x8084;
-            else r.dx = uint16_t((f->drive->letter - 'A') | (f->written ? 0 : 0x40));
-            n = r.dx;
-            break;
-        }
-        case 0x45: {
-            auto idx = sftOf(r.bx);
-            if (!idx) {
-                err = doserr::kInvalidHandle;
-                break;
-            }
-            auto h = newHandle(*idx);
-            if (!h) {
-                err = doserr::kTooManyOpenFiles;
-                break;
-            }
-            sft.retain(*idx);
-            n = *h;
-            break;
-        }
-        case 0x46: {
-            auto idx = sftOf(r.bx);
-            if (!idx || !currentPsp || r.cx >= PspView(mem, currentPsp).handleCount()) {
-                err = doserr::kInvalidHandle;
-                break;
-            }
-            if (sftOf(r.cx)) closeHandle(r.cx);
-            sft.retain(*idx);
-            PspView(mem, currentPsp).setHandle(r.cx, *idx);
-            n = r.ax;
-            break;
-        }
-        case 0x57: {
-            OpenFile* f = fileOf(r.bx);
-            if (!f) {
-                err = doserr::kInvalidHandle;
-                break;
-            }
-            if (r.al() == 0) {
-                DosDateTime now = clock.at(m.now());
-                r.cx = now.packedTime();
-                r.dx = now.packedDate();
-                if (f->kind == OpenFile::Kind::File) hostFileTime(f->hostPath, r.cx, r.dx);
-            } else if (r.al() == 1) {
-                if (f->kind == OpenFile::Kind::File) {
-                    if (!writable(*f->drive)) {
-                        err = doserr::kWriteProtect;
-                        break;
-                    }
-                    setFileTime(f->fd, r.cx, r.dx);
-                    f->written = false;  // the stamp given stays
-                }
-            } else {
-                err = doserr::kInvalidFunction;
-            }
-            n = r.ax;
-            break;
-        }
-        default:
-            return false;
-    }
-    if (err) {
-        fail(r, err);
-    } else {
-        r.ax = n;
-        succeed(r);
-    }
-    return true;
 }
 
 }  // namespace vt

@@ -19,6 +19,7 @@
 #include "platform/dos/find_files.h"
 #include "platform/dos/memory_chain.h"
 #include "platform/dos/program.h"
+#include "platform/dos/program_loader.h"
 #include "platform/dos/psp.h"
 
 namespace vt {
@@ -72,7 +73,21 @@ struct Dos::Impl {
     // ---- INT 21h and the other vectors --------------------------------------
     void int21(Regs& r);
     bool consoleFunction(Regs& r);
+    // The handle functions by group: each answers an error or the value AX
+    // returns, or nothing when it has answered itself (a subfunction not
+    // offered).
+    struct CallResult {
+        uint16_t error = 0;
+        uint16_t ax = 0;
+    };
     bool fileFunction(Regs& r);
+    void finish(Regs& r, const CallResult& res);
+    std::optional<CallResult> openCall(Regs& r);
+    std::optional<CallResult> transferCall(Regs& r);
+    std::optional<CallResult> ioctlCall(Regs& r);
+    std::optional<CallResult> duplicateCall(Regs& r);
+    std::optional<CallResult> fileTimeCall(Regs& r);
+    uint16_t seekHandle(Regs& r, uint16_t& low);
     bool directoryFunction(Regs& r);
     uint16_t resolveEntry(const std::string& path, ResolvedPath& out);
     void freeSpace(Regs& r);
@@ -137,7 +152,23 @@ struct Dos::Impl {
         std::optional<uint8_t> code;
         uint16_t error = 0;
     };
+    // EXEC, step by step (exec.cpp): the file read and told apart, the
+    // environment, the memory and PSP, the program object, and the run.
+    struct ProgramFile {
+        std::string dosPath;
+        std::vector<uint8_t> bytes;
+        const ProgramEntry* native = nullptr;  // a native program file's entry
+        std::string nativeName;
+        LoadPlan plan;  // a real program's
+    };
     ExecResult execute(const ExecRequest& req);
+    uint16_t readProgramFile(const ExecRequest& req, ProgramFile& file);
+    uint16_t classifyProgram(const ExecRequest& req, ProgramFile& file);
+    uint16_t buildEnvironment(const ExecRequest& req, const std::string& dosPath, uint16_t& envSeg);
+    uint16_t allocateProcess(const ProgramFile& file, uint16_t envSeg, const ExecRequest& req, uint16_t& pspSeg,
+                             uint16_t& paras);
+    std::unique_ptr<LoadedProgram> createProgram(const ProgramFile& file, uint16_t pspSeg, uint16_t paras);
+    uint8_t runProcess(std::unique_ptr<LoadedProgram> lp);
     std::string environmentStrings(uint16_t envSeg) const;
     void buildPsp(uint16_t psp, uint16_t paras, uint16_t parent, uint16_t envSeg, const ExecRequest& req);
     // Ends the running program (throws ProgramExit to its exec frame).
