@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr uint16_t kAttrDirectory = 0x10;
-constexpr uint16_t kDosNotEnoughMemory = 8;
 constexpr Nanos kBatchLineTime = 200 * kMicrosecond;
 // How deep CALL may nest batch files.
 constexpr size_t kMaxBatchNesting = 100;
@@ -35,6 +34,19 @@ std::vector<std::string> batchLines(const std::string& text) {
 }
 
 bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+// What the interpreter says when EXEC refuses a program it found, by the
+// DOS error.
+const char* execFailure(uint16_t dosError) {
+    switch (dosError) {
+        case 0x02: case 0x03: return "Bad command or file name";
+        case 0x05: return "Access denied";
+        case 0x07: return "Memory allocation error";
+        case 0x08: return "Program too big to fit in memory";
+        case 0x0B: return "Error in EXE file";
+        default: return "EXEC failure";
+    }
+}
 
 bool endsWithBat(const std::string& path) {
     std::string u = upperAscii(path);
@@ -185,7 +197,7 @@ int Interpreter::runProgram(const std::string& name, const std::string& tail) {
     uint16_t err = 0;
     auto code = dos_.exec(absolutePath(found), tail.empty() ? "" : " " + tail, &err);
     if (!code) {
-        say(err == kDosNotEnoughMemory ? "Program too big to fit in memory" : "Bad command or file name");
+        say(execFailure(err));
         return kFailed;
     }
     errorLevel_ = *code;
