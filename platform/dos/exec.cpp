@@ -29,20 +29,35 @@ bool hasComExtension(const std::string& dosPath) {
 }
 
 // A real program's x86 code, started where its file says with DS and ES on
-// its PSP; it ends through the DOS's exit services (or INT 20h reached by a
-// .COM's final RET), which unwind out of startX86 as from native code.
+// its PSP and AX saying whether its default FCBs' drives are there; it ends
+// through the DOS's exit services (or INT 20h reached by a .COM's final
+// RET), which unwind out of startX86 as from native code. A process it
+// made and ran itself (a debugger's) that ends comes back here to go on at
+// its terminate address.
 class X86Program : public Program {
 public:
-    explicit X86Program(ProgramStart start) : start_(start) {}
+    X86Program(ProgramStart start, uint16_t ax) : start_(start), ax_(ax) {}
     int main(Guest& g, Process& p) override {
         Regs r;
+        r.ax = ax_;
         r.ds = r.es = p.psp;
-        g.startX86(r, start_.entry, start_.stack);
-        return r.al();
+        FarPtr entry = start_.entry, stack = start_.stack;
+        for (;;) {
+            try {
+                g.startX86(r, entry, stack);
+                return r.al();
+            } catch (const ReturnToParent& back) {
+                r = Regs();
+                r.ds = r.es = back.parentPsp;
+                entry = back.terminateAddress;
+                stack = back.stack;
+            }
+        }
     }
 
 private:
     ProgramStart start_;
+    uint16_t ax_;
 };
 
 }  // namespace
@@ -139,8 +154,10 @@ std::unique_ptr<LoadedProgram> Dos::Impl::createProgram(const ProgramFile& file,
     } else {
         // The program's memory is its own: no data area, no heap of ours.
         p.heap = GuestHeap(uint16_t(pspSeg + paras), uint16_t(pspSeg + paras));
-        lp->program = std::make_unique<X86Program>(loadProgram(m.mem(), file.plan, file.bytes, pspSeg, paras));
+        lp->program = std::make_unique<X86Program>(loadProgram(m.mem(), file.plan, file.bytes, pspSeg, paras),
+                                                   fcbDriveValidity(pspSeg));
         lp->name = baseName(file.dosPath);
+        lp->x86 = true;
     }
     return lp;
 }
@@ -173,14 +190,27 @@ uint8_t Dos::Impl::runProcess(std::unique_ptr<LoadedProgram> lp) {
         ~Restore() { (*this)(); }
     } restore{*this, parent, savedDta};
 
+    // The program runs outside DOS, whatever call of its parent's started it.
+    struct NotInDos {
+        Impl& k;
+        uint8_t busy = k.inDos();
+        NotInDos(Impl& impl) : k(impl) { k.setInDos(0); }
+        ~NotInDos() { k.setInDos(busy); }
+    } notInDos(*this);
+
     ProgramExit outcome;
+    auto stopped = [&](const std::string& why) {
+        console.put("\r\n" + lp->name + " stopped by a guest fault: " + why + "\r\n");
+        outcome = ProgramExit{255, false, 0};
+    };
     try {
         outcome.code = uint8_t(lp->program->main(m, lp->process));
     } catch (const ProgramExit& e) {
         outcome = e;
     } catch (const GuestFault& f) {
-        console.put("\r\n" + lp->name + " stopped by a guest fault: " + f.what() + "\r\n");
-        outcome = ProgramExit{255, false, 0};
+        stopped(f.what());
+    } catch (const ReturnToParent&) {
+        stopped("a process it loaded ended with no x86 code to go back to");
     }
     currentPsp = pspSeg;  // the program may have switched PSPs (50h)
     endProgram(*lp, outcome, parent);
@@ -189,6 +219,40 @@ uint8_t Dos::Impl::runProcess(std::unique_ptr<LoadedProgram> lp) {
     lp.reset();
     flushGraveyard();
     return outcome.code;
+}
+
+uint16_t Dos::Impl::loadOnly(const ExecRequest& req, FarPtr& stack, FarPtr& entry) {
+    ProgramFile file;
+    if (uint16_t err = readProgramFile(req, file)) return err;
+    if (uint16_t err = classifyProgram(req, file)) return err;
+    if (file.native) return doserr::kInvalidFormat;  // no x86 code for the caller to run
+    uint16_t envSeg = 0, pspSeg = 0, paras = 0;
+    if (uint16_t err = buildEnvironment(req, file.dosPath, envSeg)) return err;
+    if (uint16_t err = allocateProcess(file, envSeg, req, pspSeg, paras)) {
+        memory.free(envSeg);
+        return err;
+    }
+    ProgramStart start = loadProgram(m.mem(), file.plan, file.bytes, pspSeg, paras);
+    // The AX the program starts with waits on top of its stack, for the
+    // caller to pop.
+    stack = FarPtr(start.stack.seg, uint16_t(start.stack.off - 2));
+    m.mem().wr16(stack, fcbDriveValidity(pspSeg));
+    entry = start.entry;
+    detached[pspSeg] = currentPsp;
+    currentPsp = pspSeg;
+    dta = FarPtr(pspSeg, PspView::kTail);
+    return 0;
+}
+
+uint16_t Dos::Impl::loadOverlay(const std::string& path, uint16_t segment, uint16_t relocation) {
+    ExecRequest req;
+    req.path = path;
+    ProgramFile file;
+    if (uint16_t err = readProgramFile(req, file)) return err;
+    auto planned = planOverlay(file.bytes);
+    if (planned.error) return planned.error;
+    vt::loadOverlay(m.mem(), planned.plan, file.bytes, segment, relocation);
+    return 0;
 }
 
 Dos::Impl::ExecResult Dos::Impl::execute(const ExecRequest& req) {

@@ -58,10 +58,15 @@ uint16_t Dos::Impl::installHandle(OpenFile f, uint16_t& handle) {
 }
 
 uint16_t Dos::Impl::openFile(const std::string& path, uint8_t mode, uint16_t& handle) {
+    OpenFile f;
+    if (uint16_t err = openHostFile(path, mode, f)) return err;
+    return installHandle(std::move(f), handle);
+}
+
+uint16_t Dos::Impl::openHostFile(const std::string& path, uint8_t mode, OpenFile& f) {
     if ((mode & 7) > 2) return doserr::kInvalidAccess;
     Resolution res = drives.resolve(path);
     if (res.error) return res.error;
-    OpenFile f;
     f.mode = mode;
     if (res.path.device) {
         f.kind = *res.path.device == "CON" ? OpenFile::Kind::Console : OpenFile::Kind::Null;
@@ -70,7 +75,7 @@ uint16_t Dos::Impl::openFile(const std::string& path, uint8_t mode, uint16_t& ha
         if (!res.path.host) return doserr::kFileNotFound;
         auto attrib = drives.attributes().get(*res.path.host);
         if (!attrib || (*attrib & dosattr::kDirectory)) return doserr::kAccessDenied;
-        if (f.canWrite() && !writable(*res.path.drive)) return doserr::kWriteProtect;
+        if (f.canWrite() && !writable(*res.path.drive)) return writeProtected(*res.path.drive);
         if (f.canWrite() && (*attrib & dosattr::kReadOnly)) return doserr::kAccessDenied;
         int flags = (mode & 7) == 0 ? O_RDONLY : (mode & 7) == 1 ? O_WRONLY : O_RDWR;
         f.fd = ::open(res.path.host->c_str(), flags | O_CLOEXEC);
@@ -78,23 +83,29 @@ uint16_t Dos::Impl::openFile(const std::string& path, uint8_t mode, uint16_t& ha
         f.hostPath = *res.path.host;
         f.drive = res.path.drive;
     }
-    return installHandle(std::move(f), handle);
+    return 0;
 }
 
 uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint16_t& handle,
                                uint8_t mode) {
+    OpenFile f;
+    if (uint16_t err = createHostFile(path, attrib, mustBeNew, mode, f)) return err;
+    return installHandle(std::move(f), handle);
+}
+
+uint16_t Dos::Impl::createHostFile(const std::string& path, uint8_t attrib, bool mustBeNew, uint8_t mode,
+                                   OpenFile& f) {
     Resolution res = drives.resolve(path);
     if (res.error) return res.error;
-    if (res.path.device) return openFile(path, mode, handle);
+    if (res.path.device) return openHostFile(path, mode, f);
     if (res.path.isRoot() || (attrib & (dosattr::kVolume | dosattr::kDirectory))) return doserr::kAccessDenied;
-    if (!writable(*res.path.drive)) return doserr::kWriteProtect;
+    if (!writable(*res.path.drive)) return writeProtected(*res.path.drive);
     if (res.path.host) {
         if (mustBeNew) return doserr::kFileExists;
         auto existing = drives.attributes().get(*res.path.host);
         if (!existing || (*existing & (dosattr::kDirectory | dosattr::kReadOnly))) return doserr::kAccessDenied;
     }
     std::string target = res.path.host ? *res.path.host : res.path.newHostPath();
-    OpenFile f;
     f.mode = mode;
     // A new name never follows a host link: an invisible link of that name
     // may point anywhere.
@@ -105,7 +116,7 @@ uint16_t Dos::Impl::createFile(const std::string& path, uint8_t attrib, bool mus
     f.drive = res.path.drive;
     f.written = true;
     drives.attributes().set(target, uint8_t(attrib | dosattr::kArchive));
-    return installHandle(std::move(f), handle);
+    return 0;
 }
 
 uint16_t Dos::Impl::createUniqueFile(std::string& path, uint8_t attrib, uint16_t& handle) {
@@ -166,6 +177,7 @@ uint16_t Dos::Impl::closeHandle(uint16_t handle) {
     return sft.release(*idx, [this](OpenFile& f) { stampClose(f); }) ? 0 : doserr::kWriteFault;
 }
 
+// A process's handles, and the files it opened through FCBs.
 void Dos::Impl::closeAllHandles(uint16_t pspSeg) {
     PspView psp(m.mem(), pspSeg);
     for (uint16_t h = 0; h < psp.handleCount(); ++h) {
@@ -174,6 +186,8 @@ void Dos::Impl::closeAllHandles(uint16_t pspSeg) {
         psp.setHandle(h, PspView::kFreeHandle);
         sft.release(idx, [this](OpenFile& f) { stampClose(f); });
     }
+    for (uint8_t idx : sft.find([&](const OpenFile& f) { return f.fcb && f.owner == pspSeg; }))
+        sft.release(idx, [this](OpenFile& f) { stampClose(f); });
 }
 
 uint16_t Dos::Impl::readHandle(uint16_t handle, FarPtr buf, uint16_t count, uint16_t& done) {
@@ -181,9 +195,10 @@ uint16_t Dos::Impl::readHandle(uint16_t handle, FarPtr buf, uint16_t count, uint
     OpenFile* f = fileOf(handle);
     if (!f) return doserr::kInvalidHandle;
     if (!f->canRead()) return doserr::kAccessDenied;
+    if (count == 0) return 0;  // nothing asked, nothing waited for
     std::vector<uint8_t> data;
     if (f->kind == OpenFile::Kind::Console) {
-        std::string s = console.readCooked(count);
+        std::string s = f->raw ? console.readRaw(count) : console.readCooked(count);
         data.assign(s.begin(), s.end());
     } else if (f->kind == OpenFile::Kind::File) {
         data.resize(count);
@@ -203,7 +218,11 @@ uint16_t Dos::Impl::writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uin
     if (!f) return doserr::kInvalidHandle;
     if (!f->canWrite()) return doserr::kAccessDenied;
     if (f->kind == OpenFile::Kind::Console) {
-        for (uint8_t c : m.mem().read(buf, count)) console.put(c);
+        // Cooked output looks for Ctrl-C before each character.
+        for (uint8_t c : m.mem().read(buf, count)) {
+            if (!f->raw) checkBreak();
+            console.put(c);
+        }
         done = count;
         return 0;
     }
@@ -211,34 +230,55 @@ uint16_t Dos::Impl::writeHandle(uint16_t handle, FarPtr buf, uint16_t count, uin
         done = count;
         return 0;
     }
-    if (!writable(*f->drive)) return doserr::kWriteProtect;
+    if (count == 0) return setFileSize(*f, f->pos);  // a write of nothing sets the file's end at the pointer
+    uint32_t written = 0;
+    uint16_t err = writeAt(*f, f->pos, m.mem().read(buf, count), written);
+    f->pos += written;
+    done = uint16_t(written);
+    return err;
+}
+
+namespace {
+
+// The bytes a drive with a size limit has left, 0 when it has none spare.
+uint64_t roomLeft(const DriveTable& drives, const Drive& d) {
+    uint64_t used = drives.usedBytes(d);
+    return *d.sizeLimit > used ? *d.sizeLimit - used : 0;
+}
+
+}  // namespace
+
+uint16_t Dos::Impl::writeAt(OpenFile& f, uint32_t pos, const std::vector<uint8_t>& data, uint32_t& written) {
+    written = 0;
+    if (!writable(*f.drive)) return writeProtected(*f.drive);
     struct stat st {};
-    if (::fstat(f->fd, &st) != 0) return doserr::kAccessDenied;
+    if (::fstat(f.fd, &st) != 0) return doserr::kAccessDenied;
     uint64_t size = uint64_t(st.st_size);
-    uint64_t end = uint64_t(f->pos) + count;
-    if (f->drive->sizeLimit && end > size) {
-        uint64_t used = drives.usedBytes(*f->drive);
-        uint64_t room = *f->drive->sizeLimit > used ? *f->drive->sizeLimit - used : 0;
-        if (end - size > room) {
-            // A write of nothing that would extend the file past the room
-            // left fails whole; a write of data takes what fits (nothing
-            // when the pointer lies beyond it) and reports the short count.
-            if (count == 0) return doserr::kDiskFull;
-            end = std::max<uint64_t>(size + room, f->pos);
-        }
+    uint64_t end = uint64_t(pos) + data.size();
+    // On a drive with a size limit a write takes what fits (nothing when
+    // the position lies beyond it) and reports the short count.
+    if (f.drive->sizeLimit && end > size) {
+        uint64_t room = roomLeft(drives, *f.drive);
+        if (end - size > room) end = std::max<uint64_t>(size + room, pos);
     }
-    f->written = true;
-    if (count == 0) {  // a write of nothing sets the file's end at the pointer
-        if (::ftruncate(f->fd, off_t(end)) != 0) return doserr::kAccessDenied;
-        return 0;
-    }
-    uint32_t n = uint32_t(end - f->pos);
-    std::vector<uint8_t> data = m.mem().read(buf, n);
-    ssize_t w = n ? ::pwrite(f->fd, data.data(), n, off_t(f->pos)) : 0;
+    f.written = true;
+    uint32_t n = uint32_t(end - pos);
+    ssize_t w = n ? ::pwrite(f.fd, data.data(), n, off_t(pos)) : 0;
     if (w < 0) return doserr::kAccessDenied;
-    f->pos += uint32_t(w);
-    done = uint16_t(w);
+    written = uint32_t(w);
     return 0;
+}
+
+// A file cut or extended to `size`; extending past the room a drive with
+// a size limit has left fails whole.
+uint16_t Dos::Impl::setFileSize(OpenFile& f, uint32_t size) {
+    if (!writable(*f.drive)) return writeProtected(*f.drive);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return doserr::kAccessDenied;
+    if (f.drive->sizeLimit && size > uint64_t(st.st_size) && size - uint64_t(st.st_size) > roomLeft(drives, *f.drive))
+        return doserr::kDiskFull;
+    f.written = true;
+    return ::ftruncate(f.fd, off_t(size)) == 0 ? 0 : doserr::kAccessDenied;
 }
 
 }  // namespace vt

@@ -1,8 +1,11 @@
 // INT 21h handle functions by group: opening (create, open, unique,
-// extended), transfers (close, read, write, seek), device information,
-// duplication and file date and time. Each group answers an error or the
+// extended), transfers (close, read, write, seek), IOCTL (int21_ioctl.cpp),
+// duplication, file date and time, region locks, the handle count and
+// commit. Each group answers an error or the
 // value AX returns; fileFunction hands it back the DOS way.
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/file_times.h"
@@ -18,6 +21,9 @@ bool Dos::Impl::fileFunction(Regs& r) {
         case 0x44: res = ioctlCall(r); break;
         case 0x45: case 0x46: res = duplicateCall(r); break;
         case 0x57: res = fileTimeCall(r); break;
+        case 0x5C: res = lockCall(r); break;
+        case 0x67: res = handleCountCall(r); break;
+        case 0x68: case 0x6A: res = commitCall(r); break;
         default: return false;
     }
     if (res) finish(r, *res);
@@ -103,20 +109,6 @@ uint16_t Dos::Impl::seekHandle(Regs& r, uint16_t& low) {
     return 0;
 }
 
-// 44h, device information only.
-std::optional<Dos::Impl::CallResult> Dos::Impl::ioctlCall(Regs& r) {
-    if (r.al() > 1) {
-        unimplemented(r);
-        return std::nullopt;
-    }
-    OpenFile* f = fileOf(r.bx);
-    if (!f) return CallResult{doserr::kInvalidHandle};
-    if (f->kind == OpenFile::Kind::Console) r.dx = 0x80D3;  // device: console in and out
-    else if (f->kind == OpenFile::Kind::Null) r.dx = 0x8084;
-    else r.dx = uint16_t((f->drive->letter - 'A') | (f->written ? 0 : 0x40));
-    return CallResult{0, r.dx};
-}
-
 // 45h: a new handle for the same open file; 46h: handle CX made a copy of
 // BX, closing what CX had.
 std::optional<Dos::Impl::CallResult> Dos::Impl::duplicateCall(Regs& r) {
@@ -147,13 +139,74 @@ std::optional<Dos::Impl::CallResult> Dos::Impl::fileTimeCall(Regs& r) {
         if (f->kind == OpenFile::Kind::File) hostFileTime(f->hostPath, r.cx, r.dx);
     } else if (r.al() == 1) {
         if (f->kind == OpenFile::Kind::File) {
-            if (!writable(*f->drive)) return CallResult{doserr::kWriteProtect};
+            if (!writable(*f->drive)) return CallResult{writeProtected(*f->drive)};
             setHostFileTime(f->fd, r.cx, r.dx);
             f->written = false;  // the stamp given stays
         }
     } else {
         return CallResult{doserr::kInvalidFunction};
     }
+    return CallResult{0, r.ax};
+}
+
+// 5Ch: AL 0 locks, AL 1 unlocks the CX:DX offset's SI:DI bytes of the
+// file. A region may not overlap one locked already through any handle of
+// the file, and only a region locked as such can be unlocked.
+std::optional<Dos::Impl::CallResult> Dos::Impl::lockCall(Regs& r) {
+    OpenFile* f = fileOf(r.bx);
+    if (!f) return CallResult{doserr::kInvalidHandle};
+    if (r.al() > 1 || f->kind != OpenFile::Kind::File) return CallResult{doserr::kInvalidFunction};
+    const std::pair<uint32_t, uint32_t> region{(uint32_t(r.cx) << 16) | r.dx, (uint32_t(r.si) << 16) | r.di};
+    if (r.al() == 1) {
+        auto it = std::find(f->locks.begin(), f->locks.end(), region);
+        if (it == f->locks.end()) return CallResult{doserr::kLockViolation};
+        f->locks.erase(it);
+        return CallResult{0, r.ax};
+    }
+    const uint64_t begin = region.first, end = begin + region.second;
+    const std::string host = f->hostPath;
+    bool overlaps = false;
+    for (uint8_t idx : sft.find([&](const OpenFile& o) { return o.kind == OpenFile::Kind::File && o.hostPath == host; }))
+        for (auto [off, len] : sft.at(idx)->locks)
+            overlaps |= begin < uint64_t(off) + len && uint64_t(off) < end;
+    if (overlaps) return CallResult{doserr::kLockViolation};
+    f->locks.push_back(region);
+    return CallResult{0, r.ax};
+}
+
+// 67h: room for BX handles. Above the PSP's 20 the table moves to a memory
+// block of the process's; it never shrinks below the handles open.
+std::optional<Dos::Impl::CallResult> Dos::Impl::handleCountCall(Regs& r) {
+    if (!currentPsp) return CallResult{doserr::kInvalidFunction};
+    Memory& mem = m.mem();
+    PspView psp(mem, currentPsp);
+    const uint16_t want = std::max<uint16_t>(r.bx, PspView::kHandles);
+    const uint16_t have = psp.handleCount();
+    for (uint16_t h = want; h < have; ++h)
+        if (psp.handle(h) != PspView::kFreeHandle) return CallResult{doserr::kTooManyOpenFiles};
+    const FarPtr old = psp.handleTable();
+    const bool oldOwnBlock = old != psp.at(PspView::kJft);
+    FarPtr table = psp.at(PspView::kJft);
+    if (want > PspView::kHandles) {
+        auto block = memory.allocate(uint16_t((want + 15) / 16), currentPsp);
+        if (block.error) return CallResult{block.error};
+        table = FarPtr(block.segment, 0);
+    }
+    if (table != old) {
+        std::vector<uint8_t> handles = mem.read(old, std::min(have, want));
+        handles.resize(want, PspView::kFreeHandle);
+        mem.write(table, handles);
+        if (oldOwnBlock) memory.free(old.seg);
+    }
+    psp.set16(PspView::kJftSize, want);
+    psp.setFar(PspView::kJftPointer, table);
+    return CallResult{0, r.ax};
+}
+
+// 68h and 6Ah: the file's data reaches the disk; here every write already
+// has.
+std::optional<Dos::Impl::CallResult> Dos::Impl::commitCall(Regs& r) {
+    if (!fileOf(r.bx)) return CallResult{doserr::kInvalidHandle};
     return CallResult{0, r.ax};
 }
 

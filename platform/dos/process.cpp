@@ -48,17 +48,10 @@ void Dos::Impl::buildPsp(uint16_t pspSeg, uint16_t paras, uint16_t parent, uint1
 
     // Handles: the parent's, except those opened as not inheritable; the
     // first process gets the standard devices.
-    mem.fill(psp.at(PspView::kJft), PspView::kHandles, PspView::kFreeHandle);
     if (parent != pspSeg) {
-        PspView from(mem, parent);
-        for (uint16_t h = 0; h < PspView::kHandles && h < from.handleCount(); ++h) {
-            uint8_t idx = from.handle(h);
-            OpenFile* f = idx == PspView::kFreeHandle ? nullptr : sft.at(idx);
-            if (!f || (f->mode & OpenFile::kNoInherit)) continue;
-            psp.setHandle(h, idx);
-            sft.retain(idx);
-        }
+        inheritHandles(psp, parent, true);
     } else {
+        mem.fill(psp.at(PspView::kJft), PspView::kHandles, PspView::kFreeHandle);
         const uint8_t standard[] = {kSftCon, kSftCon, kSftCon, kSftAux, kSftPrn};
         for (uint16_t h = 0; h < 5; ++h) {
             psp.setHandle(h, standard[h]);
@@ -66,20 +59,75 @@ void Dos::Impl::buildPsp(uint16_t pspSeg, uint16_t paras, uint16_t parent, uint1
         }
     }
 
-    auto putFcb = [&](uint16_t off, const std::optional<FarPtr>& src) {
-        if (src && !src->isNull()) {
-            mem.copy(psp.at(off), *src, 16);
-        } else {
-            mem.fill(psp.at(uint16_t(off + 1)), 11, ' ');
-        }
-    };
-    putFcb(PspView::kFcb1, req.fcb1);
-    putFcb(PspView::kFcb2, req.fcb2);
+    // The default FCBs: the caller's, or the tail's first two parameters
+    // as the command interpreter parses them.
+    if (req.fcbsFromTail) {
+        auto fcbs = fcbname::parseTail(req.tail, [this](int d) { return driveExists(d); });
+        mem.write(psp.at(PspView::kFcb1), std::vector<uint8_t>(fcbs.first.begin(), fcbs.first.end()));
+        mem.write(psp.at(PspView::kFcb2), std::vector<uint8_t>(fcbs.second.begin(), fcbs.second.end()));
+    } else {
+        auto putFcb = [&](uint16_t off, const std::optional<FarPtr>& src) {
+            if (src && !src->isNull()) {
+                mem.copy(psp.at(off), *src, 16);
+            } else {
+                mem.fill(psp.at(uint16_t(off + 1)), 11, ' ');
+            }
+        };
+        putFcb(PspView::kFcb1, req.fcb1);
+        putFcb(PspView::kFcb2, req.fcb2);
+    }
 
     size_t len = std::min<size_t>(req.tail.size(), 126);
     psp.set8(PspView::kTail, uint8_t(len));
     for (size_t i = 0; i < len; ++i) psp.set8(uint16_t(PspView::kTail + 1 + i), req.tail[i]);
     psp.set8(uint16_t(PspView::kTail + 1 + len), '\r');
+}
+
+// The first 20 handles of process `from` into the PSP's own table, each
+// retained: all of them, or (`inherit`) those not opened as private.
+void Dos::Impl::inheritHandles(PspView& psp, uint16_t from, bool inherit) {
+    Memory& mem = m.mem();
+    mem.fill(psp.at(PspView::kJft), PspView::kHandles, PspView::kFreeHandle);
+    if (!from) return;
+    PspView source(mem, from);
+    for (uint16_t h = 0; h < PspView::kHandles && h < source.handleCount(); ++h) {
+        uint8_t idx = source.handle(h);
+        OpenFile* f = idx == PspView::kFreeHandle ? nullptr : sft.at(idx);
+        if (!f || (inherit && (f->mode & OpenFile::kNoInherit))) continue;
+        psp.setHandle(h, idx);
+        sft.retain(idx);
+    }
+}
+
+uint16_t Dos::Impl::fcbDriveValidity(uint16_t pspSeg) const {
+    const Memory& mem = m.mem();
+    auto valid = [&](uint16_t off) {
+        uint8_t drive = mem.rd8(FarPtr(pspSeg, off));
+        return drive == 0 || driveExists(drive - 1);
+    };
+    return uint16_t((valid(PspView::kFcb2) ? 0 : 0xFF00) | (valid(PspView::kFcb1) ? 0 : 0x00FF));
+}
+
+// 26h (a copy of the current PSP) and 55h (a child's PSP: the handles it
+// may inherit, and it becomes current) at `pspSeg`, for a process its
+// maker runs itself. Its vectors are those in force; it ends back at its
+// terminate address.
+void Dos::Impl::copyPsp(uint16_t pspSeg, uint16_t topOfMemory, bool child) {
+    Memory& mem = m.mem();
+    const uint16_t maker = currentPsp;
+    if (maker) mem.copy(FarPtr(pspSeg, 0), FarPtr(maker, 0), 0x100);
+    else mem.fill(FarPtr(pspSeg, 0), 0x100, 0);
+    PspView psp(mem, pspSeg);
+    psp.set16(PspView::kTopOfMemory, topOfMemory);
+    psp.setFar(PspView::kTerminate, m.vector(0x22));
+    psp.setFar(PspView::kBreak, m.vector(0x23));
+    psp.setFar(PspView::kCriticalError, m.vector(0x24));
+    psp.set16(PspView::kParent, maker);
+    psp.set16(PspView::kJftSize, PspView::kHandles);
+    psp.setFar(PspView::kJftPointer, FarPtr(pspSeg, PspView::kJft));
+    inheritHandles(psp, maker, child);
+    detached[pspSeg] = maker;
+    if (child) currentPsp = pspSeg;
 }
 
 void Dos::Impl::endProgram(LoadedProgram& lp, const ProgramExit& e, uint16_t parent) {
@@ -88,25 +136,67 @@ void Dos::Impl::endProgram(LoadedProgram& lp, const ProgramExit& e, uint16_t par
     m.setVector(0x22, psp.far(PspView::kTerminate));
     m.setVector(0x23, psp.far(PspView::kBreak));
     m.setVector(0x24, psp.far(PspView::kCriticalError));
-    lastExitCode = e.code;
+    setExitStatus(e);
     if (e.resident) {
         // Open files stay open and the environment stays unless the program
         // released it; the block shrinks to what the program keeps.
-        lastExitType = 3;
         uint16_t keep = std::max(e.keepParas, kMinResidentParas);
         if (keep < lp.process.blockParas && memory.resize(pspSeg, keep).error == 0)
             lp.process.blockParas = keep;
         return;
     }
-    lastExitType = e.ctrlBreak ? 1 : 0;
+    endDetachedChildrenOf(pspSeg);
     closeAllHandles(pspSeg);
     memory.freeOwnedBy(pspSeg);
 }
 
-void Dos::Impl::terminate(const ProgramExit& e) {
-    if (inProgram()) throw e;
+// What 4Dh reports: the code, and how the program ended.
+void Dos::Impl::setExitStatus(const ProgramExit& e) {
     lastExitCode = e.code;
-    lastExitType = e.resident ? 3 : e.ctrlBreak ? 1 : 0;
+    lastExitType = e.resident ? 3 : e.criticalError ? 2 : e.ctrlBreak ? 1 : 0;
+}
+
+// The current process ends. A program EXEC ran goes back to its EXEC
+// frame; one its maker runs itself (made detached) goes back to its
+// terminate address.
+void Dos::Impl::terminate(const ProgramExit& e) {
+    bool runByExec = !running.empty() && running.back()->process.psp == currentPsp;
+    if (!runByExec && detached.count(currentPsp)) endDetached(currentPsp, e);
+    if (inProgram()) throw e;
+    setExitStatus(e);
+}
+
+void Dos::Impl::endDetached(uint16_t pspSeg, const ProgramExit& e) {
+    PspView psp(m.mem(), pspSeg);
+    const FarPtr back = psp.far(PspView::kTerminate);
+    m.setVector(0x22, back);
+    m.setVector(0x23, psp.far(PspView::kBreak));
+    m.setVector(0x24, psp.far(PspView::kCriticalError));
+    setExitStatus(e);
+    const uint16_t maker = detached[pspSeg];
+    if (!e.resident) {
+        closeAllHandles(pspSeg);
+        memory.freeOwnedBy(pspSeg);
+        detached.erase(pspSeg);
+    }
+    currentPsp = maker;
+    auto stack = callerStack.find(maker);
+    throw ReturnToParent{back, stack != callerStack.end() ? stack->second : FarPtr(m.ss, m.sp), maker};
+}
+
+// The processes a program made and left behind end with it.
+void Dos::Impl::endDetachedChildrenOf(uint16_t maker) {
+    for (auto it = detached.begin(); it != detached.end();) {
+        if (it->second != maker) {
+            ++it;
+            continue;
+        }
+        closeAllHandles(it->first);
+        memory.freeOwnedBy(it->first);
+        callerStack.erase(it->first);
+        it = detached.erase(it);
+    }
+    callerStack.erase(maker);
 }
 
 bool Dos::Impl::processFunction(Regs& r) {
@@ -129,38 +219,65 @@ bool Dos::Impl::processFunction(Regs& r) {
         case 0x50:
             currentPsp = r.bx;
             return true;
+        case 0x26:
+            copyPsp(r.dx, currentPsp ? PspView(m.mem(), currentPsp).u16(PspView::kTopOfMemory) : 0, false);
+            return true;
+        case 0x55:
+            copyPsp(r.dx, r.si, true);
+            return true;
         case 0x51:
         case 0x62:
             r.bx = currentPsp;
             return true;
-        case 0x4B: {
-            if (r.al() != 0x00) {
-                unimplemented(r);
-                return true;
-            }
-            Memory& mem = m.mem();
-            RecordView params(mem, FarPtr(r.es, r.bx));
-            ExecRequest req;
-            req.path = mem.readAsciiz(FarPtr(r.ds, r.dx), 128);
-            req.environment = params.u16(0);
-            FarPtr tail = params.far(2);
-            uint8_t len = std::min<uint8_t>(mem.rd8(tail), 126);
-            req.tail = mem.read(tail + 1, len);
-            if (auto cr = std::find(req.tail.begin(), req.tail.end(), uint8_t('\r')); cr != req.tail.end())
-                req.tail.erase(cr, req.tail.end());
-            req.fcb1 = params.far(6);
-            req.fcb2 = params.far(10);
-            auto res = execute(req);
-            if (res.error) {
-                fail(r, res.error);
-            } else {
-                r.ax = 0;
-                succeed(r);
-            }
+        case 0x4B:
+            execFunction(r);
             return true;
-        }
         default:
             return false;
+    }
+}
+
+// 4Bh: AL 00h runs a program, 01h loads it for the caller to run (its
+// start in the parameter block), 03h loads an overlay.
+void Dos::Impl::execFunction(Regs& r) {
+    Memory& mem = m.mem();
+    RecordView params(mem, FarPtr(r.es, r.bx));
+    ExecRequest req;
+    req.path = mem.readAsciiz(FarPtr(r.ds, r.dx), 128);
+    if (r.al() == 0x03) {
+        if (uint16_t err = loadOverlay(req.path, params.u16(0), params.u16(2))) fail(r, err);
+        else succeed(r);
+        return;
+    }
+    if (r.al() > 0x01) {
+        unimplemented(r);
+        return;
+    }
+    req.environment = params.u16(0);
+    FarPtr tail = params.far(2);
+    uint8_t len = std::min<uint8_t>(mem.rd8(tail), 126);
+    req.tail = mem.read(tail + 1, len);
+    if (auto cr = std::find(req.tail.begin(), req.tail.end(), uint8_t('\r')); cr != req.tail.end())
+        req.tail.erase(cr, req.tail.end());
+    req.fcb1 = params.far(6);
+    req.fcb2 = params.far(10);
+    if (r.al() == 0x01) {
+        FarPtr stack, entry;
+        if (uint16_t err = loadOnly(req, stack, entry)) {
+            fail(r, err);
+            return;
+        }
+        params.setFar(0x0E, stack);
+        params.setFar(0x12, entry);
+        succeed(r);
+        return;
+    }
+    auto res = execute(req);
+    if (res.error) {
+        fail(r, res.error);
+    } else {
+        r.ax = 0;
+        succeed(r);
     }
 }
 
