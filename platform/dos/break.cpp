@@ -29,4 +29,16 @@ bool Dos::Impl::breakHandlerContinues(Regs& r) {
     return !r.cf();
 }
 
+// DOS's own INT 23h ends the program; the command interpreter the machine
+// booted (the first process, its own parent) has nowhere to end to, and
+// its call goes on.
+void Dos::Impl::defaultBreakHandler(Regs& r) {
+    const bool root = running.size() == 1 && running.front()->process.psp == currentPsp;
+    if (root) {
+        r.setCf(false);
+        return;
+    }
+    terminate(ProgramExit{0, false, 0, true});
+}
+
 }  // namespace vt

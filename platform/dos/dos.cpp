@@ -55,7 +55,7 @@ void Dos::Impl::installVectors() {
     Entry entries[] = {
         {0x20, [this](Regs&) { terminate(ProgramExit{0, false, 0}); }},
         {0x21, [this](Regs& r) { int21(r); }},
-        {0x23, [this](Regs&) { terminate(ProgramExit{0, false, 0, true}); }},
+        {0x23, [this](Regs& r) { defaultBreakHandler(r); }},
         {0x24, [this](Regs& r) { defaultCriticalHandler(r); }},
         {0x27, [this](Regs& r) {
              // DX: the first byte after what stays, counted from the PSP.

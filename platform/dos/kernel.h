@@ -147,6 +147,7 @@ struct Dos::Impl {
     // "^C", then INT 23h with the caller's registers: true when the
     // handler lets the program go on (with the registers it left).
     bool breakHandlerContinues(Regs& r);
+    void defaultBreakHandler(Regs& r);
 
     // ---- Critical errors (critical_error.cpp) -----------------------------------
     struct CriticalError {
