@@ -41,6 +41,7 @@ void Dos::Impl::install() {
     clock.boot(settings.startDate, settings.startTime, m.now());
     console.setBreakHandler([] { throw ConsoleBreak{}; });
     console.setIdleHandler([this] {
+        if (inCriticalHandler) return;  // not while a critical error is being answered
         Regs r;
         m.intr(0x28, r);
     });

@@ -245,5 +245,18 @@ TEST_F(Fcbs, FilesOpenedThroughFcbsCloseWhenTheProgramEnds) {
     EXPECT_EQ(hostFiles(), before) << "no host file is left open";
 }
 
+TEST_F(Fcbs, ADeviceOpensThroughAnFcbToo) {
+    run([&](Machine&, Process& p) {
+        FarPtr f = fcb(p, "CON        ");
+        EXPECT_EQ(call(0x0F, f), 0x00);
+        view(f).set16(0x0E, 3);
+        fillDta(p, "hi\n");
+        EXPECT_EQ(call(0x15, f), 0x00);
+        EXPECT_EQ(call(0x0F, fcb(p, "NUL        ")), 0x00);
+        return 0;
+    });
+    EXPECT_EQ(out, (std::vector<std::string>{"hi"})) << "what is written to CON reaches the console";
+}
+
 }  // namespace
 }  // namespace vt::testing

@@ -129,6 +129,8 @@ uint16_t Dos::Impl::fcbOpenHost(FarPtr fcb, uint8_t attrib, bool create, uint8_t
     OpenFile f;
     if (create) {
         if (uint16_t err = createHostFile(path, uint8_t(attrib & ~dosattr::kDirectory), false, 2, f)) return err;
+    } else if (Resolution res = drives.resolve(path); !res.error && res.path.device) {
+        if (uint16_t err = openHostFile(path, 2, f)) return err;  // a device (CON, NUL, PRN...)
     } else {
         // A name with wildcards opens the first file it matches.
         auto found = FileSearches::list(drives, path, attrib);
@@ -349,7 +351,9 @@ uint8_t Dos::Impl::fcbTransfer(FarPtr at, bool write, FcbAccess how, uint16_t& r
         if (err) noteError(err);
         result = err ? kEndOrFull : kOk;
     } else if (f->kind != OpenFile::Kind::File) {
-        records = uint16_t(count);  // a device takes everything
+        records = uint16_t(count);  // a device takes everything; the console shows it
+        if (f->kind == OpenFile::Kind::Console)
+            for (uint8_t c : mem.read(dta, size_t(count) * size)) console.put(c);
     } else if (!f->canWrite()) {
         noteError(f->drive->readOnly ? writeProtected(*f->drive) : doserr::kAccessDenied);
         result = kEndOrFull;
