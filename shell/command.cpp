@@ -111,6 +111,8 @@ private:
                         return done(*queued);
                     }
                 }
+                Regs idle;  // DOS is idle while the prompt waits: resident programs hear of it
+                m.intr(0x28, idle);
                 m.waitForInput();  // a key, or a command the host queues
                 continue;
             }

@@ -14,8 +14,20 @@ namespace vt {
 namespace {
 
 constexpr uint16_t kAttrDirectory = 0x10;
-constexpr uint16_t kDosNotEnoughMemory = 8;
 constexpr uint8_t kCtrlC = 0x03;
+
+// What the interpreter says when EXEC refuses a program it found, by the
+// DOS error.
+const char* execFailure(uint16_t dosError) {
+    switch (dosError) {
+        case 0x02: case 0x03: return "Bad command or file name";
+        case 0x05: return "Access denied";
+        case 0x07: return "Memory allocation error";
+        case 0x08: return "Program too big to fit in memory";
+        case 0x0B: return "Error in EXE file";
+        default: return "EXEC failure";
+    }
+}
 
 }  // namespace
 
@@ -154,7 +166,7 @@ int Interpreter::runProgram(const std::string& name, const std::string& tail) {
     uint16_t err = 0;
     auto code = dos_.exec(absolutePath(found), tail.empty() ? "" : " " + tail, &err);
     if (!code) {
-        complain(err == kDosNotEnoughMemory ? "Program too big to fit in memory" : "Bad command or file name");
+        complain(execFailure(err));
         return kFailed;
     }
     errorLevel_ = *code;
@@ -208,8 +220,15 @@ void Interpreter::ctrlBreak(Regs& r) {
     Regs current;
     current.ax = 0x6200;
     m_.intr(0x21, current);
-    if (current.bx != psp_) r.setCf(true);  // the program running ends
-    interrupted_ = true;                    // and the pipe or FOR it ran in
+    if (current.bx != psp_) {
+        r.setCf(true);  // the program running ends
+    } else {
+        // The interpreter's own call was interrupted, and DOS makes it again
+        // when this returns: a status check takes its place, so the command
+        // (PAUSE's key, TYPE's output) comes back at once and stops.
+        r.ax = 0x0B00;
+    }
+    interrupted_ = true;  // and the pipe or FOR it ran in
 }
 
 // "Terminate batch job (Y/N)?" on the console, answered from the keyboard

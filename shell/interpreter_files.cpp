@@ -121,8 +121,11 @@ int Interpreter::cmdType(const std::string& rest) {
         complain("File not found - " + words[0]);
         return kFailed;
     }
-    size_t eof = text->find('\x1A');
-    calls_.print(eof == std::string::npos ? *text : text->substr(0, eof));
+    std::string shown = text->substr(0, text->find('\x1A'));
+    // A piece at a time, so Ctrl-C (which DOS notices while it writes) ends
+    // the listing rather than only the write it came in.
+    constexpr size_t kPiece = 512;
+    for (size_t at = 0; at < shown.size() && !interrupted_; at += kPiece) calls_.print(shown.substr(at, kPiece));
     return 0;
 }
 

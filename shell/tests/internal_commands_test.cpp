@@ -145,6 +145,26 @@ TEST_F(SessionTest, CtrlCAtThePromptDropsTheLine) {
     EXPECT_TRUE(screenHas("ECHO dropped^C"));
 }
 
+// Ctrl-C while TYPE lists a long file ends the listing (DOS notices it
+// during the interpreter's own output), and the prompt comes back.
+TEST_F(SessionTest, CtrlCEndsALongType) {
+    boot();
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    tempDrive.write("LONG.TXT", text);
+    size_t before = session->stdoutLines().size();
+    session->queueCommand("TYPE C:\\LONG.TXT");
+    ASSERT_TRUE(runUntilScreenHas("line 100"));
+    session->pressKey("Ctrl+C");
+    ASSERT_TRUE(session->runUntilIdle(60 * kSecond));
+    const Lines& all = session->stdoutLines();
+    Lines got(all.begin() + long(before), all.end());
+    ASSERT_FALSE(got.empty());
+    EXPECT_LT(got.size(), 19000u) << "the listing went on after Ctrl-C";
+    EXPECT_NE(got.back(), "line 19999");
+    EXPECT_EQ(run("ECHO at the prompt"), Lines{"at the prompt"});
+}
+
 // Ctrl-C while a batch file runs asks whether to end it: at a command of
 // its own (PAUSE), in a program it started (which ends), and between two
 // lines. Y ends every batch file, N goes on with the next line.
