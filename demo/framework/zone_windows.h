@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+#include "demo/framework/zone_spec.h"
 #include "lib/driverinterface/driver_info.h"
 #include "lib/driverinterface/window_records.h"
 
@@ -35,14 +36,8 @@ class Framework;
 // record.
 inline constexpr uint16_t kZoneKindByte = 10, kZoneValueByte = 11;
 
-// One zone: its inclusive rectangle (relative to the origin of a bounded
-// window, absolute in an unbounded one), its kind and its value.
-struct ZoneSpec {
-    int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    uint8_t kind = 0, value = 0;
-};
-
-// One window of a list.
+// One window of a list; its zones' rectangles are relative to the origin of
+// a bounded window, absolute in an unbounded one.
 struct WindowSpec {
     vtdrvr::RangeWords range{};      // the first window's becomes the driver's translation range
     std::span<const ZoneSpec> zones{};

@@ -27,9 +27,6 @@ using vtdrvr::MODE_ZONES;
 constexpr uint16_t kMenuMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE;  // 8Eh
 constexpr uint16_t kQuizMode = kMenuMode | MODE_ZONES;                                          // 9Eh
 
-// Zone kinds of the map windows.
-constexpr uint8_t kItemKind = 0, kQuitKind = 1;
-
 // The quiz's colours (the pictures' palette): its text, the blocks that
 // erase it, the map menu's title.
 constexpr int kTextColour = 16, kEraseColour = 0, kTitleColour = 125;
@@ -38,21 +35,21 @@ constexpr int kOverlaySet = 1;
 constexpr int kRightCountImage = 21, kWrongCountImage = 32;
 constexpr uint32_t kScoreTicks = 200;
 
-// A map's window: each item's zone (kind 0, value the item), then the quit
-// zone (kind 1, value 0).
+// A map's window: each item's zone, its value the item's number, then the
+// quit zone.
 template <size_t N>
-constexpr std::array<ZoneSpec, N + 1> zonesOf(const std::array<MapItem, N>& items, const MapZone& quit) {
+constexpr std::array<ZoneSpec, N + 1> windowZones(const std::array<MapItem, N>& items, const ZoneSpec& quit) {
     std::array<ZoneSpec, N + 1> zones{};
     for (size_t k = 0; k < N; ++k) {
-        const MapZone& z = items[k].zone;
-        zones[k] = {z.x1, z.x2, z.y1, z.y2, kItemKind, uint8_t(k + 1)};
+        zones[k] = items[k].zone;
+        zones[k].value = uint8_t(k + 1);
     }
-    zones[N] = {quit.x1, quit.x2, quit.y1, quit.y2, kQuitKind, 0};
+    zones[N] = quit;
     return zones;
 }
 
-constexpr auto kUsaZones = zonesOf(kUsaItems, kUsaQuit);
-constexpr auto kEuropeZones = zonesOf(kEuropeItems, kEuropeQuit);
+constexpr auto kUsaZones = windowZones(kUsaItems, kUsaQuit);
+constexpr auto kEuropeZones = windowZones(kEuropeItems, kEuropeQuit);
 // The screen's pixels, pressure 1-15: the map menu's range and the windows'.
 constexpr Range kWindowRange{0, 319, 0, 199, 1, 15};
 constexpr WindowSpec kUsaWindow[] = {

@@ -22,11 +22,7 @@ using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kMazeMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Eh
 
-constexpr ZoneSpec zoneOf(const MazeZone& z, uint8_t kind) { return {z.x1, z.x2, z.y1, z.y2, kind, 0}; }
-constexpr ZoneSpec kZones[] = {
-    zoneOf(kStartArea, kStartKind),   zoneOf(kQuitArea, kQuitKind),     zoneOf(kBridges[0], kBridgeKind),
-    zoneOf(kBridges[1], kBridgeKind), zoneOf(kBridges[2], kBridgeKind),
-};
+constexpr ZoneSpec kZones[] = {kStartArea, kQuitArea, kBridges[0], kBridges[1], kBridges[2]};
 constexpr WindowSpec kWindows[] = {
     {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 

@@ -22,15 +22,8 @@ using vtdrvr::MODE_ZONES;
 constexpr uint16_t kPianoMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Eh
 constexpr Range kRange{0, 639, 0, 479, 1, 15};
 
-constexpr std::array<ZoneSpec, kKeyZones.size()> zonesOf(const std::array<KeyZone, kKeyZones.size()>& keys) {
-    std::array<ZoneSpec, kKeyZones.size()> zones{};
-    for (size_t i = 0; i < keys.size(); ++i)
-        zones[i] = {keys[i].x1, keys[i].x2, keys[i].y1, keys[i].y2, keys[i].kind, keys[i].value};
-    return zones;
-}
-constexpr auto kZones = zonesOf(kKeyZones);
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = {0, 639, 0, 479, 1, 15}, .zones = kKeyZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 constexpr int kSet = 1;
 constexpr unsigned kPlayMs = 20, kPassMs = 35;

@@ -23,18 +23,8 @@ using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kPokerMode = MODE_BUFFERED | MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Fh
 
-constexpr std::array<ZoneSpec, kZones.size()> zoneSpecs() {
-    std::array<ZoneSpec, kZones.size()> zones{};
-    for (size_t i = 0; i < kZones.size(); ++i) {
-        const Rect& r = kZones[i].rect;
-        zones[i] = {int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom), kZones[i].kind,
-                    kZones[i].value};
-    }
-    return zones;
-}
-constexpr auto kZoneSpecs = zoneSpecs();
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZoneSpecs, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 // A deal or draw press counts only when released this soon.
 constexpr uint32_t kPressTicks = 19;
