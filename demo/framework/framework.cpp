@@ -61,7 +61,7 @@ bool Framework::CpuIs286() { return (g.flagsRoundTrip(0) & kFlagsHighNibble) != 
 void Framework::ProgramInit() {
     if (!CpuIs286()) fatal.end("80286 or higher required.", 1);
     // The stroked fonts and the EGA/VGA driver are part of the library.
-    GraphicsState = kTextState;
+    graphicsState_ = kTextState;
     {
         // A network redirector check whose answer the program does not use,
         // with the console's output through the BIOS meanwhile.
@@ -113,7 +113,7 @@ void Framework::EndProgram(uint8_t exitCode) {
 // ---- Screens --------------------------------------------------------------
 
 bool Framework::OpenGraphics(int state) {
-    GraphicsState = state;
+    graphicsState_ = state;
     if (state == kVga256State)
         graph.initGraph(vga256Driver, 0);
     else
@@ -125,11 +125,11 @@ bool Framework::OpenGraphics(int state) {
 }
 
 void Framework::CloseGraphics() {
-    if (GraphicsState == kVgaState || GraphicsState == kVga256State) {
+    if (graphicsState_ == kVgaState || graphicsState_ == kVga256State) {
         images.FreeImages();
         if (graph.active()) graph.closeGraph();
     }
-    GraphicsState = kTextState;
+    graphicsState_ = kTextState;
 }
 
 void Framework::ShowPicture(const std::string& fileName) { pictures.ShowPicture(fileName, display.AdapterClass); }
@@ -173,16 +173,22 @@ bool Framework::ReadTouch(int16_t& x, int16_t& y, bool& untouch) {
     bool point = ReadTouchRaw(x, y, untouch);
     if (point) {
         y = std::min<int16_t>(y, 24);
-        IdleSince = ReadTicks();
+        RestartIdleClock();
     }
     return point;
 }
 
 // ---- Idle timeout -------------------------------------------------------------
 
+uint32_t Framework::RestartIdleClock() { return idleSince_ = ReadTicks(); }
+
+uint32_t Framework::IdleTicks() { return ticksBetween(idleSince_, ReadTicks()); }
+
+void Framework::BackdateIdleClock(uint32_t ticks) { idleSince_ = ticksBefore(ReadTicks(), ticks); }
+
 bool Framework::CheckIdleTimeout() {
     if (!settings.SectionTimeout) return false;
-    if (ticksBetween(IdleSince, ReadTicks()) <= kIdleTicks) return false;
+    if (IdleTicks() <= kIdleTicks) return false;
     sound.TimeoutSound();
 
     const uint8_t videoMode = VideoMode();
@@ -233,7 +239,7 @@ bool Framework::CheckIdleTimeout() {
         } else if (savedBlock && prompt) {
             graph.putImage(prompt->x, prompt->y, *savedBlock, graphics::CopyPut);
         }
-        IdleSince = ReadTicks();
+        RestartIdleClock();
     }
     driver.FlushPoints();
     if (savedBlock) process.heap.free(*savedBlock);

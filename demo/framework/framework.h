@@ -133,6 +133,13 @@ public:
     FarPtr windowList() const { return windowList_; }
 
     // ---- Idle timeout and screensaver -------------------------------------
+    // Activity now (a touch, a screen shown): the idle clock starts again.
+    // Returns the tick count it read.
+    uint32_t RestartIdleClock();
+    // Ticks since the idle clock last started.
+    uint32_t IdleTicks();
+    // The idle clock as if the last activity had been `ticks` ticks ago.
+    void BackdateIdleClock(uint32_t ticks);
     // True when the caller must end: no activity for a minute and the prompt
     // left unanswered for 15 s. Nothing with -t.
     bool CheckIdleTimeout();
@@ -158,8 +165,6 @@ public:
 
     Settings settings;
     std::array<Range, 4> CalibrationSlot{};
-    uint32_t IdleSince = 0;
-    int GraphicsState = kTextState;
     std::string StartDir, ProgramDir;
     int vga256Driver = 0;  // the library's number of the VGA256 driver
 
@@ -168,6 +173,8 @@ private:
     void drawGraphicsPrompt(const GraphicsPrompt& prompt);
 
     FarPtr windowList_;
+    uint32_t idleSince_ = 0;
+    int graphicsState_ = kTextState;
 };
 
 }  // namespace vt::vtshow

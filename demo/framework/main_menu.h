@@ -26,7 +26,7 @@ using Section = std::function<void(Framework&)>;
 using SectionTable = std::array<Section, 16>;
 
 // The menu's window: one unbounded window over the 640x480 picture.
-inline constexpr WindowSpec kMenuWindow[] = {{.range = {0, 639, 0, 479, 1, 15}, .zones = menu::kZones}};
+inline constexpr WindowSpec kMenuWindow[] = {{.range = kPixels640x480, .zones = menu::kZones}};
 inline constexpr uint16_t kMenuWindowBytes = windowListBytes(kMenuWindow);
 
 class MainMenu {

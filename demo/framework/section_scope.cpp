@@ -51,7 +51,7 @@ void SectionScope::Leave() {
 }
 
 void SectionScope::undoScreenAndTouch() {
-    if (fw_.GraphicsState != kTextState) fw_.CloseGraphics();
+    fw_.CloseGraphics();
     if (!started_) fw_.driver.StopTouch();
     fw_.sound.ToneOff();
     fw_.display.HideCursor();

@@ -10,7 +10,7 @@
 // shown, and takes the list back from the driver when it goes away.
 //
 //   constexpr ZoneSpec kZones[] = {{0, 11, 212, 411, kKey, 1}, {553, 639, 428, 479, kQuit, 0}};
-//   constexpr WindowSpec kWindows[] = {{.range = {0, 639, 0, 479, 1, 15}, .zones = kZones,
+//   constexpr WindowSpec kWindows[] = {{.range = kPixels640x480, .zones = kZones,
 //                                       .word0 = 1, .bytes08 = {0x12}}};
 //   ZoneWindows windows(fw, kWindows);   // on the heap, freed with it
 //   scope.SetUpTouch({.slot = kSlotVga16, .mode = 0x1E, .windows = &windows});

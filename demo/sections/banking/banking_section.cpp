@@ -115,7 +115,7 @@ void TellerSession::ShowScreen(const char* name) {
                   " " + company + " BANKING CENTER ");
     accounts_ = screens_.OpenPopup(buffer, screen_, accountWindow_);
     offscreen_.show();
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
 }
 
 void TellerSession::CloseAccounts() {
@@ -134,7 +134,7 @@ void TellerSession::ProcessingPause() {
     const Popup pause = screens_.OpenPopup(video(), screen_, screens_.FindEntry("BANKPROC", true));
     Wait(kMessageMs);
     ScreenEngine::ClosePopup(video(), pause);
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
 }
 
 bool TellerSession::Touch(int& column, int& row) {
@@ -162,7 +162,7 @@ bool TellerSession::WaitForZone() {
 
 bool TellerSession::EnterAmount(AmountField& field, const FieldPlace& place) {
     field.Begin();
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
     fw_.driver.StartTouch();
     bool entered = false;
     while (!leaving_) {
@@ -331,7 +331,7 @@ void TellerSession::SetUp() {
     ShowScreen("BANK1");
     scope_.SetUpTouch({.slot = kSlotText,
                        .mode = vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_NO_PRESSURE,
-                       .range = Range{1, 80, 1, 25, 1, 15},
+                       .range = kTextCells80x25,
                        .start = false});
     fw_.console.TextAttr = kFieldAttribute;
 }

@@ -97,7 +97,7 @@ private:
             int16_t x = 0, y = 0;
             bool untouch = false;
             if (fw_.ReadTouchRaw(x, y, untouch)) {
-                fw_.IdleSince = fw_.ReadTicks();
+                fw_.RestartIdleClock();
                 touch = {x, y};
                 return true;
             }
@@ -153,7 +153,7 @@ private:
         for (size_t p = 0; p < 3; ++p) screen_.Pile(kCashPileX[p], int(p), cashChips_[p]);
         screen_.Figures(cash_, wager_);
         screen_.PileLabels(1);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (firstHand_) {
             screen_.Instructions();
             firstHand_ = false;
@@ -245,7 +245,7 @@ private:
     void PlayerTurn() {
         int n = 3;
         for (Cell t;;) {
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             screen_.ButtonLabel(kDouble, 0);
             const bool doubling = DoublingOpen(n, wager_, cash_);
             screen_.ButtonFrame(kDouble, doubling ? 3 : 0);
@@ -326,7 +326,7 @@ private:
         }
         screen_.PromptButtons();
         screen_.MoneyBox(0, cash_);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         const auto blink = [this](int colour) {
             screen_.ButtonLabel(kWager, colour);
             screen_.ButtonLabel(kQuit, colour);

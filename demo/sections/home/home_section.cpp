@@ -47,7 +47,7 @@ private:
         // Each screen hands the driver its own window as it is drawn.
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kHomeMode, .start = false});
         DrawMainScreen();
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         return true;
     }
 
@@ -69,7 +69,7 @@ private:
     // clock.
     bool NewTouch(ZoneTouch& touch, bool& fresh) {
         if (!shown_->Poll(touch)) return false;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (touch.untouch) {
             fresh = true;
             return false;
@@ -112,7 +112,7 @@ private:
             Chirp();
             EditTimer(touch.value);
             DrawMainScreen();
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             return true;
         case kSwitchKind: {
             Chirp();
@@ -175,7 +175,7 @@ private:
             ZoneTouch touch;
             if (!shown_->Poll(touch)) continue;
             if (touch.untouch) break;
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             const vtdrvr::WindowPoint p = shown_->LastPoint(0);
             const int dx = p.x - centre.x, dy = p.y - centre.y;
             if (NearCentre(dx, dy)) continue;

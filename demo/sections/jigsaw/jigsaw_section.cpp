@@ -60,7 +60,7 @@ private:
             const auto finish = BuiltInArt(kFinishName);
             fw_.g.mem().write(finishImage(), finish);
         }
-        scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = Range{0, 319, 0, 199, 1, 15}});
+        scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = kPixels320x200});
     }
 
     // The built-in picture as a picture file gives it: its colour select
@@ -179,7 +179,7 @@ private:
         Chirp(600, 10);
         Write(15, 17, 3, "Touch screen");
         Write(15, 18, 3, "to start.");
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             const bool point = fw_.ReadTouchRaw(latest_.x, latest_.y, latest_.untouch);
             if (fw_.CheckIdleTimeout()) {
@@ -198,7 +198,7 @@ private:
     // ---- The game ----------------------------------------------------------------------------
 
     void Loop() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         HandlePoint(latest_);
         while (!finished_ && !quit_ && !timedOut_) {
             if (fw_.ReadTouchRaw(latest_.x, latest_.y, latest_.untouch)) HandlePoint(latest_);
@@ -215,7 +215,7 @@ private:
     };
 
     void HandlePoint(const TouchPoint& t) {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (t.untouch) {
             ready_ = true;
             dragging_ = false;
@@ -272,7 +272,7 @@ private:
     // The finish image flashes over the picture, then a touch or a few
     // seconds end the section.
     void Ending() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         fw_.driver.FlushPoints();
         Pause(1000);
         cga_.CgaGetBlock(finishSave(), kFinishSaveLeft, kFinishSaveTop, kFinishSaveRight, kFinishSaveBottom);

@@ -141,12 +141,12 @@ void Keyboard::SetUp() {
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kShift, part, shiftRects_[part - 1]);
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kReturn, part, returnRects_[part - 1]);
     }
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
 
     using namespace vtdrvr;
     scope_.SetUpTouch({.slot = kSlotText,
                        .mode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE,
-                       .range = Range{1, 80, 1, 25, 1, 15}});
+                       .range = kTextCells80x25});
 }
 
 void Keyboard::Leave() {

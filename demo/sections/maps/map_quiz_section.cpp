@@ -50,12 +50,10 @@ constexpr std::array<ZoneSpec, N + 1> windowZones(const std::array<MapItem, N>& 
 
 constexpr auto kUsaZones = windowZones(kUsaItems, kUsaQuit);
 constexpr auto kEuropeZones = windowZones(kEuropeItems, kEuropeQuit);
-// The screen's pixels, pressure 1-15: the map menu's range and the windows'.
-constexpr Range kWindowRange{0, 319, 0, 199, 1, 15};
 constexpr WindowSpec kUsaWindow[] = {
-    {.range = kWindowRange, .zones = kUsaZones, .word0 = 1, .bytes08 = {kUsaMap.bytes08}}};
+    {.range = kPixels320x200, .zones = kUsaZones, .word0 = 1, .bytes08 = {kUsaMap.bytes08}}};
 constexpr WindowSpec kEuropeWindow[] = {
-    {.range = kWindowRange, .zones = kEuropeZones, .word0 = 1, .bytes08 = {kEuropeMap.bytes08}}};
+    {.range = kPixels320x200, .zones = kEuropeZones, .word0 = 1, .bytes08 = {kEuropeMap.bytes08}}};
 
 class MapQuiz {
 public:
@@ -75,9 +73,9 @@ private:
         const std::string title = fw_.settings.CompanyName + " Maps";
         write(160 - 4 * int(title.size()), 5, title, kTitleColour);
         fw_.LoadImageSet("MAPOVLY.IMG", kOverlaySet);
-        scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kWindowRange});
+        scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kPixels320x200});
         random_ = Random::fromClock(fw_.dos);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
     }
 
     void Loop() {
@@ -92,7 +90,7 @@ private:
     // A touch left or right of the middle column, or nothing on the idle
     // timeout.
     const QuizMap* ChooseMap() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             int16_t x = 0, y = 0;
             bool untouch = false;
@@ -100,7 +98,7 @@ private:
                 const MapChoice choice = maps::ChooseMap(x);
                 if (choice != MapChoice::None) {
                     fw_.sound.ClickSound();
-                    fw_.IdleSince = fw_.ReadTicks();
+                    fw_.RestartIdleClock();
                     return choice == MapChoice::UnitedStates ? &kUsaMap : &kEuropeMap;
                 }
             }
@@ -132,7 +130,7 @@ private:
                 const std::string_view name = map.items[size_t(asked_ - 1)].name;
                 write(QuestionX(int(name.size())), 8, QuestionText(int(random_.next(3)), name), kTextColour);
             }
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             bool lifted = false;
             do {
                 ZoneTouch t;
@@ -150,7 +148,7 @@ private:
 
     // One point: the rules decide, the section carries out.
     bool handle(const ZoneTouch& t) {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         const QuizPoint point{.quit = t.inZone() && t.kind == kQuitKind,
                               .item = t.inZone() && t.kind == kItemKind ? t.value : 0,
                               .untouch = t.untouch};
@@ -227,12 +225,12 @@ private:
         fw_.driver.SetMode(kMenuMode);
         fw_.images.PutSetImage(76, 72, kOverlaySet, kRightCountImage + correct_, 0);
         fw_.images.PutSetImage(209, 81, kOverlaySet, kWrongCountImage + kQuestions - correct_, 0);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             int16_t x = 0, y = 0;
             bool untouch = false;
             if (fw_.ReadTouchRaw(x, y, untouch)) return;
-            if (ticksBetween(fw_.IdleSince, fw_.ReadTicks()) > kScoreTicks) return;
+            if (fw_.IdleTicks() > kScoreTicks) return;
         }
     }
 

@@ -24,7 +24,7 @@ constexpr uint16_t kMazeMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MOD
 
 constexpr ZoneSpec kZones[] = {kStartArea, kQuitArea, kBridges[0], kBridges[1], kBridges[2]};
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = kPixels640x480, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 constexpr int kSet = 1, kMarkerSlot = 1;
 constexpr uint32_t kCycleTicks = 8, kBuzzTicks = 5, kFinishWaitTicks = 100;
@@ -60,7 +60,7 @@ private:
         fw_.LoadImageSet("MAZE.IMG", kSet);
         // The clock is console text, drawn by the video BIOS on this screen.
         fw_.console.setOutput(Console::Output::Bios);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         lost_ = false;
         shownClock_.reset();
         lastCycle_ = fw_.ReadTicks();
@@ -89,7 +89,7 @@ private:
     // the idle timeout.
     std::optional<Point> WaitForStart() {
         walk_.Reset({});
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             ZoneTouch t;
             if (windows_.Poll(t)) {
@@ -123,7 +123,7 @@ private:
                     return;
                 }
                 newTouch = t.untouch;
-                fw_.IdleSince = fw_.ReadTicks();
+                fw_.RestartIdleClock();
             }
             if (fw_.CheckIdleTimeout()) {
                 quit_ = true;

@@ -84,7 +84,7 @@ private:
             offscreen.show();
         }
         lastKind_ = kNoKind;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         scope_.SetUpTouch({.slot = kSlotText, .mode = mode_, .range = Range{1, 80, 1, 25, 1, 255}});
     }
 
@@ -100,10 +100,10 @@ private:
         int16_t x = 0, y = 0;
         bool untouch = false;
         if (!fw_.driver.GetPoint(x, y, untouch)) {
-            if (ticksBetween(fw_.IdleSince, fw_.ReadTicks()) > kButtonMemoryTicks) lastKind_ = kNoKind;
+            if (fw_.IdleTicks() > kButtonMemoryTicks) lastKind_ = kNoKind;
             return false;
         }
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         TextCellConversion::Cell at{x, y};
         if (!(mode_ & MODE_TRANSLATE))
             at = cells_.toCell(x, y, fw_.driver.infoWord(vtdrvr::info::kXYSwap) != 0);

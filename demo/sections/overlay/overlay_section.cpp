@@ -238,7 +238,7 @@ void OverlayWindows::drawScreen() {
 void OverlayWindows::SetUp() {
     setSounds();
     scope_.SetUpTouch({.slot = kSlotText, .mode = kSectionMode, .windows = &windows_});
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
     drawScreen();
 }
 
@@ -246,7 +246,7 @@ void OverlayWindows::Loop() {
     for (;;) {
         ZoneTouch touch;
         if (windows_.Poll(touch)) {
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             if (highlighted_) {
                 PaintItem(highlighted_->position, highlighted_->zone, kNormal);
                 highlighted_.reset();

@@ -43,7 +43,7 @@ public:
 
 private:
     bool SetUp() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (!scope_.OpenGraphics(kVga256State)) return false;
         fw_.LoadImageSet("PAPER3.IMG", kImageSet);
         const graphics::ImageWords paper = fw_.images.words(kImageSet, kPaperImage);
@@ -91,7 +91,7 @@ private:
     }
 
     void handle(const ZoneTouch& t) {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (titleShowing_) {
             fw_.images.PutSetImage(kPaperX, kPaperY, kImageSet, kPaperImage, 0);
             titleShowing_ = false;
@@ -135,7 +135,7 @@ private:
                     return;
                 }
             }
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             if (t.untouch) return;
         }
     }

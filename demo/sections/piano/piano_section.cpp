@@ -20,10 +20,9 @@ using vtdrvr::MODE_UNTOUCH;
 using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kPianoMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Eh
-constexpr Range kRange{0, 639, 0, 479, 1, 15};
 
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kKeyZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = kPixels640x480, .zones = kKeyZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 constexpr int kSet = 1;
 constexpr unsigned kPlayMs = 20, kPassMs = 35;
@@ -44,7 +43,7 @@ public:
 
 private:
     bool SetUp() {
-        scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPianoMode, .windows = &windows_, .range = kRange});
+        scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPianoMode, .windows = &windows_, .range = kPixels640x480});
         if (!scope_.OpenGraphics(kVgaState)) return false;
         fw_.ShowPicture("PIANO.PIC");
         fw_.LoadImageSet("PIANO.IMG", kSet);
@@ -53,7 +52,7 @@ private:
         DrawStyledText(fw_.graph, kNameCentre - StyledTextWidth(fw_.graph, company, name) / 2, kNameY, company, name);
         DrawStyledText(fw_.graph, kQuitX, kQuitY, "Quit",
                        {.font = graphics::GothicFont, .size = kQuitSize, .colour = kCaptionColour});
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (int v = 1; v <= kVoices; ++v) fw_.sound.SetInstrument("PIANO", v, 0.0);
         return true;
     }
@@ -86,7 +85,7 @@ private:
     int ReadKey(bool& pressed, int& z) {
         ZoneTouch t;
         if (!windows_.Poll(t) || !t.inZone()) return 0;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (t.kind == kQuitKind) {
             fw_.sound.ToneOff();
             return kQuitKey;

@@ -24,7 +24,7 @@ using vtdrvr::MODE_ZONES;
 constexpr uint16_t kPokerMode = MODE_BUFFERED | MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Fh
 
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = kPixels640x480, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 // A deal or draw press counts only when released this soon.
 constexpr uint32_t kPressTicks = 19;
@@ -48,7 +48,7 @@ public:
 
 private:
     bool SetUp() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         random_ = Random::fromClock(fw_.dos);
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPokerMode, .windows = &windows_});
         state_ = kUntouch;
@@ -169,7 +169,7 @@ private:
 
         // The hint stays until a new touch.
         PollUntilUntouch();
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         do {
             if (fw_.CheckIdleTimeout()) {
                 timedOut_ = true;
@@ -183,7 +183,7 @@ private:
         // when it slides back or trembles on the line between two cards.
         std::array<bool, kHandCards> toggled{};
         state_ = kNewTouch;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             if (kind_ == kDealKind && state_ == kNewTouch) {
                 const uint32_t t0 = fw_.ReadTicks();
@@ -255,7 +255,7 @@ private:
         if (ReadPoint(t)) {
             kind_ = t.kind;
             value_ = t.value;
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             state_ = t.untouch ? kUntouch : state_ == kUntouch ? kNewTouch : kContinues;
         }
         return state_;

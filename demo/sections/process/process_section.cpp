@@ -85,9 +85,8 @@ private:
 
         scope_.SetUpTouch({.slot = kSlotVga256, .mode = kSectionMode, .windows = &windows_});
 
-        const uint32_t now = fw_.ReadTicks();
+        const uint32_t now = fw_.RestartIdleClock();
         lastConveyor_ = lastScan_ = lastSimulation_ = lastRepeat_ = holdStart_ = now;
-        fw_.IdleSince = now;
 
         states_.fill(kReleased);
         setButton(kStartButton, kDisabled);
@@ -137,7 +136,7 @@ private:
         if (!windows_.Poll(t)) return false;
         uint16_t z = 0;
         const bool measured = fw_.driver.GetPressure(z);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         const int button = t.inZone() ? t.value : 0;
         // The fill lasts while the finger is on its button: a finger that
         // leaves it, or lifts anywhere else, ends it as a lift on it does.

@@ -34,7 +34,7 @@ bool Showcase::SetUp() {
                         .companyName = fw_.settings.CompanyName});
     shownList_ = list_;
     ClickDetent();
-    fw_.IdleSince = levelTime_ = fw_.ReadTicks();
+    levelTime_ = fw_.RestartIdleClock();
     return true;
 }
 
@@ -52,7 +52,7 @@ void Showcase::Poll() {
         pressureMeasured_ = fw_.driver.GetPressure(z_);
         kind_ = touch.kind;
         value_ = touch.value;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (touch.untouch)
             state_ = PollState::Untouch;
         else
