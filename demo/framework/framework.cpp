@@ -158,10 +158,25 @@ void Framework::WriteText(CellBuffer buffer, uint8_t attribute, int column, int 
 
 // ---- Touch ------------------------------------------------------------------
 
+TouchReading Framework::ReadTouchRaw() {
+    TouchReading r;
+    const bool point = driver.GetPoint(r.x, r.y, r.untouch);
+    r.keyTaken = console.KeyPressed();
+    if (r.keyTaken) console.ReadKey();
+    if (point) {
+        r.phase = r.untouch ? TouchPhase::Lifted : touching_ ? TouchPhase::Continues : TouchPhase::New;
+        r.afterLift = !touching_;
+        touching_ = !r.untouch;
+    }
+    return r;
+}
+
 bool Framework::ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch) {
-    bool point = driver.GetPoint(x, y, untouch);
-    if (console.KeyPressed()) console.ReadKey();
-    return point;
+    const TouchReading r = ReadTouchRaw();
+    x = r.x;
+    y = r.y;
+    untouch = r.untouch;
+    return r.point();
 }
 
 void Framework::SetWindowList(FarPtr first) {

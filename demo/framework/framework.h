@@ -19,6 +19,7 @@
 #include "demo/framework/screens/cell_buffer.h"
 #include "demo/framework/screens/screen_engine.h"
 #include "demo/framework/settings.h"
+#include "demo/framework/touch_reading.h"
 #include "demo/framework/sound/sound.h"
 #include "lib/biosclock/elapsed_ticks.h"
 #include "lib/console/console.h"
@@ -120,11 +121,16 @@ public:
     uint8_t VideoMode();
 
     // ---- Touch -----------------------------------------------------------
-    // GetPoint; a point restarts the idle clock and Y above 24 reads 24.
-    // One waiting key is dropped either way.
-    bool ReadTouch(int16_t& x, int16_t& y, bool& untouch);
-    // GetPoint and one waiting key dropped; nothing else.
+    // GetPoint and one waiting key taken, the touch followed (touch_reading.h).
+    TouchReading ReadTouchRaw();
+    // The same with GetPoint's words alone: false without a point.
     bool ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch);
+    // ReadTouchRaw; a point restarts the idle clock and Y above 24 reads 24.
+    bool ReadTouch(int16_t& x, int16_t& y, bool& untouch);
+    // The touch under way counts as over: the next point starts a new one
+    // (a control that took the touch has let it go, a new screen is up).
+    // A section begins so.
+    void EndTouch() { touching_ = false; }
     // The BIOS tick count; time between two readings is ticksBetween (midnight).
     uint32_t ReadTicks() { return display.ReadTicks(); }
     // SetWindowList, remembering the list the program handed the driver
@@ -175,6 +181,7 @@ private:
     FarPtr windowList_;
     uint32_t idleSince_ = 0;
     int graphicsState_ = kTextState;
+    bool touching_ = false;  // a point of a touch read and its untouch not yet
 };
 
 }  // namespace vt::vtshow

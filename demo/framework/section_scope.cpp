@@ -17,6 +17,7 @@ SectionScope::SectionScope(Framework& fw)
     translation_ = Range::read(fw.g.mem(), fw.driver.driverInfo() + info::kTranslationRange);
     windowList_ = fw.g.mem().rdFar(fw.driver.driverInfo() + info::kWindowList);
     videoMode_ = fw.VideoMode();
+    fw.EndTouch();
     cleanup_ = fw.fatal.pushCleanup([this] { undoScreenAndTouch(); });
 }
 

@@ -49,7 +49,7 @@ class SectionScope {
 public:
     // Remembers the driver's state (GetInfo), the console's output and text
     // attribute and the video mode, and adds the scope's cleanup to the
-    // fatal end.
+    // fatal end. The section begins with no touch under way (EndTouch).
     explicit SectionScope(Framework& fw);
     // Leave, unless left already or the program is unwinding.
     ~SectionScope();

@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+#include "demo/framework/touch_reading.h"
 #include "demo/framework/zone_spec.h"
 #include "lib/driverinterface/driver_info.h"
 #include "lib/driverinterface/window_records.h"
@@ -55,14 +56,17 @@ constexpr uint16_t windowListBytes(std::span<const WindowSpec> windows) {
     return uint16_t(bytes);
 }
 
-// What a delivered point hit.
+// What a delivered point hit, and where it stands in its touch.
 struct ZoneTouch {
     int window = -1;  // where the driver's search stopped, counted along the list as it stands; -1 none
     int zone = -1;    // the zone of that window; -1 in no zone
     uint8_t kind = 0, value = 0;  // bytes 10 and 11 of the zone; 0 and 0 in no zone
     FarPtr record;                // the window's record (null when none)
-    bool untouch = false;         // the point is the untouch report
+    TouchPhase phase = TouchPhase::None;
+    bool afterLift = false;       // as the reading says (touch_reading.h)
+    bool keyTaken = false;
     bool inZone() const { return zone >= 0; }
+    bool untouch() const { return phase == TouchPhase::Lifted; }
 };
 
 class ZoneWindows {
@@ -103,8 +107,9 @@ public:
     // search stopped at, found by following the list from its first record,
     // and the zone's kind and value.
     ZoneTouch Hit(int16_t windowIndex, int16_t zoneIndex) const;
-    // One ReadTouchRaw (a waiting key dropped, nothing else): false without
-    // a point; with one, what it hit. Only in zone mode.
+    // One ReadTouchRaw: false without a point; with one, what it hit and
+    // its phase. `touch` is written either way (without a point it hit
+    // nothing), keyTaken included. Only in zone mode.
     bool Poll(ZoneTouch& touch);
     // The point the driver last wrote into window `index` (words 20h, 22h,
     // 24h and 26h): only the window its search stopped at is written.

@@ -53,41 +53,34 @@ private:
 
     // Until the exit button or the idle timeout.
     void Loop() {
-        bool fresh = true;  // the next point starts a touch
         while (!leaving_) {
             FollowClock();
             ZoneTouch touch;
-            if (NewTouch(touch, fresh)) fresh = Dispatch(touch);
+            if (NewTouch(touch)) Dispatch(touch);
             if (!leaving_ && fw_.CheckIdleTimeout()) leaving_ = true;
         }
     }
 
     void Leave() { scope_.Leave(); }
 
-    // One poll: true for the first point of a touch, which is dispatched
-    // (`fresh`: the next point starts a touch). Any point restarts the idle
-    // clock.
-    bool NewTouch(ZoneTouch& touch, bool& fresh) {
+    // One poll: true for the first point of a touch, which is dispatched.
+    // Any point restarts the idle clock.
+    bool NewTouch(ZoneTouch& touch) {
         if (!shown_->Poll(touch)) return false;
         fw_.RestartIdleClock();
-        if (touch.untouch) {
-            fresh = true;
-            return false;
-        }
-        const bool first = fresh;
-        fresh = false;
-        return first;
+        return touch.phase == TouchPhase::New;
     }
 
     int32_t Now() const { return ClockTime(fw_.ReadTicks(), offset_); }
 
     // StopTouch, the window of the screen now shown, StartTouch (which waits
-    // for the finger to leave the glass).
+    // for the finger to leave the glass): the next point starts a touch.
     void ShowWindow(ZoneWindows& windows) {
         fw_.driver.StopTouch();
         windows.Install();
         shown_ = &windows;
         fw_.driver.StartTouch();
+        fw_.EndTouch();
     }
 
     void DrawMainScreen() {
@@ -104,47 +97,45 @@ private:
         if (FollowSchedules(timers_, t, today_)) screen_.Lights(timers_);
     }
 
-    // A new touch on the main screen; true when the next point starts a
-    // touch again.
-    bool Dispatch(const ZoneTouch& touch) {
+    // A new touch on the main screen.
+    void Dispatch(const ZoneTouch& touch) {
         switch (touch.kind) {
         case kEditTimerKind:
             Chirp();
             EditTimer(touch.value);
             DrawMainScreen();
             fw_.RestartIdleClock();
-            return true;
+            break;
         case kSwitchKind: {
             Chirp();
             LightTimer& light = timers_[size_t(touch.value - 1)];
             SwitchLight(light, Now(), today_);
             screen_.Light(touch.value, light.lightOn);
-            return false;
+            break;
         }
         case kWeekdayKind:
-            if (touch.value == today_) return false;
+            if (touch.value == today_) break;
             Chirp();
             screen_.Weekday(today_, false);
             today_ = touch.value;
             screen_.Weekday(today_, true);
-            return false;
+            break;
         case kClockKind: {
             const uint32_t t0 = fw_.ReadTicks();
             int32_t t = ClockTime(t0, offset_);
-            const bool dragged = touch.value == kDragHands;
-            if (dragged)
+            if (touch.value == kDragHands)
                 DragHands(kWallClock, t);
             else
                 ChooseHalf(kWallClock, t, touch.value - kAmButton);
             offset_ = t - int32_t(t0);
-            return dragged;
+            break;
         }
         case kExitKind:
             Chirp();
             leaving_ = true;
-            return false;
+            break;
         default:
-            return false;
+            break;
         }
     }
 
@@ -166,15 +157,22 @@ private:
     }
 
     // The hands of clock c, showing t, follow the finger until it lifts.
-    // A first point near neither hand ends the drag at once.
+    // A first point near neither hand ends the drag at once. Either way the
+    // drag has had the touch: the next point starts a new one.
     void DragHands(int c, int32_t& t) {
+        if (FollowHands(c, t)) screen_.Clock(c, t, Hand::None, true);
+        fw_.EndTouch();
+    }
+
+    // False when the first point picked no hand.
+    bool FollowHands(int c, int32_t& t) {
         const Place centre = kClocks[size_t(c - 1)].centre;
         Pick pick;
         bool first = true;
         for (;;) {
             ZoneTouch touch;
             if (!shown_->Poll(touch)) continue;
-            if (touch.untouch) break;
+            if (touch.untouch()) return true;
             fw_.RestartIdleClock();
             const vtdrvr::WindowPoint p = shown_->LastPoint(0);
             const int dx = p.x - centre.x, dy = p.y - centre.y;
@@ -183,7 +181,7 @@ private:
             if (first) {
                 first = false;
                 pick = PickHand(a, dx, dy, t);
-                if (pick.hand == Hand::None) return;
+                if (pick.hand == Hand::None) return false;
                 Chirp();
                 screen_.Clock(c, t, pick.hand, true);
             } else {
@@ -191,7 +189,6 @@ private:
                 screen_.Clock(c, t, pick.hand, false);
             }
         }
-        screen_.Clock(c, t, Hand::None, true);
     }
 
     // The timer screen for light n, until OK, cancel or the idle timeout
@@ -208,14 +205,12 @@ private:
         screen_.Period(period, times[0], times[1]);
 
         int end = 0;
-        bool fresh = true;
         while (!end) {
             ZoneTouch touch;
-            if (NewTouch(touch, fresh)) {
+            if (NewTouch(touch)) {
                 switch (touch.kind) {
                 case kTimerDragKind:
                     DragHands(touch.value, times[size_t(touch.value - 1)]);
-                    fresh = true;
                     break;
                 case kToggleDayKind:
                     Chirp();

@@ -137,9 +137,9 @@ private:
                 const bool point = windows_->Poll(t);
                 if (point) {
                     newQuestion = handle(t);
-                    lifted = t.untouch;
+                    lifted = t.untouch();
                 }
-                if (!point || !t.untouch) timedOut_ = fw_.CheckIdleTimeout();
+                if (!point || !t.untouch()) timedOut_ = fw_.CheckIdleTimeout();
             } while (!lifted && !timedOut_ && !quit_);
             if (quit_) break;
             if (!newQuestion) --question;  // nothing answered: the same question again
@@ -151,7 +151,7 @@ private:
         fw_.RestartIdleClock();
         const QuizPoint point{.quit = t.inZone() && t.kind == kQuitKind,
                               .item = t.inZone() && t.kind == kItemKind ? t.value : 0,
-                              .untouch = t.untouch};
+                              .untouch = t.untouch()};
         const PointOutcome out = HandlePoint(point, asked_, highlighted_);
         quit_ = out.quit;
         for (const QuizAction& a : out.actions) {

@@ -108,7 +108,9 @@ private:
     // The walk from `start` until the goal, quit or the idle timeout.
     void Walk(Point start) {
         walk_.Reset(start);
-        bool newTouch = true;
+        // The walk's first point counts as a fresh touch, also when the
+        // finger stays down from the start.
+        fw_.EndTouch();
         for (;;) {
             CycleColours();
             ShowClock(kClockColour);
@@ -116,20 +118,19 @@ private:
             const bool point = windows_.Poll(t);
             const Point at = position();
             if (point) {
-                if (t.untouch && !lost_) Interrupt(true);
+                if (t.untouch() && !lost_) Interrupt(true);
                 // A fresh touch on the goal corner is the way out.
-                if (!t.untouch && newTouch && InGoalCorner(at.x, at.y)) {
+                if (t.phase == TouchPhase::New && InGoalCorner(at.x, at.y)) {
                     quit_ = true;
                     return;
                 }
-                newTouch = t.untouch;
                 fw_.RestartIdleClock();
             }
             if (fw_.CheckIdleTimeout()) {
                 quit_ = true;
                 return;
             }
-            if (point && !t.untouch) {
+            if (point && !t.untouch()) {
                 if (lost_) {
                     // The finger is back: the marker goes, the next point walks on.
                     fw_.images.RestoreBackground(kMarkerSlot);

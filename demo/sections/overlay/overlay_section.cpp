@@ -124,9 +124,8 @@ private:
     void drawScreen();
     void Loop();
     void Leave() { scope_.Leave(); }
-    // One delivered point in a zone; the point's untouch flag as it counts
-    // afterwards.
-    bool act(const ZoneTouch& touch);
+    // One delivered point in a zone.
+    void act(const ZoneTouch& touch);
 
     void PaintItem(int position, int zone, Look look);
     void ShowOverlay(int n);
@@ -157,7 +156,6 @@ private:
         int position, zone;
     };
     std::optional<Highlight> highlighted_;
-    bool previousUntouch_ = true;
     bool quitRequested_ = false;
 };
 
@@ -252,22 +250,20 @@ void OverlayWindows::Loop() {
                 highlighted_.reset();
             }
             // The template is window 0, so a position is the window less one.
-            if (touch.inZone() && touch.window >= 1 && touch.window - 1 <= kMenuBar) touch.untouch = act(touch);
-            previousUntouch_ = touch.untouch;
+            if (touch.inZone() && touch.window >= 1 && touch.window - 1 <= kMenuBar) act(touch);
         }
         if (fw_.CheckIdleTimeout() || quitRequested_) break;
     }
 }
 
-bool OverlayWindows::act(const ZoneTouch& touch) {
+void OverlayWindows::act(const ZoneTouch& touch) {
     const int position = touch.window - 1, zone = touch.zone;
     const uint8_t kind = touch.kind, value = touch.value;
-    const bool untouch = touch.untouch;
-    const bool firstPoint = !untouch && previousUntouch_;
+    const bool untouch = touch.untouch();
     if (position == kMenuBar) {
         if (kind == kQuitKind) {
             // Only a touch that starts on QUIT: sliding onto it does nothing.
-            if (previousUntouch_) quitRequested_ = true;
+            if (touch.afterLift) quitRequested_ = true;
         } else if (untouch) {
             fw_.sound.ClickSound();
             ShowOverlay(value);
@@ -276,19 +272,20 @@ bool OverlayWindows::act(const ZoneTouch& touch) {
             highlighted_ = Highlight{position, zone};
         }
     } else if (kind == kTitleKind) {
-        if (!firstPoint) return untouch;
+        if (touch.phase != TouchPhase::New) return;
         fw_.sound.ClickSound();
         switch (value) {
             case kMove:
-                DragOverlay(position);
-                return true;  // the drag ended with the finger's lift
+                DragOverlay(position);  // until the finger's lift
+                break;
             case kTop:
                 BringToFront(position);
                 coverage_.DrawOverlay(stack(), numberOf(front()), painter());
                 break;
             case kHide:
                 HideOverlay(position);
-                return true;
+                fw_.EndTouch();  // the window went from under the finger
+                break;
         }
     } else if (untouch) {
         Regs r;
@@ -298,7 +295,6 @@ bool OverlayWindows::act(const ZoneTouch& touch) {
         PaintItem(position, zone, kHighlighted);
         highlighted_ = Highlight{position, zone};
     }
-    return untouch;
 }
 
 void OverlayWindows::PaintItem(int position, int zone, Look look) {

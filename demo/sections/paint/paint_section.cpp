@@ -125,7 +125,7 @@ private:
 
     // From a touch on the paper to its untouch: every report painted.
     void strokeLoop(ZoneTouch t) {
-        if (t.untouch) return;
+        if (t.untouch()) return;
         stroke_->begin();
         for (;;) {
             paintReport();
@@ -136,7 +136,7 @@ private:
                 }
             }
             fw_.RestartIdleClock();
-            if (t.untouch) return;
+            if (t.untouch()) return;
         }
     }
 

@@ -92,7 +92,7 @@ private:
         }
         uint16_t measured = 0;
         z = fw_.driver.GetPressure(measured) ? windows_.LastPoint(0).z : kNoPressure;
-        pressed = !t.untouch;
+        pressed = !t.untouch();
         return t.value;
     }
 

@@ -141,7 +141,7 @@ private:
         // The fill lasts while the finger is on its button: a finger that
         // leaves it, or lifts anywhere else, ends it as a lift on it does.
         if (filling_ && button != kFillButton) stopFilling();
-        if (button != 0 && handleButton(button, t.untouch, measured, int(z))) return true;
+        if (button != 0 && handleButton(button, t.untouch(), measured, int(z))) return true;
         // A finger that slides off every button, or lifts beside them,
         // leaves the last one it was on: it shows released at once, as
         // when the finger slides onto another button.
@@ -149,7 +149,7 @@ private:
             setButton(lastButton_, kReleased);
             lastButton_ = 0;
         }
-        if (t.untouch || button == 0) {
+        if (t.untouch() || button == 0) {
             repeating_ = 0;
             drawTank(false);
             newTouch_ = true;

@@ -35,9 +35,6 @@ enum Slot : int {
     kThumbSlot = ShowcaseScreen::kThumbSlot,
 };
 
-// What the last poll saw.
-enum class PollState { None, NewTouch, Continues, Untouch };
-
 class Showcase {
 public:
     explicit Showcase(Framework& fw);
@@ -56,7 +53,7 @@ private:
     // value, the main window's point and the idle clock. The level takes
     // its step on every poll.
     void Poll();
-    bool untouched() const { return state_ == PollState::Untouch; }
+    bool untouched() const { return phase_ == TouchPhase::Lifted; }
     void WaitForUntouch() {
         while (!untouched()) Poll();
     }
@@ -119,7 +116,7 @@ private:
     ShowcaseScreen screen_;
 
     // The last poll.
-    PollState state_ = PollState::None;
+    TouchPhase phase_ = TouchPhase::None;
     uint8_t kind_ = 0, value_ = 0;
     int x_ = 0, y_ = 0;  // the main window's last point
     uint16_t z_ = 0;
