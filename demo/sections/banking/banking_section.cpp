@@ -45,21 +45,15 @@ constexpr FieldPlace kPinField{19, 13, 4}, kCashField{18, 13, 5}, kDepositField{
 
 class TellerSession {
 public:
-    explicit TellerSession(Framework& fw)
-        : fw_(fw), scope_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
+    TellerSession(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
           accountWindow_(screens_.FindEntry("BANKACCT", true)) {}
 
     // One visit: the PIN, then transactions until the visitor leaves.
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
+    bool SetUp();
+    void Loop();
 
 private:
-    void SetUp();
-    void Loop();
-    void Leave() { scope_.Leave(); }
 
     CellBuffer video() { return fw_.textVideo(); }
     void ShowScreen(const char* name);
@@ -88,7 +82,7 @@ private:
     void AskForAnother();
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ScreenEngine& screens_;
     OffscreenText offscreen_;
     teller::Balances balances_;
@@ -324,7 +318,7 @@ void TellerSession::AskForAnother() {
 
 // The keypad screen; the touch input starts only while a screen waits for
 // a touch.
-void TellerSession::SetUp() {
+bool TellerSession::SetUp() {
     scope_.TextScreen(false);
     fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
@@ -334,6 +328,7 @@ void TellerSession::SetUp() {
                        .range = kTextCells80x25,
                        .start = false});
     fw_.console.TextAttr = kFieldAttribute;
+    return true;
 }
 
 void TellerSession::Loop() {
@@ -361,6 +356,6 @@ void TellerSession::Loop() {
 
 }  // namespace
 
-void BankingSection(Framework& fw) { TellerSession(fw).Run(); }
+void BankingSection(Framework& fw) { RunSection<TellerSession>(fw); }
 
 }  // namespace vt::vtshow

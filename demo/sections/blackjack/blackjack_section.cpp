@@ -31,23 +31,17 @@ struct Cell {
 
 class Blackjack {
 public:
-    Blackjack(Framework& fw, std::span<const Card> stacked)
-        : fw_(fw), scope_(fw), screen_(fw.cga, fw.console), stacked_(stacked) {}
+    Blackjack(Framework& fw, SectionScope& scope, std::span<const Card> stacked)
+        : fw_(fw), scope_(scope), screen_(fw.cga, fw.console), stacked_(stacked) {}
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
-
-private:
-    void SetUp() {
+    bool SetUp() {
         fw_.cga.CgaInit();
         fw_.console.TextAttr = 1;
         random_ = Random::fromClock(fw_.dos);
         Shuffle();  // silently: the first hand is yet to come
         shoe_.Stack(stacked_);
         scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = Range{1, kColumns, 1, kRows, 1, 15}});
+        return true;
     }
 
     void Loop() {
@@ -60,8 +54,7 @@ private:
         ClosingScreen();
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // ---- Time, sound, touch -----------------------------------------------------
 
     void Pause(unsigned ms) { fw_.console.Delay(ms); }
@@ -362,7 +355,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     BlackjackScreen screen_;
     std::span<const Card> stacked_;
     Random random_;
@@ -380,8 +373,8 @@ private:
 
 }  // namespace
 
-void BlackjackSection(Framework& fw) { Blackjack(fw, {}).Run(); }
+void BlackjackSection(Framework& fw) { RunSection<Blackjack>(fw, std::span<const Card>{}); }
 
-void StackedBlackjackSection(Framework& fw, std::span<const Card> stacked) { Blackjack(fw, stacked).Run(); }
+void StackedBlackjackSection(Framework& fw, std::span<const Card> stacked) { RunSection<Blackjack>(fw, stacked); }
 
 }  // namespace vt::vtshow

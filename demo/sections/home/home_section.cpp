@@ -26,17 +26,10 @@ constexpr uint16_t kChirpLow = 6000, kChirpSpread = 800;
 
 class HomeControl {
 public:
-    explicit HomeControl(Framework& fw)
-        : fw_(fw), scope_(fw), main_(fw, kMainWindow), timer_(fw, kTimerWindow), screen_(fw),
+    HomeControl(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), main_(fw, kMainWindow), timer_(fw, kTimerWindow), screen_(fw),
           random_(Random::fromClock(fw.dos)) {}
 
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         timers_ = FirstTimers();
         today_ = TodayOf(fw_.dos.date().weekday);
@@ -61,8 +54,7 @@ private:
         }
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // One poll: true for the first point of a touch, which is dispatched.
     // Any point restarts the idle clock.
     bool NewTouch(ZoneTouch& touch) {
@@ -248,7 +240,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows main_, timer_;
     ZoneWindows* shown_ = &main_;
     HomeScreen screen_;
@@ -261,6 +253,6 @@ private:
 
 }  // namespace
 
-void HomeSection(Framework& fw) { HomeControl(fw).Run(); }
+void HomeSection(Framework& fw) { RunSection<HomeControl>(fw); }
 
 }  // namespace vt::vtshow

@@ -57,17 +57,10 @@ constexpr WindowSpec kEuropeWindow[] = {
 
 class MapQuiz {
 public:
-    explicit MapQuiz(Framework& fw) : fw_(fw), scope_(fw), random_(0) {}
+    MapQuiz(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), random_(0) {}
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
-
-private:
     // The map menu and the driver; without graphics the program ends.
-    void SetUp() {
+    bool SetUp() {
         if (!scope_.OpenGraphics(kVga256State)) fw_.EndProgram(1);
         fw_.ShowPicture("MAPMENU.PIC");
         const std::string title = fw_.settings.CompanyName + " Maps";
@@ -76,6 +69,7 @@ private:
         scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kPixels320x200});
         random_ = Random::fromClock(fw_.dos);
         fw_.RestartIdleClock();
+        return true;
     }
 
     void Loop() {
@@ -85,8 +79,7 @@ private:
         if (!timedOut_ && !quit_) Score();
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // A touch left or right of the middle column, or nothing on the idle
     // timeout.
     const QuizMap* ChooseMap() {
@@ -255,7 +248,7 @@ private:
     void delay(unsigned ms) { fw_.console.Delay(ms); }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     Random random_;
     std::optional<ZoneWindows> windows_;
     std::optional<MarkerToggles> markers_;
@@ -267,6 +260,6 @@ private:
 
 }  // namespace
 
-void MapQuizSection(Framework& fw) { MapQuiz(fw).Run(); }
+void MapQuizSection(Framework& fw) { RunSection<MapQuiz>(fw); }
 
 }  // namespace vt::vtshow

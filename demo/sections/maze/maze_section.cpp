@@ -38,22 +38,22 @@ constexpr std::array<uint8_t, 3> kCycled = {5, 13, 14};
 
 class Maze : public WalkEvents {
 public:
-    explicit Maze(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), walk_(*this), random_(0) {}
+    Maze(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindows), walk_(*this), random_(0) {}
 
-    // Runs until quit or the idle timeout, each run on a fresh screen.
-    void Run() {
+    bool SetUp() { return StartRun(); }
+
+    // Runs until quit or the idle timeout, each on a fresh screen.
+    void Loop() {
         for (;;) {
-            if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-            Loop();
+            Play();
             EndRun();
-            if (quit_) break;
+            if (quit_ || !StartRun()) return;
         }
-        Leave();
     }
 
 private:
     // A run's screen and touch.
-    bool SetUp() {
+    bool StartRun() {
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kMazeMode, .windows = &windows_});
         if (!scope_.OpenGraphics(kVgaState)) return false;
         fw_.ShowPicture("MAZE.PIC");
@@ -69,7 +69,7 @@ private:
     }
 
     // Waiting on the start, the walk, the finish.
-    void Loop() {
+    void Play() {
         const std::optional<Point> start = WaitForStart();
         if (!start) return;
         Walk(*start);
@@ -82,8 +82,6 @@ private:
         fw_.sound.ToneOff();
         fw_.display.HideCursor();
     }
-
-    void Leave() { scope_.Leave(); }
 
     // A touch on the path in the start area; nothing on the quit corner or
     // the idle timeout.
@@ -276,7 +274,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     MazeWalk walk_;
     Random random_;
@@ -287,6 +285,6 @@ private:
 
 }  // namespace
 
-void MazeSection(Framework& fw) { Maze(fw).Run(); }
+void MazeSection(Framework& fw) { RunSection<Maze>(fw); }
 
 }  // namespace vt::vtshow

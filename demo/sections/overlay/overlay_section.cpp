@@ -91,16 +91,14 @@ constexpr uint8_t kShadeChar = 0xB1, kBlankChar = 0x20;
 
 class OverlayWindows {
 public:
-    explicit OverlayWindows(Framework& fw);
+    OverlayWindows(Framework& fw, SectionScope& scope);
     ~OverlayWindows();
     OverlayWindows(const OverlayWindows&) = delete;
     OverlayWindows& operator=(const OverlayWindows&) = delete;
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
+    // The driver, then the screen.
+    bool SetUp();
+    void Loop();
 
 private:
     Memory& mem() { return fw_.g.mem(); }
@@ -119,11 +117,7 @@ private:
 
     // The options' sound routines into the overlays' option zones.
     void setSounds();
-    // The driver, then the screen.
-    void SetUp();
     void drawScreen();
-    void Loop();
-    void Leave() { scope_.Leave(); }
     // One delivered point in a zone.
     void act(const ZoneTouch& touch);
 
@@ -145,7 +139,7 @@ private:
     void sweep(int from, int to);
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     FarPtr block_;
     ZoneWindows windows_;
     std::array<uint16_t, overlay::kWidth * overlay::kHeight> image_{};
@@ -167,9 +161,9 @@ FarPtr sectionBlock(Framework& fw) {
     return *block;
 }
 
-OverlayWindows::OverlayWindows(Framework& fw)
+OverlayWindows::OverlayWindows(Framework& fw, SectionScope& scope)
     : fw_(fw),
-      scope_(fw),
+      scope_(scope),
       block_(sectionBlock(fw)),
       windows_(fw, kWindowList, block_),
       random_(Random::fromClock(fw.dos)) {
@@ -233,11 +227,12 @@ void OverlayWindows::drawScreen() {
                 scratch.buffer().cell(CellBuffer::index(placed.row - 1 + r, placed.column - 1 + c));
 }
 
-void OverlayWindows::SetUp() {
+bool OverlayWindows::SetUp() {
     setSounds();
     scope_.SetUpTouch({.slot = kSlotText, .mode = kSectionMode, .windows = &windows_});
     fw_.RestartIdleClock();
     drawScreen();
+    return true;
 }
 
 void OverlayWindows::Loop() {
@@ -413,8 +408,6 @@ void OverlayWindows::NoiseBurst() {
 
 }  // namespace
 
-void OverlaySection(Framework& fw) {
-    OverlayWindows(fw).Run();
-}
+void OverlaySection(Framework& fw) { RunSection<OverlayWindows>(fw); }
 
 }  // namespace vt::vtshow

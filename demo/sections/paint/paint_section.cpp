@@ -33,15 +33,8 @@ constexpr unsigned kBeepMs = 5;
 
 class FingerPaint {
 public:
-    explicit FingerPaint(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindow) {}
+    FingerPaint(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindow) {}
 
-    void Run() {
-        if (!SetUp()) return;
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         fw_.RestartIdleClock();
         if (!scope_.OpenGraphics(kVga256State)) return false;
@@ -72,8 +65,7 @@ private:
         }
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // All 256 colour registers from the table, through the video BIOS.
     void loadPalette() {
         HeapBlock table(fw_, 3 * 256);
@@ -186,7 +178,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     std::optional<PaintCanvas> canvas_;
     std::optional<BrushStroke> stroke_;
@@ -201,6 +193,6 @@ private:
 
 }  // namespace
 
-void PaintSection(Framework& fw) { FingerPaint(fw).Run(); }
+void PaintSection(Framework& fw) { RunSection<FingerPaint>(fw); }
 
 }  // namespace vt::vtshow

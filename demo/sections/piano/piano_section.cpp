@@ -32,16 +32,9 @@ constexpr int kNoPressure = 15;
 
 class Piano {
 public:
-    explicit Piano(Framework& fw)
-        : fw_(fw), scope_(fw), windows_(fw, kWindows), voices_(fw.sound.FmPresent()) {}
+    Piano(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), windows_(fw, kWindows), voices_(fw.sound.FmPresent()) {}
 
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPianoMode, .windows = &windows_, .range = kPixels640x480});
         if (!scope_.OpenGraphics(kVgaState)) return false;
@@ -77,9 +70,9 @@ private:
 
     void Leave() {
         for (int v = 1; v <= kVoices; ++v) fw_.sound.NoteOff(v);
-        scope_.Leave();
     }
 
+private:
     // The key under the finger (0 none, kQuitKey on "Quit"), whether it is
     // pressed (not the untouch report) and the touch's pressure.
     int ReadKey(bool& pressed, int& z) {
@@ -131,7 +124,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     PianoVoices voices_;
     Keyboard keyboard_;
@@ -139,6 +132,6 @@ private:
 
 }  // namespace
 
-void PianoSection(Framework& fw) { Piano(fw).Run(); }
+void PianoSection(Framework& fw) { RunSection<Piano>(fw); }
 
 }  // namespace vt::vtshow

@@ -36,15 +36,8 @@ enum : int { kPressed = 1, kNormal = 2, kDisabled = 3 };
 
 class Poker {
 public:
-    explicit Poker(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), screen_(fw), random_(0) {}
+    Poker(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindows), screen_(fw), random_(0) {}
 
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         fw_.RestartIdleClock();
         random_ = Random::fromClock(fw_.dos);
@@ -68,8 +61,7 @@ private:
         if (quit_) CashOut();
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     void Dispatch() {
         if (kind_ == kDealKind && bet_ > 0) {
             const uint32_t t0 = fw_.ReadTicks();
@@ -304,7 +296,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     PokerScreen screen_;
     Random random_;
@@ -321,6 +313,6 @@ private:
 
 }  // namespace
 
-void PokerSection(Framework& fw) { Poker(fw).Run(); }
+void PokerSection(Framework& fw) { RunSection<Poker>(fw); }
 
 }  // namespace vt::vtshow

@@ -64,16 +64,9 @@ const Repeat* repeatOf(int button) {
 
 class ProcessControl {
 public:
-    explicit ProcessControl(Framework& fw)
-        : fw_(fw), scope_(fw), windows_(fw, kWindow), random_(Random::fromClock(fw.dos)) {}
+    ProcessControl(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), windows_(fw, kWindow), random_(Random::fromClock(fw.dos)) {}
 
-    void Run() {
-        if (!SetUp()) return;
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         if (!scope_.OpenGraphics(kVga256State)) return false;
         fw_.ShowPicture("CONTROL.PIC");
@@ -126,9 +119,9 @@ private:
     void Leave() {
         strip_.reset();
         fw_.sound.NoteOff(1);
-        scope_.Leave();
     }
 
+private:
     // ---- Touch ----------------------------------------------------------------
     // One report from the driver; true when QUIT was touched.
     bool handleTouch() {
@@ -366,7 +359,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     Random random_;
     std::optional<HeapBlock> strip_;
@@ -389,6 +382,6 @@ private:
 
 }  // namespace
 
-void ProcessSection(Framework& fw) { ProcessControl(fw).Run(); }
+void ProcessSection(Framework& fw) { RunSection<ProcessControl>(fw); }
 
 }  // namespace vt::vtshow

@@ -37,18 +37,11 @@ enum Slot : int {
 
 class Showcase {
 public:
-    explicit Showcase(Framework& fw);
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
+    Showcase(Framework& fw, SectionScope& scope);
     bool SetUp();
     void Loop();
-    void Leave() { scope_.Leave(); }
 
+private:
     // One ReadTouchRaw; with a point, the pressure, the zone's kind and
     // value, the main window's point and the idle clock. The level takes
     // its step on every poll.
@@ -111,7 +104,7 @@ private:
     void RedrawList();
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     ShowcaseScreen screen_;
 

@@ -5,7 +5,7 @@
 
 namespace vt::vtshow {
 
-void ShowcaseSection(Framework& fw) { showcase::Showcase(fw).Run(); }
+void ShowcaseSection(Framework& fw) { RunSection<showcase::Showcase>(fw); }
 
 namespace showcase {
 
@@ -17,7 +17,8 @@ static_assert(kSectionMode == 0x1F);
 
 }  // namespace
 
-Showcase::Showcase(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), screen_(fw) {
+Showcase::Showcase(Framework& fw, SectionScope& scope)
+    : fw_(fw), scope_(scope), windows_(fw, kWindows), screen_(fw) {
     for (size_t k = 0; k < kDials.size(); ++k) dials_[k] = kDials[k].start;
 }
 
