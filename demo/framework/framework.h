@@ -67,11 +67,6 @@ struct FrameworkMemory {
     }
 };
 
-// Where the graphics prompt of the idle timeout goes and how it is drawn.
-struct GraphicsPrompt {
-    int x, y, right, bottom, size, lineStep;
-};
-
 // The screensaver's turn at a wall (1 left or right, 2 top or bottom, 3 a
 // corner) for a sprite moving in `direction` (1-8, clockwise from up-right).
 int Bounce(int wall, int direction, Random& random);
@@ -176,7 +171,6 @@ public:
 
 private:
     std::string programDirectory();
-    void drawGraphicsPrompt(const GraphicsPrompt& prompt);
 
     FarPtr windowList_;
     uint32_t idleSince_ = 0;
