@@ -145,7 +145,7 @@ private:
         if (t.untouch() || button == 0) {
             repeating_ = 0;
             drawTank(false);
-            newTouch_ = true;
+            pressArmed_ = true;
         }
         return false;
     }
@@ -170,11 +170,11 @@ private:
     void fillButton(bool untouch, bool measured, int z) {
         if (untouch && filling_) stopFilling();
         if (plant_.tank >= kTankFillStop) return;
-        if (newTouch_ && !untouch) {
+        if (pressArmed_ && !untouch) {
             fw_.sound.PlayEffect(kEffectHold);
             filling_ = true;
             setButton(kFillButton, kPressed);
-            newTouch_ = false;
+            pressArmed_ = false;
             // Product again: the speed buttons work once more (while the
             // machine runs: stopped, they stay frozen).
             if (plant_.running)
@@ -235,10 +235,10 @@ private:
         }
         // Stopped for START, running for STOP: the hold can act.
         const auto holding = [&] { return start != plant_.running; };
-        if (newTouch_ || entered) {
+        if (pressArmed_ || entered) {
             holdStart_ = fw_.ReadTicks();
             fw_.sound.PlayEffect(kEffectHold);
-            newTouch_ = false;
+            pressArmed_ = false;
             digitShown_ = -1;
         } else if (holding()) {
             const uint32_t elapsed = ticksBetween(holdStart_, fw_.ReadTicks());
@@ -369,7 +369,10 @@ private:
     int phase_ = 1;
     bool wheelToggle_ = true;
     bool filling_ = false;
-    bool newTouch_ = true;
+    // FILL's pour and a hold of START or STOP begin only on a finger that
+    // comes to them from the lift or from no button: armed then, taken by
+    // the press that begins (sliding over another button keeps it).
+    bool pressArmed_ = true;
     int lastButton_ = 0;
     int repeating_ = 0;  // the button whose steps repeat while it is held
     int alarmShown_ = kPressureHigh;
