@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/artwork/palette.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork {
 
@@ -22,8 +23,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFace = kSilver;
 
 Rect panelOf(int zone) {
-    const Rect z = kZones[size_t(zone)].rect;
-    return {z.left + 3, z.top + 3, z.right - 3, z.bottom - 3};
+    const ZoneSpec& z = kZones[size_t(zone)];
+    return {z.x1 + 3, z.y1 + 3, z.x2 - 3, z.y2 - 3};
 }
 
 // A caption along the bottom of a panel, dark on the face.
@@ -550,8 +551,8 @@ void background(Canvas& c) {
 }
 
 void exitSign(Canvas& c) {
-    const Rect z = kZones[14].rect;
-    const Rect sign{z.left + 5, z.top + 5, z.right - 5, z.bottom - 5};
+    const ZoneSpec& z = kZones[14];
+    const Rect sign{z.x1 + 5, z.y1 + 5, z.x2 - 5, z.y2 - 5};
     c.raised(sign, kRed, kRose, kMaroon);
     c.text((sign.left + sign.right) / 2 + 1, sign.top + 6, "EXIT", DefaultFont, 1, 1, kWhite, true);
     const int ay = sign.top + 25, ax = (sign.left + sign.right) / 2;

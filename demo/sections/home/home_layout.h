@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "demo/framework/styled_text.h"
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/zone_windows.h"
 
 namespace vt::vtshow::home {
@@ -39,7 +40,6 @@ enum TimerKind : uint8_t {
 };
 enum EndValue : uint8_t { kOk = 1, kCancel = 2 };
 
-inline constexpr vtdrvr::RangeWords kScreenRange{0, 639, 0, 479, 1, 15};
 inline constexpr std::array<uint8_t, 4> kWindowBytes{0x12, 0, 0, 0};
 
 // In the order the driver searches them.
@@ -87,9 +87,9 @@ inline constexpr std::array<ZoneSpec, 17> kTimerZones{{
 }};
 
 inline constexpr WindowSpec kMainWindow[] = {
-    {.range = kScreenRange, .zones = kMainZones, .word0 = 1, .bytes08 = kWindowBytes}};
+    {.range = kPixels640x480, .zones = kMainZones, .word0 = 1, .bytes08 = kWindowBytes}};
 inline constexpr WindowSpec kTimerWindow[] = {
-    {.range = kScreenRange, .zones = kTimerZones, .word0 = 1, .bytes08 = kWindowBytes}};
+    {.range = kPixels640x480, .zones = kTimerZones, .word0 = 1, .bytes08 = kWindowBytes}};
 
 // ---- Places -----------------------------------------------------------------
 

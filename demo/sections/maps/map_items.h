@@ -11,19 +11,18 @@
 #include <span>
 #include <string_view>
 
+#include "demo/framework/zone_spec.h"
+
 namespace vt::vtshow::maps {
 
-// An inclusive rectangle in 320x200 pixels, written as its x range and its
-// y range.
-struct MapZone {
-    int16_t x1, x2, y1, y2;
-    constexpr bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-    constexpr bool overlaps(const MapZone& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
-};
+// Zone kinds of a map's window: an item's zone (its value the item's
+// number, 1 on), the quit zone.
+enum : uint8_t { kItemKind = 0, kQuitKind = 1 };
 
+// An item's zone is in 320x200 pixels; the window numbers the items.
 struct MapItem {
     std::string_view name;
-    MapZone zone;
+    ZoneSpec zone;
     int16_t markerX, markerY;  // the marker image's top-left pixel
     uint8_t marker;            // image 1-10 of set 1; lit: marker + 10
 };
@@ -42,7 +41,7 @@ inline constexpr int kMarkerImages = 10;
 // application's bytes 08h-0Bh of its window record, and its picture.
 struct QuizMap {
     std::span<const MapItem> items;
-    MapZone quit;
+    ZoneSpec quit;
     uint8_t bytes08;
     std::string_view picture;
 };
@@ -105,7 +104,7 @@ inline constexpr std::array<MapItem, 50> kUsaItems{{
     {"Rhode Island", {297, 311, 69, 82}, 300, 73, 9},
 }};
 
-inline constexpr MapZone kUsaQuit{278, 319, 157, 188};
+inline constexpr ZoneSpec kUsaQuit{278, 319, 157, 188, kQuitKind};
 
 // Europe in item order.
 inline constexpr std::array<MapItem, 26> kEuropeItems{{
@@ -137,7 +136,7 @@ inline constexpr std::array<MapItem, 26> kEuropeItems{{
     {"Bosnia & Herzegovina", {207, 223, 109, 124}, 211, 113, 3},
 }};
 
-inline constexpr MapZone kEuropeQuit{273, 319, 147, 177};
+inline constexpr ZoneSpec kEuropeQuit{273, 319, 147, 177, kQuitKind};
 
 inline constexpr QuizMap kUsaMap{kUsaItems, kUsaQuit, 0x04, "USAMAP.PIC"};
 inline constexpr QuizMap kEuropeMap{kEuropeItems, kEuropeQuit, 0x13, "EUROMAP.PIC"};

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "demo/framework/menu_layout.h"
+#include "demo/framework/zone_spec.h"
 
 namespace vt::vtshow::poker {
 
@@ -22,24 +23,19 @@ using menu::Rect;
 enum : uint8_t { kDealKind = 1, kCardKind = 2, kCashKind = 3, kBetKind = 4 };
 enum : uint8_t { kBetLess = 1, kBetMore = 2 };
 
-struct PokerZone {
-    Rect rect;
-    uint8_t kind, value;
-};
-
 // A card's zone starts at the card's top edge (y 217), not above it over
 // the pay table's lower rows, and reaches down past its hold marker to the
 // console.
-inline constexpr std::array<PokerZone, 9> kZones{{
-    {{0, 217, 132, 405}, kCardKind, 1},
-    {{133, 217, 256, 405}, kCardKind, 2},
-    {{257, 217, 380, 405}, kCardKind, 3},
-    {{381, 217, 507, 405}, kCardKind, 4},
-    {{508, 217, 639, 405}, kCardKind, 5},
-    {{0, 406, 116, 479}, kBetKind, kBetLess},
-    {{117, 406, 225, 479}, kBetKind, kBetMore},
-    {{518, 406, 639, 479}, kCashKind, 1},
-    {{414, 406, 517, 479}, kDealKind, 1},
+inline constexpr std::array<ZoneSpec, 9> kZones{{
+    {0, 132, 217, 405, kCardKind, 1},
+    {133, 256, 217, 405, kCardKind, 2},
+    {257, 380, 217, 405, kCardKind, 3},
+    {381, 507, 217, 405, kCardKind, 4},
+    {508, 639, 217, 405, kCardKind, 5},
+    {0, 116, 406, 479, kBetKind, kBetLess},
+    {117, 225, 406, 479, kBetKind, kBetMore},
+    {518, 639, 406, 479, kCashKind, 1},
+    {414, 517, 406, 479, kDealKind, 1},
 }};
 
 // ---- Image numbers ------------------------------------------------------------

@@ -296,7 +296,7 @@ std::vector<std::string> timerTextProblems(ArtScreen& s) {
              [](int x, int y, const Screen16& under) {
                  return under.at(x, y) == kWall &&
                         std::none_of(kTimerZones.begin(), kTimerZones.end(),
-                                     [&](const ZoneSpec& z) { return check_detail::inZone(x, y, z); });
+                                     [&](const ZoneSpec& z) { return z.contains(x, y); });
              }))
         problems.push_back(p);
     return problems;

@@ -25,23 +25,13 @@
 #include "demo/sections/home/home_layout.h"
 #include "tools/artwork/sections/home_colours.h"
 #include "tools/artwork/sections/screen16.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork::home_art {
 
 namespace check_detail {
 
-using vtshow::ZoneSpec;
 using namespace vtshow::home;
-
-inline std::string where(const ZoneSpec& z) {
-    return std::to_string(z.x1) + "-" + std::to_string(z.x2) + ", " + std::to_string(z.y1) + "-" + std::to_string(z.y2);
-}
-
-inline bool inside(const Rect& r, const ZoneSpec& z) {
-    return r.left >= z.x1 && r.right <= z.x2 && r.top >= z.y1 && r.bottom <= z.y2;
-}
-
-inline bool inZone(int x, int y, const ZoneSpec& z) { return x >= z.x1 && x <= z.x2 && y >= z.y1 && y <= z.y2; }
 
 inline const ZoneSpec* zoneOf(std::span<const ZoneSpec> zones, int kind, int value) {
     for (const ZoneSpec& z : zones)
@@ -71,7 +61,7 @@ inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones
         for (int x = 0; x < Screen16::kWidth; ++x) {
             if (s.at(x, y) == kWall) continue;
             const auto holds = [&](const Rect& r) { return r.contains(Rect{x, y, x, y}); };
-            const auto zoned = [&](const ZoneSpec& z) { return inZone(x, y, z); };
+            const auto zoned = [&](const ZoneSpec& z) { return z.contains(x, y); };
             if (std::any_of(zones.begin(), zones.end(), zoned) || std::any_of(unzoned.begin(), unzoned.end(), holds))
                 continue;
             ++drawn;
@@ -85,7 +75,7 @@ inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones
 
 inline void imageInZone(const char* what, Place at, Size size, const ZoneSpec* zone, std::vector<std::string>& problems) {
     const Rect r{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
-    if (!zone || !inside(r, *zone))
+    if (!zone || !holds(*zone, r))
         problems.push_back(std::string(what) + " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
                            " is not inside its zone" + (zone ? " " + where(*zone) : std::string()));
 }
@@ -105,7 +95,7 @@ inline void face(const Screen16& s, const char* name, Place centre, std::span<co
             const int x = centre.x + dx, y = centre.y + dy;
             notFace += s.at(x, y) != kFaceColour;
             bool dragged = false;
-            for (const ZoneSpec& z : zones) dragged |= z.kind == dragKind && z.value == dragValue && inZone(x, y, z);
+            for (const ZoneSpec& z : zones) dragged |= z.kind == dragKind && z.value == dragValue && z.contains(x, y);
             outside += !dragged;
         }
     if (notFace) problems.push_back(std::string(name) + "'s face has " + std::to_string(notFace) + " pixels the hands would wipe");
@@ -151,7 +141,7 @@ inline std::vector<std::string> timerScreenProblems(const Screen16& s) {
         for (int x = kPeriodPlate.left; x <= kPeriodPlate.right; ++x) {
             notPlate += s.at(x, y) != kPeriodColour;
             for (const ZoneSpec& z : kTimerZones)
-                if (inZone(x, y, z) && !(z.kind == kTimerDragKind && z.value == kOffClock)) {
+                if (z.contains(x, y) && !(z.kind == kTimerDragKind && z.value == kOffClock)) {
                     problems.push_back("the period's plate lies in zone " + where(z));
                     return problems;
                 }

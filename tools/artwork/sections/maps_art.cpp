@@ -27,7 +27,6 @@ using namespace graphics;
 using vtshow::maps::kEuropeMap;
 using vtshow::maps::kMarkerSizes;
 using vtshow::maps::kUsaMap;
-using vtshow::maps::MapZone;
 using vtshow::maps::QuizMap;
 
 namespace {
@@ -137,8 +136,6 @@ constexpr Rect kPanel{0, 16, 319, 175};
 
 // The insets of the United States: their frames are the items' zones.
 constexpr std::array<int, 2> kUsaInsets{4, 5};  // Hawaii, Alaska
-
-Rect zoneRect(const MapZone& z) { return {z.x1, z.y1, z.x2, z.y2}; }
 
 void fillRing(Graph& g, std::span<const int16_t> points, const OutlineRing& ring, const Placement& at, int colour) {
     std::vector<Point> poly;
@@ -387,18 +384,18 @@ void drawMap(ArtScreen& s, const Outlines& o) {
     c.box(kPanel, kSea);
     const bool usa = &o.map == &kUsaMap;
     if (usa)
-        for (int k : kUsaInsets) c.box(zoneRect(o.map.items[size_t(k - 1)].zone), kSea);
+        for (int k : kUsaInsets) c.box(rectOf(o.map.items[size_t(k - 1)].zone), kSea);
     drawLeaders(c, o);
     drawMapBody(s, o, {});
     drawShore(s, kPanel);
     if (usa)
         for (int k : kUsaInsets) {
-            const Rect frame = zoneRect(o.map.items[size_t(k - 1)].zone);
+            const Rect frame = rectOf(o.map.items[size_t(k - 1)].zone);
             drawShore(s, Rect{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1});
         }
     drawCallouts(c, o);
     if (usa)
-        for (int k : kUsaInsets) c.frame(zoneRect(o.map.items[size_t(k - 1)].zone), kFrame);
+        for (int k : kUsaInsets) c.frame(rectOf(o.map.items[size_t(k - 1)].zone), kFrame);
     const MapPixels items = readScreen(s);
 
     for (const auto& item : o.map.items) drawMarker(c, item.markerX, item.markerY, item.marker, false);
