@@ -27,7 +27,7 @@ constexpr uint32_t kPspBytes = 0x100;
 constexpr uint32_t kTopOfConventional = 0xA0000;
 constexpr uint8_t kUntouched = 0xA5;
 
-std::string at(uint32_t linear) { return std::to_string(linear) + " (" + std::to_string(linear >> 4) + "h paragraphs)"; }
+std::string at(uint32_t linear) { return std::to_string(linear) + " (paragraph " + std::to_string(linear >> 4) + ")"; }
 
 void loadInto(Memory& mem, std::span<const uint8_t> file, const LoadPlan& plan, uint16_t psp, uint16_t largestFree) {
     const BlockChoice choice = chooseBlock(plan, largestFree);
@@ -44,8 +44,10 @@ void loadInto(Memory& mem, std::span<const uint8_t> file, const LoadPlan& plan, 
     const ProgramStart start = loadProgram(mem, plan, file, psp, choice.paras);
 
     const uint32_t begin = uint32_t(psp) * 16 + kPspBytes, end = (uint32_t(psp) + choice.paras) * 16;
-    for (uint32_t a = 0; a < kTopOfConventional; ++a)
-        VT_FUZZ_CHECK(ram[a] == kUntouched || (a >= begin && a < end), "the loader wrote at " + at(a) + " outside the block");
+    static const std::vector<uint8_t> untouched(kTopOfConventional, kUntouched);
+    VT_FUZZ_CHECK(std::memcmp(ram, untouched.data(), begin) == 0, "the loader wrote below the block or into the PSP");
+    VT_FUZZ_CHECK(std::memcmp(ram + end, untouched.data(), kTopOfConventional - end) == 0,
+                  "the loader wrote above the block");
 
     if (plan.exe) {
         const uint32_t owned = (plan.needParas - kPspBytes / 16) * 16;

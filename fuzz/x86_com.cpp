@@ -21,6 +21,12 @@ using namespace vt;
 
 // About a million instructions at the default speed.
 constexpr Nanos kLimit = 50 * kMillisecond;
+// A BIOS or DOS service (a mode set clearing video memory, a disk transfer)
+// costs its caller one yield point of virtual time and the host much more:
+// here each costs as much virtual time as the host may spend on one, so that
+// a program doing nothing but calling them stays within the bound on host
+// time an input gets too.
+constexpr Nanos kYieldCost = 100 * kMicrosecond;
 constexpr uint32_t kConventional = 0xA0000;
 constexpr size_t kLargestCom = 0xFF00;
 
@@ -50,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool started = false;
     auto outcome = pc.run(
         [&](Machine& m, Process& p) {
+            m.setYieldCost(kYieldCost);
             // The fuzz program keeps only its own memory: the rest is for
             // the programs it starts.
             Regs r;

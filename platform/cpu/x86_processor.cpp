@@ -144,7 +144,13 @@ void X86Processor::followRom() {
 
 X86Processor::~X86Processor() {
     for (uc_context* ctx : contexts_) uc_context_free(ctx);
-    if (uc_) uc_close(uc_);
+    latch_.reset();
+    if (!uc_) return;
+    // The engine frees what it keeps about code written in place (a page's
+    // map of its translated bytes) only when it drops that page's code, not
+    // when it closes: drop it all first.
+    uc_ctl_remove_cache(uc_, 0, kMegabyte + kWrapSize);
+    uc_close(uc_);
 }
 
 // ---- Registers ----------------------------------------------------------
