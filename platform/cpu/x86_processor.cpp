@@ -384,8 +384,10 @@ X86Processor::CachedBlock& X86Processor::blockAt(uint64_t address, uint32_t size
     // code hook stops the engine at its first instruction.
     const bool hooked = address == Machine::kX86Return.linear() || nativeHooks_.count(uint32_t(address));
     b = CachedBlock{address, size, hooked ? 0 : n ? n : std::max<uint32_t>(1, size / 3), false};
-    for (uint64_t page = (address & (kMegabyte - 1)) >> 12; page <= ((address + size - 1) & (kMegabyte - 1)) >> 12; ++page)
+    for (uint64_t at = address & ~uint64_t(kPage - 1); at < address + size; at += kPage) {
+        const uint64_t page = (at & (kMegabyte - 1)) >> 12;  // a block in the wrap is RAM at 0
         codePages_[page / 64] |= uint64_t(1) << (page % 64);
+    }
     if (markedPastLimit(uint32_t(address)) || runsPastLimit(address, size)) {
         markPastLimit(uint32_t(address));
         b.nearLimit = true;
