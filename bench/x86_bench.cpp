@@ -1,7 +1,8 @@
 // The x86 processor's host cost: instructions per host second for a register
 // loop and for a loop of port reads, the round trip of INT 21h from x86 code
-// to the native DOS and back, how fast virtual time runs while an x86
-// program waits for a key, and EXEC of a small program.
+// to the native DOS and back, processor exceptions a program handles, how
+// fast virtual time runs while an x86 program waits for a key, and EXEC of a
+// small program.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -68,6 +69,27 @@ void X86Int21RoundTrip(benchmark::State& state) {
                    "ns_per_int21");
 }
 BENCHMARK(X86Int21RoundTrip)->Unit(benchmark::kMillisecond);
+
+// A program that handles its own processor exceptions, 10000 a run: a loop
+// of faulting instructions (0: DIV CX with CX = 0, 6: the invalid opcode
+// UD2), each stepped over by the program's handler, whose return address is
+// the faulting instruction: push bp / mov bp,sp / add word [bp+2],2 / pop bp /
+// iret. The loop: mov di,10000 / xor cx,cx / l: FAULT / dec di / jnz l / retf.
+void X86Exceptions(benchmark::State& state) {
+    vt::Machine m;
+    m.attachX86(std::make_unique<vt::X86Processor>(m, 20));
+    const uint8_t vector = uint8_t(state.range(0));
+    const std::vector<uint8_t> fault = vector == 0 ? std::vector<uint8_t>{0xf7, 0xf1} : std::vector<uint8_t>{0x0f, 0x0b};
+    constexpr uint16_t kHandler = 0x100;
+    m.mem().write(kCode + kHandler, std::vector<uint8_t>{0x55, 0x89, 0xe5, 0x83, 0x46, 0x02, 0x02, 0x5d, 0xcf});
+    m.setVector(vector, kCode + kHandler);
+    std::vector<uint8_t> loop = {0xbf, 0x10, 0x27, 0x31, 0xc9};
+    loop.insert(loop.end(), fault.begin(), fault.end());
+    loop.insert(loop.end(), {0x4f, 0x75, 0xfb, 0xcb});
+    measureRoutine(state, m, loop, 10000, "ns_per_exception");
+    state.counters["exceptions_per_s"] = 1e9 / state.counters["ns_per_exception"];
+}
+BENCHMARK(X86Exceptions)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
 // An x86 program waiting for a key: l: mov ah,1 / int 16h / jz l (a key never comes).
 void X86FastModePollingInt16(benchmark::State& state) {

@@ -76,7 +76,9 @@ FuzzPc::Outcome FuzzPc::run(const Body& body, Nanos limit) {
     while (!done_) {
         if (!m.runFor(kSlice)) {
             // The program ended (a fatal error's exit) or the bound on
-            // virtual time stopped it: the next input gets a new PC.
+            // virtual time stopped it, perhaps while it waited for the next
+            // input after the body: the next input gets a new PC.
+            if (done_) break;
             return m.timeLimitHit() ? Outcome::TimeLimit : Outcome::Exited;
         }
     }

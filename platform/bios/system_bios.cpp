@@ -78,6 +78,9 @@ void SystemBios::install() {
     uint8_t features1 = uint8_t(0x70 | (mca ? 0x02 : 0x00));  // second PIC, RTC, INT 15h 4Fh; bit 1 Micro Channel
     std::vector<uint8_t> table = {0x08, 0x00, model, 0x00, 0x01, features1, 0x00, 0x00, 0x00, 0x00};
     m_.mem().romWrite(kConfigTable.linear(), table);
+    // The BIOS segment is ROM above its first 4K, the machine's own RAM
+    // (the stack native code lends x86 code).
+    m_.mem().setReadOnly(Machine::kX86CallStack.linear(), Memory::kSize, true);
 }
 
 void SystemBios::fillDataArea() {

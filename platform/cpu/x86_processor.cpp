@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/cpu/exception_latch.h"
 #include "platform/machine/machine.h"
 
 namespace vt {
@@ -15,36 +16,12 @@ namespace {
 
 constexpr uint16_t kIf = 0x0200, kTf = 0x0100;
 constexpr uint32_t kVideoWindow = 0xA0000, kVideoWindowSize = 0x20000;
-constexpr uint32_t kMegabyte = 0x100000, kWrapSize = 0x10000;
+constexpr uint32_t kMegabyte = 0x100000, kWrapSize = 0x10000, kPage = 0x1000;
 // The longest slice of virtual time the engine runs without meeting the
 // machine: the host's front ends and stop requests wait no longer than this.
 constexpr Nanos kSliceCap = kMillisecond;
 
 uint32_t linearOf(uint16_t seg, uint16_t off) { return (uint32_t(seg) << 4) + off; }
-
-std::string hexBytes(const std::vector<uint8_t>& bytes) {
-    std::string s;
-    for (uint8_t b : bytes) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, "%02X", b);
-        if (!s.empty()) s += ' ';
-        s += buf;
-    }
-    return s;
-}
-
-const char* exceptionName(uint8_t n) {
-    switch (n) {
-        case 0: return "divide error";
-        case 1: return "single step";
-        case 4: return "overflow";
-        case 5: return "bound range exceeded";
-        case 6: return "invalid opcode";
-        case 7: return "no coprocessor";
-        case 13: return "general protection fault";
-        default: return "processor exception";
-    }
-}
 
 }  // namespace
 
@@ -55,7 +32,8 @@ struct X86Processor::Frame {
     X86Processor& p;
     uint16_t ss = p.m_.ss, sp = p.m_.sp;
     Stop stop = p.stop_;
-    uint64_t sliceLimit = p.sliceLimit_;
+    uint64_t sliceLimit = p.sliceLimit_, blockEnd = p.blockEnd_;
+    uint32_t watchedBlock = p.watchedBlock_;
     uc_context* saved = nullptr;
 
     explicit Frame(X86Processor& cpu) : p(cpu) {
@@ -76,6 +54,8 @@ struct X86Processor::Frame {
         p.m_.ss = ss;
         p.m_.sp = sp;
         p.stop_ = stop;
+        p.blockEnd_ = blockEnd;
+        p.watchedBlock_ = watchedBlock;
         // The slice it interrupted was measured before: it ends at its next
         // block and is measured again.
         p.sliceLimit_ = std::min(sliceLimit, p.count_);
@@ -95,6 +75,7 @@ void X86Processor::openEngine() {
         uc_ = nullptr;
         m_.fault("the x86 processor cannot be started");
     }
+    latch_ = std::make_unique<ExceptionLatch>(uc_);
     uint8_t* ram = m_.mem().rawMutable(0);
     uc_hook h;
     bool ok = uc_mem_map_ptr(uc_, 0, kVideoWindow, UC_PROT_ALL, ram) == UC_ERR_OK &&
@@ -103,27 +84,73 @@ void X86Processor::openEngine() {
                              UC_PROT_ALL, ram + kVideoWindow + kVideoWindowSize) == UC_ERR_OK &&
               // Addresses past 1 MiB wrap to its start, as with the A20 gate closed.
               uc_mem_map_ptr(uc_, kMegabyte, kWrapSize, UC_PROT_ALL, ram) == UC_ERR_OK &&
+              // The return sentinel is a code hook rather than the engine's
+              // end address, which the engine would translate afresh at
+              // every start.
+              uc_ctl_exits_enable(uc_) == UC_ERR_OK &&
               uc_hook_add(uc_, &h, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), this, 1, 0) == UC_ERR_OK &&
               uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&onIn), this, 1, 0, UC_X86_INS_IN) == UC_ERR_OK &&
               uc_hook_add(uc_, &h, UC_HOOK_INSN, reinterpret_cast<void*>(&onOut), this, 1, 0, UC_X86_INS_OUT) == UC_ERR_OK &&
-              uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), this, 1, 0) == UC_ERR_OK;
+              uc_hook_add(uc_, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), this, 1, 0) == UC_ERR_OK &&
+              uc_hook_add(uc_, &h, UC_HOOK_EDGE_GENERATED, reinterpret_cast<void*>(&onTranslated), this, 1, 0) == UC_ERR_OK &&
+              uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE_PROT, reinterpret_cast<void*>(&onRomWrite), this, 1, 0) == UC_ERR_OK;
     if (!ok) {
+        latch_.reset();
         uc_close(uc_);
         uc_ = nullptr;
         m_.fault("the x86 processor cannot map the machine's memory");
     }
-    for (auto& [linear, hook] : nativeHooks_) hookNative(linear, hook);
+    size_t returnHook = 0;
+    hookCode(Machine::kX86Return.linear(), reinterpret_cast<void*>(&onReturn), returnHook);
+    for (auto& [linear, hook] : nativeHooks_) hookCode(linear, reinterpret_cast<void*>(&onNative), hook);
+    pastLimit_.assign((kMegabyte + kWrapSize) / 64, 0);
+    followRom();
 }
 
-void X86Processor::hookNative(uint32_t linear, size_t& hook) {
+void X86Processor::hookCode(uint32_t linear, void* callback, size_t& hook) {
     uc_hook h = 0;
-    if (uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(&onNative), this, linear, linear) == UC_ERR_OK) hook = h;
+    if (uc_hook_add(uc_, &h, UC_HOOK_CODE, callback, this, linear, linear) == UC_ERR_OK) hook = h;
+    forgetCode(linear);
+}
+
+// The engine translates the code at `linear` afresh, and its block is
+// counted afresh.
+void X86Processor::forgetCode(uint32_t linear) {
     uc_ctl_remove_cache(uc_, linear, linear + 1);
+    CachedBlock& b = blockSlot(linear);
+    if (b.address == linear) b = CachedBlock{};
+}
+
+// The pages `Memory` holds as ROM are read-only to the engine too, and a
+// write there is dropped (onRomWrite), as `Memory` drops one from native
+// code; plain RAM keeps the engine's fast path. The video window is the
+// adapter's, whatever the page table says.
+void X86Processor::followRom() {
+    const Memory& mem = m_.mem();
+    if (mem.romLayout() == romSeen_) return;
+    romSeen_ = mem.romLayout();
+    auto protectionOf = [&](uint32_t page) { return mem.readOnly(page) ? UC_PROT_READ | UC_PROT_EXEC : UC_PROT_ALL; };
+    auto protect = [&](uint32_t begin, uint32_t end) {
+        for (uint32_t run = begin; run < end;) {
+            uint32_t next = run + kPage;
+            while (next < end && protectionOf(next) == protectionOf(run)) next += kPage;
+            uc_mem_protect(uc_, run, next - run, protectionOf(run));
+            run = next;
+        }
+    };
+    protect(0, kVideoWindow);
+    protect(kVideoWindow + kVideoWindowSize, kMegabyte);
 }
 
 X86Processor::~X86Processor() {
     for (uc_context* ctx : contexts_) uc_context_free(ctx);
-    if (uc_) uc_close(uc_);
+    latch_.reset();
+    if (!uc_) return;
+    // The engine frees what it keeps about code written in place (a page's
+    // map of its translated bytes) only when it drops that page's code, not
+    // when it closes: drop it all first.
+    uc_ctl_remove_cache(uc_, 0, kMegabyte + kWrapSize);
+    uc_close(uc_);
 }
 
 // ---- Registers ----------------------------------------------------------
@@ -132,6 +159,12 @@ uint16_t X86Processor::reg(int id) {
     uint64_t v = 0;  // the engine may store more than the register's width
     uc_reg_read(uc_, id, &v);
     return uint16_t(v);
+}
+
+uint32_t X86Processor::reg32(int id) {
+    uint64_t v = 0;
+    uc_reg_read(uc_, id, &v);
+    return uint32_t(v);
 }
 
 void X86Processor::setReg(int id, uint16_t v) {
@@ -195,7 +228,13 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
         m_.fault("x86 code at " + toString(entry) + ": native and x86 code call each other too deeply");
     openEngine();
     Frame frame(*this);
-    writeRegs(r);
+    // An interrupt routine or a far call entered from native code starts
+    // with TF clear (a hardware interrupt's routine is not single-stepped
+    // with the code it interrupted); the flags it returns to are pushed
+    // as they were.
+    Regs entryRegs = r;
+    if (how == Entry::Call) entryRegs.flags &= uint16_t(~kTf);
+    writeRegs(entryRegs);
     setReg(UC_X86_REG_SS, stack.seg);
     setReg(UC_X86_REG_SP, stack.off);
     if (how == Entry::Call) {
@@ -204,16 +243,29 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
         push(Machine::kX86Return.off);
     }
     jump(entry);
-    const uint32_t sentinel = Machine::kX86Return.linear();
+    LimitWatch watch;
+    // A slice ends at a boundary where the machine takes over (its time
+    // spent, or an interrupt awaited). The engine may stop and start again
+    // within one (an invalid opcode, a native routine): the slice goes on
+    // and only gets shorter, so code that stops the engine at every block
+    // still reaches the boundary.
+    bool newSlice = true;
     for (;;) {
+        followRom();
         forgetWrittenCode();
         chargeTime();
-        uint64_t budget = budgetUntil(m_.nextStop());
-        sliceLimit_ = count_ + budget;
-        sliceStart_ = count_;
+        const uint64_t limit = count_ + budgetUntil(m_.nextStop());
+        if (newSlice) {
+            sliceStart_ = count_;
+            sliceLimit_ = limit;
+            newSlice = false;
+        } else {
+            sliceLimit_ = std::min(sliceLimit_, limit);
+        }
         stop_ = Stop::None;
         FarPtr at = ip();
-        uc_err err = uc_emu_start(uc_, linearOf(at.seg, at.off), sentinel, 0, 0);
+        uc_err err = uc_emu_start(uc_, linearOf(at.seg, at.off), 0, 0, 0);
+        endWatch(watch);
         if (pending_) {
             std::exception_ptr e = pending_;
             pending_ = nullptr;
@@ -224,20 +276,40 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
             continue;
         }
         if (err != UC_ERR_OK) engineFault(uc_strerror(err));
-        if (stop_ == Stop::Native) {
-            nativeReached(nativeAt_);
-            continue;
+        switch (stop_) {
+            case Stop::Return:
+                break;
+            case Stop::Native:
+                nativeReached(nativeAt_);
+                continue;
+            case Stop::Budget:
+            case Stop::Interrupt:
+                resumeAt(stoppedAt_);
+                enterMachine();
+                m_.instructionBoundary();
+                leaveMachine();
+                newSlice = true;
+                continue;
+            case Stop::Limit:
+                watch = watchLimit(stoppedAt_);
+                continue;
+            case Stop::PastLimit:
+                pastLimit(stoppedAt_);
+                continue;
+            case Stop::None:
+            case Stop::Exception:
+                // The engine stops by itself after HLT, and when it shuts
+                // down (an exception while it holds two).
+                at = ip();
+                if (m_.mem().rd8(FarPtr(at.seg, uint16_t(at.off - 1))) != 0xF4) {
+                    latch_->clear();  // as a PC resets after a shutdown
+                    engineFault("shutdown");
+                }
+                halted();
+                newSlice = true;
+                continue;
         }
-        if (stop_ == Stop::Budget || stop_ == Stop::Interrupt) {
-            resumeAt(stoppedAt_);
-            enterMachine();
-            m_.instructionBoundary();
-            leaveMachine();
-            continue;
-        }
-        at = ip();
-        if (at.linear() == sentinel) break;
-        if (m_.mem().rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == 0xF4) halted();
+        break;
     }
     enterMachine();
     Regs out = readRegs();
@@ -285,10 +357,12 @@ void X86Processor::leaveMachine() {
     forgetWrittenCode();
 }
 
+// Only pages that ever held translated code can hold stale translations:
+// writes elsewhere (data, stacks, DOS buffers) cost nothing here.
 void X86Processor::forgetWrittenCode() {
     Memory::PageSet pages = m_.mem().takeWrittenPages();
     for (size_t word = 0; word < pages.size(); ++word) {
-        for (uint64_t bits = pages[word]; bits; bits &= bits - 1) {
+        for (uint64_t bits = pages[word] & codePages_[word]; bits; bits &= bits - 1) {
             uint64_t page = word * 64 + uint64_t(__builtin_ctzll(bits));
             uc_ctl_remove_cache(uc_, page << 12, (page + 1) << 12);
             if ((page << 12) < kWrapSize) uc_ctl_remove_cache(uc_, kMegabyte + (page << 12), kMegabyte + ((page + 1) << 12));
@@ -296,20 +370,37 @@ void X86Processor::forgetWrittenCode() {
     }
 }
 
-uint32_t X86Processor::instructionsOf(uint64_t address, uint32_t size) {
-    CachedBlock& b = blocks_[(address ^ (address >> 12)) & (blocks_.size() - 1)];
-    if (b.address != address || b.size != size) {
-        uc_tb tb{};
-        uint32_t n = uc_ctl_request_cache(uc_, address, &tb) == UC_ERR_OK && tb.size == size ? tb.icount : 0;
-        b = CachedBlock{address, size, n ? n : std::max<uint32_t>(1, size / 3)};
+// A block seen for the first time (or again after another took its place in
+// the cache): its instructions counted, the pages it came from noted as
+// holding code, and whether it runs past its segment's end (then checked
+// whenever it runs, as another CS may reach the same bytes).
+X86Processor::CachedBlock& X86Processor::blockAt(uint64_t address, uint32_t size) {
+    CachedBlock& b = blockSlot(address);
+    if (b.address == address && b.size == size) [[likely]]
+        return b;
+    uc_tb tb{};
+    uint32_t n = uc_ctl_request_cache(uc_, address, &tb) == UC_ERR_OK && tb.size == size ? tb.icount : 0;
+    // A block at a native routine or the return sentinel never runs: its
+    // code hook stops the engine at its first instruction.
+    const bool hooked = address == Machine::kX86Return.linear() || nativeHooks_.count(uint32_t(address));
+    b = CachedBlock{address, size, hooked ? 0 : n ? n : std::max<uint32_t>(1, size / 3), false};
+    for (uint64_t at = address & ~uint64_t(kPage - 1); at < address + size; at += kPage) {
+        const uint64_t page = (at & (kMegabyte - 1)) >> 12;  // a block in the wrap is RAM at 0
+        codePages_[page / 64] |= uint64_t(1) << (page % 64);
     }
-    return b.count;
+    if (markedPastLimit(uint32_t(address)) || runsPastLimit(address, size)) {
+        markPastLimit(uint32_t(address));
+        b.nearLimit = true;
+    }
+    return b;
 }
 
 // ---- Engine callbacks -----------------------------------------------------
 
 void X86Processor::onBlock(uc_struct*, uint64_t address, uint32_t size, void* self) {
     auto& p = *static_cast<X86Processor*>(self);
+    p.blockEnd_ = address + size;
+    const CachedBlock& b = p.blockAt(address, size);
     if (p.watchIf_) {
         uint64_t flags = 0;
         uc_reg_read(p.uc_, UC_X86_REG_EFLAGS, &flags);
@@ -321,14 +412,31 @@ void X86Processor::onBlock(uc_struct*, uint64_t address, uint32_t size, void* se
             return;
         }
     }
-    uint32_t n = p.instructionsOf(address, size);
-    if (p.count_ + n > p.sliceLimit_ && p.count_ > p.sliceStart_) {
+    if (b.nearLimit && uint32_t(address) != p.watchedBlock_ && p.runsPastLimit(address, size)) [[unlikely]] {
+        p.stop_ = Stop::Limit;
+        p.stoppedAt_ = uint32_t(address);
+        uc_emu_stop(p.uc_);
+        return;
+    }
+    if (p.count_ + b.count > p.sliceLimit_ && p.count_ > p.sliceStart_) {
         p.stop_ = Stop::Budget;
         p.stoppedAt_ = uint32_t(address);
         uc_emu_stop(p.uc_);
         return;
     }
-    p.count_ += n;
+    p.count_ += b.count;
+}
+
+// A block translated: if it runs past its segment's end under the CS it was
+// translated for, the cache's entry for its address is dropped so that the
+// next run of it looks again (another CS may have made the entry).
+void X86Processor::onTranslated(uc_struct*, void* block, void*, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    const auto& tb = *static_cast<const uc_tb*>(block);
+    if (!p.runsPastLimit(tb.pc, tb.size)) return;
+    p.markPastLimit(uint32_t(tb.pc));
+    CachedBlock& b = p.blockSlot(tb.pc);
+    if (b.address == tb.pc) b = CachedBlock{};
 }
 
 void X86Processor::onNative(uc_struct*, uint64_t address, uint32_t, void* self) {
@@ -337,6 +445,15 @@ void X86Processor::onNative(uc_struct*, uint64_t address, uint32_t, void* self) 
     p.nativeAt_ = uint32_t(address);
     uc_emu_stop(p.uc_);
 }
+
+void X86Processor::onReturn(uc_struct*, uint64_t, uint32_t, void* self) {
+    auto& p = *static_cast<X86Processor*>(self);
+    p.stop_ = Stop::Return;
+    uc_emu_stop(p.uc_);
+}
+
+// A write to ROM: dropped, as `Memory` drops one from native code.
+bool X86Processor::onRomWrite(uc_struct*, int, uint64_t, int, int64_t, void*) { return true; }
 
 uint32_t X86Processor::onIn(uc_struct*, uint32_t port, int size, void* self) {
     auto& p = *static_cast<X86Processor*>(self);
@@ -385,56 +502,6 @@ void X86Processor::onVideoWrite(uc_struct*, uint64_t offset, unsigned size, uint
     for (unsigned i = 0; i < size; ++i) p.m_.mem().wr8(uint32_t(kVideoWindow + offset + i), uint8_t(value >> (8 * i)));
 }
 
-void X86Processor::onInterrupt(uc_struct*, uint32_t n, void* self) {
-    auto& p = *static_cast<X86Processor*>(self);
-    try {
-        p.interrupt(uint8_t(n));
-    } catch (...) {
-        p.pending_ = std::current_exception();
-        p.stop_ = Stop::Exception;
-        uc_emu_stop(p.uc_);
-    }
-}
-
-// INT n, or a processor exception (the return address then is the faulting
-// instruction's). A native routine at the vector runs as a software
-// interrupt of the machine; x86 code there is entered as the processor
-// enters it.
-void X86Processor::interrupt(uint8_t n) {
-    FarPtr at = ip();
-    Memory& mem = m_.mem();
-    bool software = (mem.rd8(FarPtr(at.seg, uint16_t(at.off - 2))) == 0xCD && mem.rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == n) ||
-                    (n == 3 && mem.rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == 0xCC) ||
-                    (n == 4 && mem.rd8(FarPtr(at.seg, uint16_t(at.off - 1))) == 0xCE);
-    FarPtr vector = m_.vector(n);
-    if (!software && (m_.hasRoutine(vector) || vector.isNull()))
-        m_.fault(std::string(exceptionName(n)) + " at " + toString(at) + " with nothing to handle it");
-    if (vector.isNull()) m_.fault("INT " + hexBytes({n}) + "h at " + toString(at) + " went to 0000:0000");
-    if (m_.hasRoutine(vector)) {
-        enterMachine();
-        Regs r = readRegs();
-        m_.intr(n, r);
-        writeRegs(r);
-        setReg(UC_X86_REG_SS, m_.ss);
-        setReg(UC_X86_REG_SP, m_.sp);
-        leaveMachine();
-        return;
-    }
-    enterInterrupt(vector, at);
-}
-
-// The processor's own entry into an interrupt routine of x86 code.
-void X86Processor::enterInterrupt(FarPtr vector, FarPtr returnTo) {
-    uint64_t flags = 0;
-    uc_reg_read(uc_, UC_X86_REG_EFLAGS, &flags);
-    push(uint16_t(flags));
-    push(returnTo.seg);
-    push(returnTo.off);
-    flags &= ~uint64_t(kIf | kTf);
-    uc_reg_write(uc_, UC_X86_REG_EFLAGS, &flags);
-    jump(vector);
-}
-
 // After the engine stopped at the start of a block, its IP may hold the
 // block's linear address, or the start of the block it came from (a jump
 // between chained blocks); the block's own address is known, so IP is set
@@ -469,17 +536,6 @@ void X86Processor::nativeReached(uint32_t linear) {
     leaveMachine();
 }
 
-// An opcode the processor does not know raises INT 6 as on a PC; with
-// nothing of the program's to handle it, the program ends with the opcode
-// and its address.
-void X86Processor::invalidOpcode() {
-    FarPtr at = ip();
-    FarPtr vector = m_.vector(6);
-    if (vector.isNull() || m_.hasRoutine(vector))
-        m_.fault("invalid opcode " + hexBytes(m_.mem().read(at, 2)) + " at " + toString(at));
-    enterInterrupt(vector, at);
-}
-
 // HLT: the processor waits for an interrupt. With IF clear nothing ever
 // comes, but time still passes, so the time limit and the host's stop end
 // the wait.
@@ -501,14 +557,14 @@ void X86Processor::engineFault(const char* what) {
 void X86Processor::routineAdded(uint32_t linear) {
     if (nativeHooks_.count(linear)) return;
     size_t& hook = nativeHooks_[linear];
-    if (uc_) hookNative(linear, hook);
+    if (uc_) hookCode(linear, reinterpret_cast<void*>(&onNative), hook);
 }
 
 void X86Processor::routinesDropped(uint32_t begin, uint32_t end) {
     auto first = nativeHooks_.lower_bound(begin), last = nativeHooks_.lower_bound(end);
     for (auto it = first; it != last && uc_; ++it) {
         if (it->second) uc_hook_del(uc_, it->second);
-        uc_ctl_remove_cache(uc_, it->first, it->first + 1);
+        forgetCode(it->first);
     }
     nativeHooks_.erase(first, last);
 }

@@ -19,6 +19,15 @@
 // a time and charged when the code next meets the machine, so a poll loop
 // of a few instructions around an INT still lets the clock jump.
 //
+// Processor exceptions reach the program's vector each time, as on a 486 in
+// real mode: faults (a divide error, an invalid opcode, a general protection
+// fault) with the faulting instruction's CS:IP as the return address, traps
+// (single step, INTO) with the next one's; IF and TF are cleared on entry to
+// any interrupt routine. Code that runs past offset FFFFh of its segment
+// raises INT 0Dh there, as the 486 does, rather than going on into the next
+// 64K. ROM (the pages `Memory` marks so) ignores writes from x86 code as it
+// does from native code.
+//
 // Exceptions from native code (a program's exit, a halt unwinding the
 // guest side) never cross the engine's C frames: a hook catches them, stops
 // the engine and the call that started it throws them again.
@@ -28,6 +37,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/machine/x86_engine.h"
@@ -38,6 +48,7 @@ struct uc_context;
 namespace vt {
 
 class Machine;
+class ExceptionLatch;
 
 class X86Processor final : public X86Engine {
 public:
@@ -61,7 +72,11 @@ public:
 
 private:
     struct Frame;  // one run: its engine context and stop reasons
-    enum class Stop { None, Budget, Native, Exception, Interrupt };
+    // Why the engine stopped before the run's end: a slice's end, a native
+    // routine or the return sentinel reached, an exception of native code,
+    // an interrupt awaited, a block that runs past its segment's end
+    // (Limit) and the instruction in it that does (PastLimit).
+    enum class Stop { None, Budget, Native, Return, Exception, Interrupt, Limit, PastLimit };
 
     // Engine callbacks.
     static void onInterrupt(uc_struct* uc, uint32_t n, void* self);
@@ -69,16 +84,39 @@ private:
     static void onOut(uc_struct* uc, uint32_t port, int size, uint32_t value, void* self);
     static void onBlock(uc_struct* uc, uint64_t address, uint32_t size, void* self);
     static void onNative(uc_struct* uc, uint64_t address, uint32_t size, void* self);
+    static void onReturn(uc_struct* uc, uint64_t address, uint32_t size, void* self);
+    static void onTranslated(uc_struct* uc, void* block, void* previous, void* self);
+    static void onLimitCode(uc_struct* uc, uint64_t address, uint32_t size, void* self);
+    static bool onRomWrite(uc_struct* uc, int type, uint64_t address, int size, int64_t value, void* self);
     static uint64_t onVideoRead(uc_struct* uc, uint64_t offset, unsigned size, void* self);
     static void onVideoWrite(uc_struct* uc, uint64_t offset, unsigned size, uint64_t value, void* self);
 
     void openEngine();
-    void hookNative(uint32_t linear, size_t& hook);
+    void hookCode(uint32_t linear, void* callback, size_t& hook);
+    void forgetCode(uint32_t linear);
+    void followRom();
+
+    // Interrupts and exceptions (x86_exceptions.cpp).
     void interrupt(uint8_t n);
-    void nativeReached(uint32_t linear);
+    void deliver(uint8_t n, FarPtr at, bool fault);
     void invalidOpcode();
-    void halted();
+    [[noreturn]] void unhandled(uint8_t n, FarPtr at);
     void enterInterrupt(FarPtr vector, FarPtr returnTo);
+
+    // The end of the code segment (x86_exceptions.cpp).
+    bool runsPastLimit(uint64_t address, uint32_t size);
+    void markPastLimit(uint32_t linear);
+    bool markedPastLimit(uint32_t linear) const;
+    struct LimitWatch {
+        size_t hook = 0;
+        uint32_t begin = 0, end = 0;
+    };
+    LimitWatch watchLimit(uint32_t block);
+    void endWatch(LimitWatch& watch);
+    void pastLimit(uint32_t linear);
+
+    void nativeReached(uint32_t linear);
+    void halted();
     [[noreturn]] void engineFault(const char* what);
 
     // Crossing between x86 code and the machine.
@@ -86,11 +124,18 @@ private:
     void leaveMachine();
     void chargeTime();
     void forgetWrittenCode();
-    uint32_t instructionsOf(uint64_t address, uint32_t size);
+    struct CachedBlock {
+        uint64_t address = ~uint64_t(0);
+        uint32_t size = 0, count = 0;
+        bool nearLimit = false;  // ran past its segment's end under some CS: checked each time
+    };
+    CachedBlock& blockAt(uint64_t address, uint32_t size);
+    CachedBlock& blockSlot(uint64_t address) { return blocks_[(address ^ (address >> 12)) & (blocks_.size() - 1)]; }
     uint64_t budgetUntil(uint64_t stop) const;
 
     // Registers.
     uint16_t reg(int id);
+    uint32_t reg32(int id);
     void setReg(int id, uint16_t v);
     Regs readRegs();
     void writeRegs(const Regs& r);
@@ -102,23 +147,31 @@ private:
 
     Machine& m_;
     uc_struct* uc_ = nullptr;
+    std::unique_ptr<ExceptionLatch> latch_;
     std::map<uint32_t, size_t> nativeHooks_;  // linear address -> hook (0 before the engine is open)
     uint64_t psPerInstruction_;
     uint64_t count_ = 0, charged_ = 0, sliceLimit_ = 0, sliceStart_ = 0;
+    uint64_t romSeen_ = ~uint64_t(0);  // the ROM layout the engine's mapping follows
     bool watchIf_ = false;
     int depth_ = 0;
     Stop stop_ = Stop::None;
     uint32_t nativeAt_ = 0;
-    // Where a stop at the start of a block left the code: the block's linear
-    // address (the engine's IP is not to be trusted after such a stop).
+    // Where a stop at the start of a block or an instruction left the code:
+    // its linear address (the engine's IP is not to be trusted after such a
+    // stop).
     uint32_t stoppedAt_ = 0;
+    // The end of the block running: a software INT ends its block and is
+    // reported with IP there; an exception is reported inside its block.
+    uint64_t blockEnd_ = 0;
+    // The block whose instructions are being watched at its segment's end.
+    uint32_t watchedBlock_ = ~0u;
     std::exception_ptr pending_;
     std::vector<uc_context*> contexts_;  // one per nesting level, kept for reuse
-    struct CachedBlock {
-        uint64_t address = ~uint64_t(0);
-        uint32_t size = 0, count = 0;
-    };
     std::array<CachedBlock, 4096> blocks_{};
+    Memory::PageSet codePages_{};  // pages code was ever translated from
+    // A bit per linear address (up to the wrap's end): blocks that ran past
+    // their segment's end under some CS.
+    std::vector<uint64_t> pastLimit_;
 };
 
 }  // namespace vt

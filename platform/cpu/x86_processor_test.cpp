@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint16_t kCode = 0x1000;
 constexpr FarPtr kStack{0x1000, 0xFFF0};
+constexpr uint16_t kTf = 0x0100, kIf = 0x0200;
 
 // A machine with the processor, code written into its memory at 1000:xxxx
 // (hand-assembled 16-bit code, each listing in the comment beside it).
@@ -22,6 +23,9 @@ protected:
         auto cpu = std::make_unique<X86Processor>(m, 20);
         cpu_ = cpu.get();
         m.attachX86(std::move(cpu));
+        // A processor that loops ends the test rather than hanging it; the
+        // tests that need more virtual time say so.
+        m.setTimeLimit(kSecond);
     }
     void put(FarPtr at, std::vector<uint8_t> bytes) { m.mem().write(at, bytes); }
     Regs call(uint16_t off, Regs r = Regs{}) {
@@ -138,19 +142,33 @@ TEST_F(X86Test, FarCallsReachNativeRoutinesAsRetfOrAsIretForInterruptRoutines) {
     EXPECT_EQ(call(0x100).ax, 44);
 }
 
+TEST_F(X86Test, AChainedInterruptRoutineReturnsWithTheInterruptFlagItWasCalledWith) {
+    // sti / pushf / cli / call far [cs:80h] / pushf / pop ax /
+    // cli / pushf / sti / call far [cs:80h] / pushf / pop bx / retf
+    put(FarPtr(kCode, 0x100), {0xfb, 0x9c, 0xfa, 0x2e, 0xff, 0x1e, 0x80, 0x00, 0x9c, 0x58, 0xfa,
+                               0x9c, 0xfb, 0x2e, 0xff, 0x1e, 0x80, 0x00, 0x9c, 0x5b, 0xcb});
+    m.registerRoutine(FarPtr(0x3000, 0x20), [](Regs&) {});
+    m.setVector(0x62, FarPtr(0x3000, 0x20));
+    m.mem().wrFar(FarPtr(kCode, 0x80), FarPtr(0x3000, 0x20));
+    Regs r = call(0x100);
+    EXPECT_TRUE(r.ax & kIf) << "IF comes back set from the flags pushed before the call";
+    EXPECT_FALSE(r.bx & kIf) << "IF comes back clear from the flags pushed before the call";
+}
+
 TEST_F(X86Test, InAndOutReachThePortBusInEveryForm) {
     Recorder dev;
     m.ports().claim(0x40, 4, &dev);
     m.ports().claim(0x200, 1, &dev);
-    // in al,40h / mov ah,al / mov dx,41h / in al,dx / mov bx,ax / in ax,42h / mov cx,ax /
+    // in al,40h / mov ah,al / mov dx,41h / in al,dx / mov bx,ax / in ax,42h / mov bp,ax /
     // mov al,12h / out 43h,al / mov ax,3456h / out dx,ax / mov si,100h / mov cx,3 / cld /
     // rep outsb / mov di,200h / mov cx,2 / push ds / pop es / rep insb / retf
-    put(FarPtr(kCode, 0), {0xe4, 0x40, 0x88, 0xc4, 0xba, 0x41, 0x00, 0xec, 0x89, 0xc3, 0xe5, 0x42, 0x89, 0xc1,
+    put(FarPtr(kCode, 0), {0xe4, 0x40, 0x88, 0xc4, 0xba, 0x41, 0x00, 0xec, 0x89, 0xc3, 0xe5, 0x42, 0x89, 0xc5,
                            0xb0, 0x12, 0xe6, 0x43, 0xb8, 0x56, 0x34, 0xef, 0xbe, 0x00, 0x01, 0xb9, 0x03, 0x00,
                            0xfc, 0xf3, 0x6e, 0xbf, 0x00, 0x02, 0xb9, 0x02, 0x00, 0x1e, 0x07, 0xf3, 0x6c, 0xcb});
     put(FarPtr(kCode, 0x100), {0xA1, 0xB2, 0xC3});
     Regs r = call(0);
     EXPECT_EQ(r.bx, 0x4142);
+    EXPECT_EQ(r.bp, 0x4443) << "IN AX reads the port and the next one";
     EXPECT_EQ(r.cx, 0) << "the string loops ran";
     std::vector<std::pair<uint16_t, uint8_t>> want = {{0x43, 0x12}, {0x41, 0x56}, {0x42, 0x34},
                                                       {0x41, 0xA1}, {0x41, 0xB2}, {0x41, 0xC3}};
@@ -214,6 +232,223 @@ TEST_F(X86Test, InvalidOpcodesRaiseInt6AndEndTheProgramWhenNothingHandlesIt) {
     EXPECT_EQ(r.bx, 0x66);
 }
 
+// The program's handler at 1000:2000 for the exceptions below records what
+// the processor pushed and the flags it runs with, clears TF in the flags it
+// returns to, adds the word at 3FEh to the return address (the faulting
+// instruction's length, to step over it) and counts:
+//   push bp / mov bp,sp / push ax / pushf / pop ax / mov [cs:3F0h],ax /
+//   mov ax,[bp+2] / mov [cs:3F2h],ax / mov ax,[bp+4] / mov [cs:3F4h],ax /
+//   mov ax,[bp+6] / mov [cs:3F6h],ax / and word [bp+6],0FEFFh /
+//   mov ax,[cs:3FEh] / add [bp+2],ax / inc word [cs:3F8h] / pop ax / pop bp / iret
+const std::vector<uint8_t> kRecordingHandler = {
+    0x55, 0x89, 0xe5, 0x50, 0x9c, 0x58, 0x2e, 0xa3, 0xf0, 0x03, 0x8b, 0x46, 0x02, 0x2e, 0xa3, 0xf2, 0x03,
+    0x8b, 0x46, 0x04, 0x2e, 0xa3, 0xf4, 0x03, 0x8b, 0x46, 0x06, 0x2e, 0xa3, 0xf6, 0x03, 0x81, 0x66, 0x06,
+    0xff, 0xfe, 0x2e, 0xa1, 0xfe, 0x03, 0x01, 0x46, 0x02, 0x2e, 0xff, 0x06, 0xf8, 0x03, 0x58, 0x5d, 0xcf};
+constexpr uint16_t kHandler = 0x2000, kInnerFlags = 0x3F0, kPushedIp = 0x3F2, kPushedCs = 0x3F4,
+                   kPushedFlags = 0x3F6, kCount = 0x3F8, kSkip = 0x3FE;
+
+TEST_F(X86Test, EveryExceptionReachesTheProgramsVectorEachTimeAsAPcLeavesIt) {
+    struct Case {
+        const char* name;
+        uint8_t vector;
+        std::vector<uint8_t> code;  // raises it once
+        uint16_t at, length;        // the instruction that does, in `code`
+        bool fault;                 // returns to that instruction (else to the next)
+    } cases[] = {
+        // xor cx,cx / div cx
+        {"divide by zero", 0, {0x31, 0xc9, 0xf7, 0xf1}, 2, 2, true},
+        // mov dx,1 / xor ax,ax / mov cx,1 / div cx: the quotient overflows
+        {"divide overflow", 0, {0xba, 0x01, 0x00, 0x31, 0xc0, 0xb9, 0x01, 0x00, 0xf7, 0xf1}, 8, 2, true},
+        // int 0: the instruction, not the exception
+        {"INT 0", 0, {0xcd, 0x00}, 0, 2, false},
+        // pushf / pop ax / or ah,1 / push ax / popf / nop: a trap after the NOP
+        {"single step", 1, {0x9c, 0x58, 0x80, 0xcc, 0x01, 0x50, 0x9d, 0x90}, 7, 1, false},
+        // mov al,7Fh / add al,1 / into
+        {"INTO", 4, {0xb0, 0x7f, 0x04, 0x01, 0xce}, 4, 1, false},
+        // xor ax,ax / bound ax,[3E0h] (10..20)
+        {"BOUND", 5, {0x31, 0xc0, 0x62, 0x06, 0xe0, 0x03}, 2, 4, true},
+        // ud2
+        {"invalid opcode", 6, {0x0f, 0x0b}, 0, 2, true},
+        // int 6
+        {"INT 6", 6, {0xcd, 0x06}, 0, 2, false},
+        // fxsave [1]: its operand must be aligned
+        {"general protection", 13, {0x0f, 0xae, 0x06, 0x01, 0x00}, 0, 5, true},
+    };
+    put(FarPtr(kCode, kHandler), kRecordingHandler);
+    m.mem().wr16(FarPtr(kCode, 0x3E0), 10);
+    m.mem().wr16(FarPtr(kCode, 0x3E2), 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FarPtr before = m.vector(c.vector);
+        m.setVector(c.vector, FarPtr(kCode, kHandler));
+        m.mem().fill(FarPtr(kCode, kInnerFlags), 16, 0);
+        m.mem().wr16(FarPtr(kCode, kSkip), c.fault ? c.length : 0);
+        // sti / CODE / CODE / retf, run twice: twice in one program and again in the next
+        std::vector<uint8_t> code = {0xfb};
+        for (int i = 0; i < 2; ++i) code.insert(code.end(), c.code.begin(), c.code.end());
+        code.push_back(0xcb);
+        put(FarPtr(kCode, 0), code);
+        for (int program = 0; program < 2; ++program) EXPECT_NO_THROW(call(0));
+        auto word = [&](uint16_t at) { return m.mem().rd16(FarPtr(kCode, at)); };
+        EXPECT_EQ(word(kCount), 4);
+        EXPECT_EQ(word(kPushedIp), 1 + c.code.size() + c.at + (c.fault ? 0 : c.length));
+        EXPECT_EQ(word(kPushedCs), kCode);
+        EXPECT_TRUE(word(kPushedFlags) & kIf);
+        EXPECT_EQ(bool(word(kPushedFlags) & kTf), c.vector == 1);
+        EXPECT_FALSE(word(kInnerFlags) & kIf) << "the routine runs with IF clear";
+        EXPECT_FALSE(word(kInnerFlags) & kTf) << "the routine runs with TF clear";
+        m.setVector(c.vector, before);
+    }
+}
+
+TEST_F(X86Test, AnExceptionAfterBytesThatReadAsAnIntIsStillAnException) {
+    // xor cx,cx / mov bx,00CDh / div cx / retf: the two bytes before DIV read INT 0
+    put(FarPtr(kCode, 0), {0x31, 0xc9, 0xbb, 0xcd, 0x00, 0xf7, 0xf1, 0xcb});
+    try {
+        call(0);
+        FAIL() << "no fault";
+    } catch (const GuestFault& f) {
+        EXPECT_STREQ(f.what(), "divide error at 1000:0005 with nothing to handle it");
+    }
+    put(FarPtr(kCode, kHandler), kRecordingHandler);
+    m.mem().wr16(FarPtr(kCode, kSkip), 2);
+    m.setVector(0, FarPtr(kCode, kHandler));
+    call(0);
+    EXPECT_EQ(m.mem().rd16(FarPtr(kCode, kPushedIp)), 5) << "the program's handler gets the DIV's address";
+}
+
+TEST_F(X86Test, TrapsAtTheBiosVectorsGoOnAsTheirIretDoes) {
+    const std::vector<uint8_t> traps[] = {
+        {0xb0, 0x7f, 0x04, 0x01, 0xce},                    // mov al,7Fh / add al,1 / into
+        {0xcc},                                            // int3
+        {0x9c, 0x58, 0x80, 0xcc, 0x01, 0x50, 0x9d, 0x90,   // pushf / pop ax / or ah,1 / push ax / popf / nop /
+         0x9c, 0x58, 0x80, 0xe4, 0xfe, 0x50, 0x9d},        // pushf / pop ax / and ah,0FEh / push ax / popf
+    };
+    for (const auto& trap : traps) {
+        std::vector<uint8_t> code = trap;
+        code.insert(code.end(), {0xbb, 0x01, 0x00, 0xcb});  // mov bx,1 / retf
+        put(FarPtr(kCode, 0), code);
+        Regs r;
+        EXPECT_NO_THROW(r = call(0));
+        EXPECT_EQ(r.bx, 1);
+    }
+}
+
+TEST_F(X86Test, AHardwareInterruptsRoutineRunsWithIfAndTfClear) {
+    m.out8(0x21, 0xFD);  // IRQ 1 only
+    // At 2100h, IRQ 1's routine: push bp / mov bp,sp / push ax / pushf / pop ax / mov [cs:3E0h],ax /
+    // mov ax,[bp+6] / mov [cs:3E2h],ax / mov byte [cs:300h],1 / mov al,20h / out 20h,al / pop ax /
+    // pop bp / iret; at 211Eh, the single step's: inc word [cs:3E4h] / iret
+    put(FarPtr(kCode, 0x2100), {0x55, 0x89, 0xe5, 0x50, 0x9c, 0x58, 0x2e, 0xa3, 0xe0, 0x03, 0x8b, 0x46,
+                                0x06, 0x2e, 0xa3, 0xe2, 0x03, 0x2e, 0xc6, 0x06, 0x00, 0x03, 0x01, 0xb0,
+                                0x20, 0xe6, 0x20, 0x58, 0x5d, 0xcf, 0x2e, 0xff, 0x06, 0xe4, 0x03, 0xcf});
+    m.setVector(9, FarPtr(kCode, 0x2100));
+    m.setVector(1, FarPtr(kCode, 0x211E));
+    // sti / pushf / pop ax / or ah,1 / push ax / popf / w: cmp byte [300h],0 / je w /
+    // pushf / pop ax / and ah,0FEh / push ax / popf / retf: single-stepped until the interrupt
+    put(FarPtr(kCode, 0), {0xfb, 0x9c, 0x58, 0x80, 0xcc, 0x01, 0x50, 0x9d, 0x80, 0x3e, 0x00, 0x03,
+                           0x00, 0x74, 0xf9, 0x9c, 0x58, 0x80, 0xe4, 0xfe, 0x50, 0x9d, 0xcb});
+    m.clock().at(m.now() + kMillisecond, [&] { m.pic().raise(1); });
+    call(0);
+    auto word = [&](uint16_t at) { return m.mem().rd16(FarPtr(kCode, at)); };
+    EXPECT_GT(word(0x3E4), 10) << "the code around it was single-stepped";
+    EXPECT_EQ(word(0x3E2) & (kIf | kTf), kIf | kTf) << "the interrupted code's flags are pushed";
+    EXPECT_EQ(word(0x3E0) & (kIf | kTf), 0) << "the routine itself runs with IF and TF clear";
+}
+
+// At 1000:2200, INT 0Dh's handler: records the pushed IP and CS at 3D0h and
+// returns to a stub that sets BX: push bp / mov bp,sp / mov ax,[bp+2] /
+// mov [cs:3D0h],ax / mov ax,[bp+4] / mov [cs:3D2h],ax / mov word [bp+2],221Dh /
+// mov word [bp+4],1000h / pop bp / iret / stub: mov bx,0BEEFh / retf
+TEST_F(X86Test, CodeRunningPastTheEndOfItsSegmentRaisesAGeneralProtectionFault) {
+    put(FarPtr(kCode, 0x2200), {0x55, 0x89, 0xe5, 0x8b, 0x46, 0x02, 0x2e, 0xa3, 0xd0, 0x03, 0x8b, 0x46,
+                                0x04, 0x2e, 0xa3, 0xd2, 0x03, 0xc7, 0x46, 0x02, 0x1d, 0x22, 0xc7, 0x46,
+                                0x04, 0x00, 0x10, 0x5d, 0xcf, 0xbb, 0xef, 0xbe, 0xcb});
+    m.setVector(13, FarPtr(kCode, 0x2200));
+    // 2000:FFFC nop / nop / mov ax,1234h (its last byte at 3000:0000) / retf
+    put(FarPtr(0x2000, 0xFFFC), {0x90, 0x90, 0xb8, 0x34});
+    put(FarPtr(0x3000, 0), {0x12, 0xcb});
+    // 4000:FFFF nop, and at 5000:0000 (4000:10000h) nop / retf
+    put(FarPtr(0x4000, 0xFFFF), {0x90});
+    put(FarPtr(0x5000, 0), {0x90, 0xcb});
+    struct Case {
+        const char* name;
+        FarPtr entry;
+        FarPtr faultAt;  // null: runs to its RETF
+    } cases[] = {
+        // The same bytes through two segments, each first in turn: the
+        // processor must not take one for the other.
+        {"bytes inside their segment", FarPtr(0x2FFF, 0x000C), FarPtr()},
+        {"the same bytes across the end of another", FarPtr(0x2000, 0xFFFC), FarPtr(0x2000, 0xFFFE)},
+        {"inside again", FarPtr(0x2FFF, 0x000C), FarPtr()},
+        {"across again", FarPtr(0x2000, 0xFFFC), FarPtr(0x2000, 0xFFFE)},
+        {"an instruction at offset 10000h", FarPtr(0x4000, 0xFFFF), FarPtr(0x4000, 0x0000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.mem().fill(FarPtr(kCode, 0x3D0), 4, 0);
+        Regs r;
+        m.runX86(r, c.entry, kStack);
+        FarPtr seen(m.mem().rd16(FarPtr(kCode, 0x3D2)), m.mem().rd16(FarPtr(kCode, 0x3D0)));
+        EXPECT_EQ(seen, c.faultAt);
+        EXPECT_EQ(r.bx == 0xBEEF, !c.faultAt.isNull());
+        if (c.faultAt.isNull()) {
+            EXPECT_EQ(r.ax, 0x1234) << "the instruction ran";
+        }
+    }
+    // With the BIOS's vector the program ends.
+    m.setVector(13, Machine::kUnexpectedIrq);
+    Regs r;
+    EXPECT_THROW(
+        {
+            try {
+                m.runX86(r, FarPtr(0x2000, 0xFFFC), kStack);
+            } catch (const GuestFault& f) {
+                EXPECT_STREQ(f.what(), "general protection fault at 2000:FFFE with nothing to handle it");
+                throw;
+            }
+        },
+        GuestFault);
+    // An INT ending at FFFFh returns to offset 0, as IRET makes it:
+    // 6000:FFFE int 60h, 6000:0000 mov bx,1 / retf, and at 7000:0000 (6000:10000h) mov bx,2 / retf
+    m.registerRoutine(FarPtr(0x3000, 0x40), [](Regs& r) { r.ax = 77; });
+    m.setVector(0x60, FarPtr(0x3000, 0x40));
+    put(FarPtr(0x6000, 0xFFFE), {0xcd, 0x60});
+    put(FarPtr(0x6000, 0), {0xbb, 0x01, 0x00, 0xcb});
+    put(FarPtr(0x7000, 0), {0xbb, 0x02, 0x00, 0xcb});
+    r = Regs{};
+    m.runX86(r, FarPtr(0x6000, 0xFFFE), kStack);
+    EXPECT_EQ(r.ax, 77);
+    EXPECT_EQ(r.bx, 1);
+}
+
+TEST_F(X86Test, RomIgnoresWritesFromX86CodeAsFromNativeCode) {
+    m.mem().romWrite(0xC0000, std::vector<uint8_t>{0x55, 0xAA});
+    m.mem().romWrite(0xC7FFF, std::vector<uint8_t>{0x77});
+    m.mem().romWrite(0xFFFFE, std::vector<uint8_t>{0x11, 0x22});
+    m.mem().setReadOnly(0xC0000, 0xC8000, true);
+    m.mem().setReadOnly(0xF1000, 0x100000, true);
+    // mov ax,C000h / mov es,ax / xor di,di / mov cx,8000h / xor al,al / cld / rep stosb /
+    // mov ax,3000h / mov es,ax / mov word [es:0],1234h /
+    // mov ax,F000h / mov es,ax / mov word [es:FFFEh],5A5Ah / retf
+    put(FarPtr(kCode, 0), {0xb8, 0x00, 0xc0, 0x8e, 0xc0, 0x31, 0xff, 0xb9, 0x00, 0x80, 0x30, 0xc0, 0xfc, 0xf3,
+                           0xaa, 0xb8, 0x00, 0x30, 0x8e, 0xc0, 0x26, 0xc7, 0x06, 0x00, 0x00, 0x34, 0x12, 0xb8,
+                           0x00, 0xf0, 0x8e, 0xc0, 0x26, 0xc7, 0x06, 0xfe, 0xff, 0x5a, 0x5a, 0xcb});
+    call(0);
+    EXPECT_EQ(m.mem().rd16(0xC0000u), 0xAA55) << "the video ROM's signature";
+    EXPECT_EQ(m.mem().rd8(0xC7FFFu), 0x77);
+    EXPECT_EQ(m.mem().rd16(0xFFFFEu), 0x2211) << "the BIOS's ROM";
+    EXPECT_EQ(m.mem().rd16(0x30000u), 0x1234) << "RAM is written";
+    // The engine follows the ROM areas as they change.
+    m.mem().romWrite(0x30000, std::vector<uint8_t>{0, 0});
+    m.mem().setReadOnly(0x30000, 0x31000, true);
+    call(0);
+    EXPECT_EQ(m.mem().rd16(0x30000u), 0) << "a page that became ROM";
+    m.mem().setReadOnly(0x30000, 0x31000, false);
+    call(0);
+    EXPECT_EQ(m.mem().rd16(0x30000u), 0x1234) << "a page that became RAM again";
+}
+
 TEST_F(X86Test, ExceptionsFromNativeCodeUnwindOutOfTheEngine) {
     struct Exit {
         int code;
@@ -261,6 +496,7 @@ TEST_F(X86Test, ThePollLoopOfAWaitingProgramLetsTheClockJump) {
     m.setVector(0x60, FarPtr(0x3000, 0));
     m.out8(0x21, 0xFF);  // nothing but the timer's events
     m.clock().at(10 * kSecond, [] {});
+    m.setTimeLimit(20 * kSecond);
     EXPECT_THROW(call(0), Done);
     EXPECT_LT(polls, 10) << "the second empty poll jumps to the next event";
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace vt {
 
@@ -45,6 +46,10 @@ void Machine::installDefaultVectors() {
     // Like a BIOS before anything hooks them: software vectors return at
     // once; hardware vectors acknowledge the controller so a stray request
     // cannot block lower priorities. Vectors 60h-67h are left null for users.
+    // Each of these addresses holds an IRET, as a BIOS's do: what x86 code
+    // reading them finds, and a block of one instruction for the processor
+    // (which stops there for the native routine or the return).
+    for (FarPtr at : {kDummyIret, kUnexpectedIrq, kX86Return}) mem_.romWrite(at.linear(), std::vector<uint8_t>{0xCF});
     registerRoutine(kDummyIret, [](Regs&) {});
     registerRoutine(kUnexpectedIrq, [this](Regs&) {
         if (pic_.master.isr() & (1u << pic::kCascadeLine)) ports_.out8(pic::kSlaveCommand, pic::kEoi);

@@ -54,6 +54,7 @@ void Memory::writeAsciiz(FarPtr p, const std::string& s) {
 }
 
 void Memory::setReadOnly(uint32_t begin, uint32_t end, bool ro) {
+    ++romLayout_;
     for (uint32_t page = begin >> 12; page < ((end + 0xFFF) >> 12) && page < kPages; ++page)
         if (pageKind_[page] != kDevicePage) pageKind_[page] = ro ? kRomPage : kRamPage;
 }

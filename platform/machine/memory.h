@@ -98,6 +98,9 @@ public:
     // fills them through romWrite.
     void setReadOnly(uint32_t begin, uint32_t end, bool ro);
     bool readOnly(uint32_t linear) const { return pageKind_[(linear & (kSize - 1)) >> 12] == kRomPage; }
+    // Moves on whenever setReadOnly is called, so that another view of the
+    // address space (the x86 processor's mapping) can follow the ROM areas.
+    uint64_t romLayout() const { return romLayout_; }
     void romWrite(uint32_t linear, std::span<const uint8_t> in);
 
     // Hands the addresses [begin, end) (whole 4 KiB pages) to `device`;
@@ -126,6 +129,7 @@ private:
     std::vector<uint8_t> bytes_;
     std::array<uint8_t, kPages> pageKind_{};  // one kind per 4 KiB page
     PageSet written_{};
+    uint64_t romLayout_ = 0;
     // The device window: a single unsigned compare tells it apart.
     uint32_t deviceBegin_ = 0, deviceSize_ = 0;
     MemoryMappedDevice* device_ = nullptr;
