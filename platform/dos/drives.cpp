@@ -168,8 +168,11 @@ Resolution DriveTable::resolve(const std::string& dosPath, bool wildcards) const
     }
     r.path.hostParent = host;
     bool wild = parts.back().find_first_of("*?") != std::string::npos;
-    if (!wild)
+    if (!wild) {
+        struct stat st {};
         if (auto e = lookup(*drive, host, parts.back())) r.path.host = e->hostPath;
+        else r.path.hidden = ::lstat(r.path.newHostPath().c_str(), &st) == 0;
+    }
     return r;
 }
 
