@@ -107,23 +107,15 @@ std::optional<int> runWeb(vt::Session& session, const std::string& address, uint
 }
 
 // The options a replay of a recording needs: the profile and the drives.
-std::string replayOptions(const VtpcOptions& o) {
-    std::string out;
-    // A word for the shell: in single quotes where it needs them, a quote
-    // inside closed, escaped and opened again.
-    auto quoted = [](const std::string& s) {
-        if (s.find_first_of(" \t'\"\\$`") == std::string::npos) return s;
-        std::string q = "'";
-        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    if (!o.configFile.empty()) out += " --config " + quoted(o.configFile);
+std::vector<std::string> replayOptions(const VtpcOptions& o) {
+    std::vector<std::string> out;
+    if (!o.configFile.empty()) out.insert(out.end(), {"--config", o.configFile});
     for (auto& d : o.drives) {
         std::string mount = std::string(1, d.letter) + "=" + d.hostDir + (d.readOnly ? ":ro" : "");
         if (d.sizeLimit) mount += ":limit=" + std::to_string(*d.sizeLimit);
-        out += " --drive " + quoted(mount);
+        out.insert(out.end(), {"--drive", mount});
     }
-    return out.empty() ? out : out.substr(1);
+    return out;
 }
 
 bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {

@@ -1,0 +1,123 @@
+// The script --record-touch writes, apart from any front end: its heading
+// names a replay command that a shell reads back word for word whatever the
+// paths hold, and a named pipe given as the file waits for no reader until
+// the script is complete.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/host/output_file.h"
+#include "shell/script_parser.h"
+#include "shell/touch_recording.h"
+#include "tests/support/temp_drive.h"
+
+namespace vt {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The words bash makes of `commandLine`.
+std::vector<std::string> bashWords(const std::string& commandLine) {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        std::string script = "set -- " + commandLine + "; printf '%s\\0' \"$@\"";
+        ::execlp("bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string bytes;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) bytes.append(buf, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::vector<std::string> words;
+    for (size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1)
+        words.push_back(bytes.substr(at, end - at));
+    return words;
+}
+
+TEST(RecordingHeading, TheReplayCommandIsOneLineAShellReadsBackWordForWord) {
+    testing::TempDrive dir{"vtheading"};
+    const std::string awkward[] = {
+        "plain",    "two words", "it's",       "say \"hi\"", "back\\slash", "$HOME",      "`date`",
+        "a;b|c&d",  "new\nline", "tab\there",  "cr\rhere",   "bell\x07",    "del\x7F",    "bang!\nx",
+        "quote'\n", "é and ü",   "#not-a-comment", "=start",  "*?[x]",       "~user",      "(x)",
+    };
+    for (const std::string& word : awkward) {
+        const std::string path = (dir.path() / (word + ".vts")).string();
+        const std::vector<std::string> options = {"--config", word + ".ini", "--drive", "C=/pc/" + word + ":ro"};
+        std::string error;
+        auto recording = TouchRecording::create(path, options, error);
+        ASSERT_TRUE(recording) << error;
+        ASSERT_EQ(recording->close(), "");
+        const std::string script = readAll(path);
+
+        // Four comment lines, nothing else, and no control character in them.
+        std::istringstream lines(script);
+        std::string line;
+        std::vector<std::string> heading;
+        while (std::getline(lines, line)) heading.push_back(line);
+        ASSERT_EQ(heading.size(), 4u) << script;
+        for (const std::string& l : heading) {
+            EXPECT_EQ(l[0], '#') << l;
+            for (unsigned char c : l) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "a control character in: " << l;
+        }
+        ParsedScript parsed = parseScript(script);
+        EXPECT_FALSE(parsed.error) << script;
+        EXPECT_TRUE(parsed.steps.empty()) << script;
+
+        // The replay command, pasted into a shell.
+        const std::string prefix = "#   ";
+        ASSERT_EQ(heading[1].substr(0, prefix.size()), prefix);
+        const std::vector<std::string> expected = {"vtpc", "--headless", options[0], options[1], options[2], options[3],
+                                                   "--script", path};
+        EXPECT_EQ(bashWords(heading[1].substr(prefix.size())), expected) << heading[1];
+        fs::remove(path);
+    }
+}
+
+// The recording opens a named pipe only once the script is complete: the
+// session runs meanwhile without a reader, and the reader then gets all of
+// it.
+TEST(RecordingToAPipe, WaitsForItsReaderOnlyWhenTheScriptIsComplete) {
+    testing::TempDrive dir{"vtfifo"};
+    const fs::path fifo = dir.path() / "session.vts";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should the recording wait for a reader at once, it gives up rather
+    // than hang the test, and fails it.
+    setOutputPatience([](std::chrono::nanoseconds waited) {
+        return waited > std::chrono::seconds(30) ? "no reader" : "";
+    });
+    std::string error;
+    auto recording = TouchRecording::create(fifo.string(), {}, error);
+    ASSERT_TRUE(recording) << error;
+    recording->key("Esc");
+    std::string got;
+    std::thread reader([&] { got = readAll(fifo); });
+    EXPECT_EQ(recording->close(), "");
+    reader.join();
+    setOutputPatience({});
+    EXPECT_EQ(got.rfind("# A session recorded by vtpc --record-touch.", 0), 0u) << got;
+    EXPECT_NE(got.find("\nkey Esc\n"), std::string::npos) << got;
+}
+
+}  // namespace
+}  // namespace vt
