@@ -1,7 +1,7 @@
-// The script --record-touch writes, apart from any front end: its heading
+// The script --record-touch writes, apart from any window: its heading
 // names a replay command that a shell reads back word for word whatever the
-// paths hold, and a named pipe given as the file waits for no reader until
-// the script is complete.
+// paths hold, a named pipe given as the file waits for no reader until the
+// script is complete, and a session the shell ends replays to its end.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/frontends/live/live_run.h"
 #include "platform/host/output_file.h"
+#include "shell/kit.h"
 #include "shell/script_parser.h"
+#include "shell/script_runner.h"
 #include "shell/touch_recording.h"
 #include "tests/support/temp_drive.h"
 
@@ -117,6 +120,54 @@ TEST(RecordingToAPipe, WaitsForItsReaderOnlyWhenTheScriptIsComplete) {
     setOutputPatience({});
     EXPECT_EQ(got.rfind("# A session recorded by vtpc --record-touch.", 0), 0u) << got;
     EXPECT_NE(got.find("\nkey Esc\n"), std::string::npos) << got;
+}
+
+// A session ended by EXIT: the keys that end it are the recording's last
+// input, and the script waits for them to land before it checks the
+// picture, as every recording waits after its last step.
+TEST(RecordingASessionTheShellEnds, WaitsForTheLastKeysBeforeThePicture) {
+    testing::TempDrive liveDrive{"vtexit"}, replayDrive{"vtexitreplay"};
+    auto kit = [](const testing::TempDrive& drive) {
+        SessionOptions o;
+        o.shell = kitShell();
+        o.profile.module<DriveSettings>().mounts = {drive.mount('C')};
+        o.timeLimit = 60 * kSecond;
+        return o;
+    };
+    const fs::path path = liveDrive.path().parent_path() / (liveDrive.path().filename().string() + ".vts");
+    std::string error;
+    auto recording = TouchRecording::create(path.string(), {}, error);
+    ASSERT_TRUE(recording) << error;
+    {
+        Session session(kit(liveDrive));
+        ASSERT_EQ(session.boot(), "");
+        LiveOptions options;
+        options.log = recording.get();
+        LiveRun live(session, options);
+        // The prompt, then the keys typed there; the turns run the machine
+        // (fast) until the shell has ended.
+        auto turnsUntil = [&](auto done) {
+            for (int i = 0; i < 100000 && !done(); ++i)
+                if (live.turn().finished) break;
+        };
+        turnsUntil([&] { return session.pc().machine().now() > 2 * kSecond; });
+        live.typeText("EXIT\r");
+        turnsUntil([&] { return session.finished(); });
+        ASSERT_TRUE(session.finished()) << "EXIT did not end the shell";
+        live.finish();
+    }
+    ASSERT_EQ(recording->close(), "");
+    const std::string script = readAll(path);
+    fs::remove(path);
+    ParsedScript parsed = parseScript(script);
+    ASSERT_FALSE(parsed.error) << parsed.error->message << "\n" << script;
+    ASSERT_GE(parsed.steps.size(), 3u) << script;
+    EXPECT_EQ(parsed.steps[parsed.steps.size() - 2].verb, "wait") << script;
+
+    Session replay(kit(replayDrive));
+    ASSERT_EQ(replay.boot(), "");
+    std::ostringstream out, err;
+    EXPECT_EQ(runScript(replay, parsed, out, err), 0) << err.str() << "\n" << script;
 }
 
 }  // namespace
