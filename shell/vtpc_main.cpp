@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/frontends/headless/headless.h"
 #include "platform/host/output_file.h"
@@ -164,9 +165,12 @@ int main(int argc, char** argv) {
     if (frontEnd == FrontEnd::Auto) {
         if (scripted) frontEnd = FrontEnd::Headless;
         else if (windowAvailable()) frontEnd = FrontEnd::Window;
-        else frontEnd = isatty(STDOUT_FILENO) ? FrontEnd::Terminal : FrontEnd::Headless;
+        else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) frontEnd = FrontEnd::Terminal;
+        else frontEnd = FrontEnd::Headless;
     } else if (frontEnd == FrontEnd::Window && !windowAvailable()) {
         return usageError("--window needs a display (DISPLAY or WAYLAND_DISPLAY) where SDL's video starts");
+    } else if (frontEnd == FrontEnd::Terminal && !isatty(STDIN_FILENO)) {
+        return usageError("--terminal needs a terminal on its input: standard input is not one");
     }
     bool headless = frontEnd == FrontEnd::Headless;
     if (!o.recordTouchFile.empty() && (headless || scripted))
@@ -276,7 +280,11 @@ int main(int argc, char** argv) {
     } else if (!headless) {
         vt::TerminalOptions terminal;
         terminal.live = live;
-        code = vt::runTerminal(session, terminal);
+        try {
+            code = vt::runTerminal(session, terminal);
+        } catch (const std::runtime_error& e) {
+            return usageError(e.what());
+        }
     } else if (o.scriptFile) {
         for (auto& command : o.execs) session.queueCommand(command);
         code = vt::runScript(session, script, std::cout, std::cerr);
