@@ -4,6 +4,7 @@
 // stays bounded, and the machine runs on: a page that connects afterwards
 // is shown the picture and its key reaches the program.
 #include <sys/socket.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <boost/asio.hpp>
@@ -233,7 +234,7 @@ protected:
         wo.limits.handshakeTimeout = 2s;
         web_ = std::make_unique<WebFrontEnd>(*session, wo);
         ASSERT_EQ(web_->open(), "");
-        loop_ = std::thread([this] { web_->run(); });
+        loop_ = std::thread([this] { runCode_ = web_->run(); });
     }
     void TearDown() override {
         if (web_) web_->stop();
@@ -259,7 +260,16 @@ protected:
 
     std::unique_ptr<WebFrontEnd> web_;
     std::thread loop_;
+    int runCode_ = -1;
 };
+
+// A stop signal ends the served session with 128 + its number; the server
+// watches the signals from the moment it serves.
+TEST_F(WebAttackTest, AStopSignalEndsTheRunWith128PlusItsNumber) {
+    ::kill(::getpid(), SIGHUP);
+    loop_.join();
+    EXPECT_EQ(runCode_, 128 + SIGHUP);
+}
 
 // The first page holds the finger and the keyboard; a second one watches,
 // and what it sends is not taken, until the first leaves. Each page's

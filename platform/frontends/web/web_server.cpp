@@ -360,7 +360,7 @@ std::string WebServer::start(const std::string& address, uint16_t port) {
     impl_->port = impl_->acceptor->local_endpoint().port();
     impl_->accept();
     if (impl_->events.signal) {
-        impl_->signals.emplace(impl_->ioc, SIGINT, SIGTERM);
+        impl_->signals.emplace(impl_->ioc, SIGINT, SIGTERM, SIGHUP);
         impl_->signals->async_wait([this](beast::error_code ec, int signal) {
             if (!ec) impl_->events.signal(signal);
         });

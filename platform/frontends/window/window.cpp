@@ -18,6 +18,7 @@
 #include "platform/frontends/window/window_layout.h"
 #include "platform/frontends/window/window_picture.h"
 #include "platform/host/png_file.h"
+#include "platform/host/stop_signals.h"
 
 namespace vt {
 
@@ -83,6 +84,8 @@ void setWindowTitle(SDL_Window* window, const std::string& title) {
 
 bool windowAvailable() {
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+    // The stop signals are the front end's (run), not turned into SDL's quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
@@ -98,6 +101,7 @@ struct WindowFrontEnd::Impl {
     }
 
     std::string open() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no window: ") + SDL_GetError();
         videoStarted = true;
         // X11 takes the window's surface in shared memory and sends the
@@ -293,9 +297,13 @@ const std::string& WindowFrontEnd::lastScreenshot() const { return impl_->lastSh
 std::string WindowFrontEnd::title() const { return impl_->title; }
 
 int WindowFrontEnd::run() {
-    while (turn(WallClock::time_point::max())) {
+    // A stop signal ends the run as closing the window does; a second one
+    // while the machine does not come back ends the process.
+    StopSignals stop(StopSignals::Second::EndsTheProcess);
+    while (!stop.caught() && turn(WallClock::time_point::max())) {
     }
     finish();
+    if (int sig = stop.caught()) return 128 + sig;
     return impl_->session.lastExitCode().value_or(0);
 }
 

@@ -9,9 +9,11 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "platform/host/png_file.h"
 #include "platform/pc/shell_link.h"
@@ -219,6 +221,32 @@ TEST_F(WindowTest, TheScreenshotKeyWritesThePictureAsAPng) {
     EXPECT_EQ(saved->height, shown.height);
     EXPECT_EQ(saved->pixels, shown.pixels);
     EXPECT_EQ(keys.size(), 14u) << "the screenshot key is the host's, not the PC's";
+}
+
+// SIGINT, SIGTERM and SIGHUP end the run as closing the window does, with
+// 128 + the signal's number. Each is sent once the run has its handler in
+// place; should none come, the window is closed instead, and the run's
+// code says so.
+TEST_F(WindowTest, AStopSignalEndsTheRunWith128PlusItsNumber) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::thread sender([sig] {
+            for (int i = 0; i < 5000; ++i) {
+                struct sigaction now {};
+                sigaction(sig, nullptr, &now);
+                if (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
+                    ::kill(::getpid(), sig);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        int code = window_->run();
+        sender.join();
+        EXPECT_EQ(code, 128 + sig) << strsignal(sig);
+    }
 }
 
 }  // namespace
