@@ -291,7 +291,7 @@ int main(int argc, char** argv) {
     } else {
         code = vt::runHeadless(session, vt::HeadlessOptions{o.execs}, std::cerr);
     }
-    if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session.screen(), o.dumpScreenFile));
+    if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session, o.dumpScreenFile));
     if (!o.snapOnExitFile.empty()) outputFailed(o.snapOnExitFile, vt::snapScreen(session, o.snapOnExitFile));
     if (recording) outputFailed(o.recordTouchFile, recording->close());
     // The machine hands the last of its sound to the file as it goes.
