@@ -5,6 +5,9 @@
 
 #include <vector>
 #endif
+#if VT_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace vt {
 
@@ -75,7 +78,17 @@ private:
 
 }  // namespace
 
+#if VT_HAVE_ALSA
+// ALSA's library reports its own failures on standard error (no card, no
+// default device) before SDL hands the reason back; vtpc says it once, in
+// its own line.
+void alsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 std::unique_ptr<AudioSink> openHostAudio(std::string& why) {
+#if VT_HAVE_ALSA
+    snd_lib_error_set_handler(alsaSaysNothing);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no audio: ") + SDL_GetError();
         return nullptr;
