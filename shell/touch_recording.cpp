@@ -90,7 +90,9 @@ void TouchRecording::flushWait() {
 
 void TouchRecording::command(const std::string& text) {
     flushWait();
-    line("run \"" + text + "\"");
+    std::string quoted;
+    for (char c : text) quoted += c == '"' ? "\"\"" : std::string(1, c);
+    line("run \"" + quoted + "\"");
 }
 
 void TouchRecording::wait(Nanos d) {

@@ -97,6 +97,23 @@ TEST(RecordingHeading, TheReplayCommandIsOneLineAShellReadsBackWordForWord) {
     }
 }
 
+// The command the session started with, quotes and all, is the replay's.
+TEST(RecordingHeading, TheFirstCommandReplaysAsGiven) {
+    testing::TempDrive dir{"vtcommand"};
+    const fs::path path = dir.path() / "session.vts";
+    std::string error;
+    auto recording = TouchRecording::create(path.string(), {}, error);
+    ASSERT_TRUE(recording) << error;
+    const std::string command = "C:\\TOUCH\\VTSHOW -c\"Acme Kiosks\" -b220,5,1";
+    recording->command(command);
+    ASSERT_EQ(recording->close(), "");
+    ParsedScript parsed = parseScript(readAll(path));
+    ASSERT_FALSE(parsed.error) << parsed.error->message;
+    ASSERT_EQ(parsed.steps.size(), 1u);
+    EXPECT_EQ(parsed.steps[0].verb, "run");
+    EXPECT_EQ(parsed.steps[0].args, std::vector<std::string>{command});
+}
+
 // The recording opens a named pipe only once the script is complete: the
 // session runs meanwhile without a reader, and the reader then gets all of
 // it.
