@@ -1,5 +1,7 @@
 #include "platform/host/sdl_audio.h"
 
+#include "platform/machine/machine.h"
+
 #if VT_HAVE_SDL2
 #include <SDL.h>
 
@@ -16,7 +18,10 @@ namespace vt {
 namespace {
 
 constexpr uint32_t kBytesPerFrame = 4;
-constexpr uint32_t kCushionBytes = kAudioRate * 30 / 1000 * kBytesPerFrame;
+// What the device holds ahead when sound starts: longer than a sleeping
+// machine lets its blocks wait (Machine::kObserverLateness) and a frame.
+constexpr uint32_t kCushionBytes = kAudioRate * 40 / 1000 * kBytesPerFrame;
+static_assert(kCushionBytes / kBytesPerFrame > audioFrameAt(Machine::kObserverLateness + kAudioBlock));
 // Far more queued than the cushion means the clocks drifted (the machine
 // ran ahead): drop it rather than lag behind.
 constexpr uint32_t kMaxQueuedBytes = kAudioRate * 250 / 1000 * kBytesPerFrame;

@@ -668,5 +668,46 @@ TEST(Machine, AnAwakeSliceHandsBackWhenTheGuestWouldSleep) {
     m.runUntil(m.now());
 }
 
+// Observers every 5 ms (the mixer's blocks) while the guest waits: the
+// host sleeping for the machine is woken once an observer is
+// kObserverLateness late, and then every one due has run; each runs at its
+// own virtual time, and none before the wall clock reached it.
+TEST(Machine, ObserversDueCloseTogetherShareAWakeUp) {
+    Machine m;
+    m.setClockMode(ClockMode::Realtime);
+    constexpr Nanos kEvery = 5 * kMillisecond;
+    std::vector<Nanos> ran;
+    bool early = false;
+    Timer observer(
+        m.clock(),
+        [&] {
+            ran.push_back(m.now());
+            early = early || std::chrono::steady_clock::now() < m.wallTimeOf(m.now());
+            observer.armAfter(kEvery);
+        },
+        EventKind::Observer);
+    observer.arm(kEvery);
+    m.startGuest([&] {
+        for (;;) m.idle();
+    });
+    const Nanos end = 200 * kMillisecond;
+    int wakes = 0;
+    Machine::SliceEnd how;
+    while ((how = m.runAwakeUntil(end)) == Machine::SliceEnd::Asleep) {
+        ++wakes;
+        EXPECT_GE(m.sleepingUntil(), m.wallTimeOf(ran.empty() ? kEvery : ran.back() + kEvery) +
+                                         std::chrono::nanoseconds(Machine::kObserverLateness))
+            << "woken before an observer was late";
+        std::this_thread::sleep_until(std::min(m.sleepingUntil(), m.wallTimeOf(end)));
+    }
+    EXPECT_EQ(how, Machine::SliceEnd::Reached);
+    EXPECT_LE(wakes, int(end / Machine::kObserverLateness) + 1);
+    ASSERT_EQ(ran.size(), size_t(end / kEvery));
+    for (size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], Nanos(i + 1) * kEvery);
+    EXPECT_FALSE(early) << "an observer ran before its time on the wall clock";
+    m.stop();
+    m.runUntil(m.now());
+}
+
 }  // namespace
 }  // namespace vt
