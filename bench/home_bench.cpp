@@ -36,7 +36,7 @@ public:
         for (int i = 0; i < times_; ++i) {
             const int32_t t = (i * 7919 * kMinute) % kDay;
             if (timer_) {
-                screen.TimerScreen(timers[0].days);
+                screen.TimerScreen(1, timers[0].days);
                 screen.Clock(kOnClock, t, Hand::None, true);
                 screen.Clock(kOffClock, OtherHalf(t), Hand::None, true);
                 std::string period;

@@ -1,11 +1,14 @@
 // The x86 processor's host cost: instructions per host second for a register
 // loop and for a loop of port reads, the round trip of INT 21h from x86 code
-// to the native DOS and back, and how fast virtual time runs while an x86
-// program waits for a key.
+// to the native DOS and back, how fast virtual time runs while an x86
+// program waits for a key, and EXEC of a small program.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "bench/bench_drive.h"
 #include "bench/realtime_kit.h"
 #include "bench/virtual_speed.h"
 #include "platform/cpu/x86_processor.h"
@@ -104,5 +107,26 @@ void X86FastModeHalted(benchmark::State& state) {
     });
 }
 BENCHMARK(X86FastModeHalted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// EXEC of a small .COM and its return, as the command interpreter starts a
+// program: the file read, the environment, the block and the PSP with its
+// FCBs from the tail, the program's x86 code (mov ax,4C00h / int 21h) and
+// its end (host_us_per_exec, on the thread's CPU clock).
+void DosExecSmallCom(benchmark::State& state) {
+    vt::bench::BenchDrive drive;
+    std::ofstream(drive.path() / "TINY.COM", std::ios::binary) << std::string("\xB8\x00\x4C\xCD\x21", 5);
+    vt::Pc pc{vt::MachineProfile{}};
+    if (!pc.dos().mount(vt::DriveMount{'C', drive.path().string(), false, std::nullopt}).empty())
+        return state.SkipWithError("no drive for the program");
+    double seconds = 0;
+    for (auto _ : state) {
+        double start = vt::bench::cpuSeconds(RUSAGE_THREAD);
+        auto code = pc.dos().exec("C:\\TINY.COM", " A:IN.TXT B:OUT.TXT");
+        seconds += vt::bench::cpuSeconds(RUSAGE_THREAD) - start;
+        if (code != 0) return state.SkipWithError("TINY.COM did not run");
+    }
+    state.counters["host_us_per_exec"] = seconds * 1e6 / double(state.iterations());
+}
+BENCHMARK(DosExecSmallCom)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

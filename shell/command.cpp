@@ -1,7 +1,9 @@
 #include "shell/command.h"
 
-#include "platform/pc/shell_link.h"
+#include "lib/dataarea/data_area.h"
 #include "lib/runtime/dos_calls.h"
+#include "platform/dos/psp.h"
+#include "platform/pc/shell_link.h"
 #include "shell/command_line.h"
 #include "shell/environment.h"
 #include "shell/interpreter.h"
@@ -10,30 +12,44 @@ namespace vt {
 
 namespace {
 
-constexpr uint16_t kDataParas = (DosCalls::kScratchBytes + 15) / 16;
+// The interpreter's data area: DOS's scratch, and the entry of its Ctrl-C
+// routine (INT 23h), which programs it starts inherit.
+constexpr dataarea::DataArea kDataArea{{
+    {"dos scratch", DosCalls::kScratchBytes, 16},
+    {"break entry", 16, 16},
+}};
 constexpr uint16_t kEnvironmentBytes = 1024;
 constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
 
 constexpr uint8_t kScanUp = 0x48, kScanF3 = 0x3D;
+constexpr uint8_t kCtrlC = 0x03;
 
 class CommandShell : public Program {
 public:
     CommandShell(Dos& dos, ShellLink& link) : dos_(dos), link_(link) {}
 
     int main(Guest& m, Process& p) override {
-        link_.setShellStarted();
+        // The interpreter the session booted is its own parent; one a
+        // program started (COMSPEC, COMMAND typed at the prompt) answers to
+        // that program, not to the session.
+        root_ = PspView(m.mem(), p.psp).u16(PspView::kParent) == p.psp;
+        if (root_) link_.setShellStarted();
         keepOnlyWhatWeUse(m, p);
-        DosCalls calls(m, p.data);
+        DosCalls calls(m, p.data + kDataArea.offset("dos scratch"));
         Environment env(m, p.psp, p.path, kEnvironmentBytes);
         Interpreter shell(m, dos_, calls, env, link_);
+        FarPtr breakEntry = p.data + kDataArea.offset("break entry");
+        m.registerRoutine(breakEntry, [&shell](Regs& r) { shell.ctrlBreak(r); });
+        m.setVector(0x23, breakEntry);  // DOS puts the caller's back when the interpreter ends
 
-        if (upperAscii(p.commandTail(m.mem())).find("/P") != std::string::npos && calls.exists(kAutoexec))
-            shell.runBatch(kAutoexec, {});
+        ShellStart start = parseShellTail(p.commandTail(m.mem()));
+        if (start.autoexec && calls.exists(kAutoexec)) shell.runBatch(kAutoexec, {});
+        if (start.command) return shell.runLine(*start.command);
         while (!shell.exitRequested()) {
             std::string line = readCommandLine(m, calls, shell);
-            link_.commandStarted();
+            if (root_) link_.commandStarted();
             int status = shell.runLine(line);
-            link_.commandEnded(status);
+            if (root_) link_.commandEnded(status);
         }
         return shell.errorLevel();
     }
@@ -67,40 +83,49 @@ private:
     }
 
     // Reads one command line: keys with editing (Backspace, Esc, Up or F3 to
-    // recall the last line), or a command the host queued while no key is
-    // waiting and nothing has been typed.
+    // recall the last line, Ctrl-C to drop the line), or, at the session's
+    // own prompt, a command the host queued while no key is waiting and
+    // nothing has been typed.
     std::string readCommandLine(Guest& m, DosCalls& calls, Interpreter& shell) {
         if (shell.promptEcho()) {
             newPromptLine(m, calls);
             consoleWrite(calls, shell.prompt());
         }
-        link_.setAtPrompt(true);
+        if (root_) link_.setAtPrompt(true);
         std::string line;
         auto erase = [&](size_t n) {
             std::string bs;
             for (size_t i = 0; i < n; ++i) bs += "\b \b";
             consoleWrite(calls, bs);
         };
+        auto done = [&](const std::string& taken) {
+            if (root_) link_.setAtPrompt(false);
+            last_ = taken;
+            return taken;
+        };
         for (;;) {
             if (!calls.keyReady()) {
-                if (line.empty()) {
+                if (root_ && line.empty()) {
                     if (auto queued = link_.takeQueued()) {
-                        link_.setAtPrompt(false);
                         consoleWrite(calls, *queued + "\r\n");
-                        last_ = *queued;
-                        return *queued;
+                        return done(*queued);
                     }
                 }
+                Regs idle;  // DOS is idle while the prompt waits: resident programs hear of it
+                m.intr(0x28, idle);
                 m.waitForInput();  // a key, or a command the host queues
                 continue;
             }
             uint16_t key = calls.readKey();
             uint8_t ascii = uint8_t(key), scan = uint8_t(key >> 8);
             if (ascii == '\r') {
-                link_.setAtPrompt(false);
                 consoleWrite(calls, "\r\n");
-                last_ = line;
-                return line;
+                return done(line);
+            }
+            if (ascii == kCtrlC) {
+                consoleWrite(calls, "^C\r\n");
+                if (root_) link_.setAtPrompt(false);
+                return "";
             }
             if (ascii == '\b') {
                 if (!line.empty()) {
@@ -123,6 +148,7 @@ private:
 
     Dos& dos_;
     ShellLink& link_;
+    bool root_ = false;
     std::string last_;
     bool firstPrompt_ = true;
 };
@@ -130,7 +156,8 @@ private:
 }  // namespace
 
 void registerCommandShell(ProgramRegistry& registry, Dos& dos, ShellLink& link) {
-    registry.add({kShellProgram, kDataParas, [&dos, &link] { return std::make_unique<CommandShell>(dos, link); }});
+    registry.add({kShellProgram, kDataArea.paragraphs(),
+                  [&dos, &link] { return std::make_unique<CommandShell>(dos, link); }});
 }
 
 }  // namespace vt

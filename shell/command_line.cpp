@@ -22,6 +22,13 @@ std::string trimBlanks(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+bool hasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+bool isBatchFile(const std::string& path) {
+    std::string u = upperAscii(path);
+    return u.size() >= 4 && u.compare(u.size() - 4, 4, ".BAT") == 0;
+}
+
 std::string expandBatchLine(const std::string& line, const std::vector<std::string>& params,
                             const std::function<std::optional<std::string>(const std::string&)>& lookup) {
     std::string out;
@@ -56,7 +63,7 @@ CommandWord splitCommandWord(const std::string& line) {
     size_t end = 0;
     while (end < s.size() && !isBlank(s[end]) && s[end] != '/' && s[end] != '=' && s[end] != ',' && s[end] != ';')
         ++end;
-    CommandWord w{upperAscii(s.substr(0, end)), trimBlanks(s.substr(end)), s.substr(0, end)};
+    CommandWord w{upperAscii(s.substr(0, end)), trimBlanks(s.substr(end)), s.substr(0, end), ""};
     if (end < s.size() && (s[end] == '/' || s[end] == '=' || s[end] == ',' || s[end] == ';'))
         w.rest = s.substr(end + (s[end] == '/' ? 0 : 1));  // keep a switch, drop a separator
     // Internal commands written together with their argument.
@@ -71,6 +78,9 @@ CommandWord splitCommandWord(const std::string& line) {
             break;
         }
     }
+    std::string body = line.substr(0, line.find_last_not_of("\r\n") + 1);
+    size_t last = body.find_last_not_of(" \t");
+    w.tail = w.rest.empty() || last == std::string::npos ? w.rest : w.rest + body.substr(last + 1);
     return w;
 }
 
@@ -129,6 +139,20 @@ std::optional<IfClause> parseIf(const std::string& rest) {
     c.command = trimBlanks(s);
     if (c.command.empty()) return std::nullopt;
     return c;
+}
+
+ShellStart parseShellTail(const std::string& tail) {
+    ShellStart start;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (tail[i] != '/' || i + 1 >= tail.size()) continue;
+        char sw = char(std::toupper(static_cast<unsigned char>(tail[i + 1])));
+        if (sw == 'C') {
+            start.command = trimBlanks(tail.substr(i + 2));
+            break;
+        }
+        if (sw == 'P' && (i + 2 == tail.size() || isBlank(tail[i + 2]) || tail[i + 2] == '/')) start.autoexec = true;
+    }
+    return start;
 }
 
 std::vector<std::string> pathDirectories(const std::string& path) {

@@ -11,6 +11,8 @@ namespace vt {
 
 std::string upperAscii(std::string s);
 std::string trimBlanks(const std::string& s);
+bool hasWildcard(const std::string& name);  // '*' or '?'
+bool isBatchFile(const std::string& path);  // named .BAT
 
 // The longest command line: what the prompt takes, and where an expanded
 // batch line is cut.
@@ -32,6 +34,7 @@ struct CommandWord {
     std::string word;  // upper case
     std::string rest;  // after the word, leading blanks removed
     std::string raw;   // the word as written
+    std::string tail;  // the rest with the blanks that end the line, which ECHO shows
 };
 CommandWord splitCommandWord(const std::string& line);
 
@@ -47,6 +50,16 @@ struct IfClause {
     std::string command;
 };
 std::optional<IfClause> parseIf(const std::string& rest);
+
+// What COMMAND's own command tail asks for: /P runs AUTOEXEC.BAT first,
+// /C runs the rest of the tail as one command line and ends with its exit
+// code (the C library's system() and spawn start COMSPEC so). Other words
+// (the interpreter's directory, /E:size) change nothing here.
+struct ShellStart {
+    bool autoexec = false;
+    std::optional<std::string> command;
+};
+ShellStart parseShellTail(const std::string& tail);
 
 // PATH entries in order, empty ones skipped, each ending in a separator.
 std::vector<std::string> pathDirectories(const std::string& path);

@@ -23,6 +23,7 @@
 #include "tapster/tapster_program.h"
 #include "lib/graphics/graph.h"
 #include "tools/artwork/artwork_files.h"
+#include "sdk/sdk_files.h"
 
 namespace vt {
 
@@ -90,16 +91,28 @@ std::string writeIfMissing(const Dos& dos, const std::string& hostDir, const std
     return createFile(hostDir, dosPath, name, bytes);
 }
 
-// The host directory of C:\TOUCH, made when DOS sees none.
-std::string touchDirectory(const Dos& dos, const std::string& root, std::string& hostDir) {
-    const std::string dosPath = std::string(kRoot) + "TOUCH";
+// writeIfMissing for each of `files` (each with a DOS name and its bytes).
+template <typename Files>
+std::string writeAllIfMissing(const Dos& dos, const std::string& hostDir, const std::string& dosDir,
+                              const Files& files) {
+    for (const auto& file : files) {
+        const std::string bytes(file.bytes.begin(), file.bytes.end());
+        if (auto err = writeIfMissing(dos, hostDir, dosDir, file.name, bytes); !err.empty()) return err;
+    }
+    return "";
+}
+
+// The host directory of a kit directory (C:\TOUCH, C:\TOUCH\SDK), made in
+// the host directory of its parent when DOS sees none.
+std::string kitDirectory(const Dos& dos, const std::string& dosPath, const std::string& parentHostDir,
+                         std::string& hostDir) {
     if (auto found = dos.hostPath(dosPath)) {
         std::error_code ec;
         if (!fs::is_directory(*found, ec)) return dosPath + " is a file, not a directory";
         hostDir = *found;
         return "";
     }
-    hostDir = root + "/TOUCH";
+    hostDir = parentHostDir + "/" + dosPath.substr(dosPath.rfind('\\') + 1);
     if (::mkdir(hostDir.c_str(), 0777) != 0)
         return errno == EEXIST ? notOnDrive(dosPath) : "cannot create " + dosPath + ": " + std::strerror(errno);
     return "";
@@ -135,7 +148,7 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
 
     auto kitError = [](const std::string& err) { return "the kit cannot be installed: " + err; };
     std::string touch;
-    if (auto err = touchDirectory(dos, *root, touch); !err.empty()) return kitError(err);
+    if (auto err = kitDirectory(dos, std::string(kRoot) + "TOUCH", *root, touch); !err.empty()) return kitError(err);
     for (auto& kit : kitFiles())
         if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", kit.file, programBytes(kit.program));
             !err.empty())
@@ -149,16 +162,21 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit) {
         return kitError(err);
     // The demonstration's pictures and images, which it reads from its own
     // directory.
-    for (const vtshow::DataFile& file : vtshow::artworkFiles())
-        if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", file.name,
-                                      std::string(file.bytes.begin(), file.bytes.end()));
-            !err.empty())
-            return kitError(err);
+    if (auto err = writeAllIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", vtshow::artworkFiles()); !err.empty())
+        return kitError(err);
     // The target file of TAPSTER's demonstration, which it loads from its
     // own directory.
     const auto target = tapdemoTargetFile();
     if (auto err = writeIfMissing(dos, touch, std::string(kRoot) + "TOUCH\\", "TAPDEMO.BIN",
                                   std::string(target.begin(), target.end()));
+        !err.empty())
+        return kitError(err);
+    // The C library for DOS touch programs and its examples, sources and
+    // programs.
+    std::string sdkDir;
+    if (auto err = kitDirectory(dos, std::string(kRoot) + "TOUCH\\SDK", touch, sdkDir); !err.empty())
+        return kitError(err);
+    if (auto err = writeAllIfMissing(dos, sdkDir, std::string(kRoot) + "TOUCH\\SDK\\", sdk::sdkFiles());
         !err.empty())
         return kitError(err);
     if (auto err = writeIfMissing(dos, *root, kRoot, "AUTOEXEC.BAT", kDefaultAutoexec); !err.empty())

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "demo/framework/company_name.h"
+#include "demo/framework/idle_prompt.h"
 #include "demo/framework/menu_layout.h"
 #include "demo/framework/screens/linked_resource.h"
 #include "lib/driverinterface/driver_info.h"
@@ -20,16 +21,6 @@ constexpr uint16_t kFlagsHighNibble = 0xF000;
 
 constexpr uint8_t kMultiplex = 0x2F;
 constexpr uint16_t kNetworkCheck = 0x5F00;
-
-// The prompt in the graphics modes: what it covers, where its lines go.
-constexpr GraphicsPrompt kVgaPrompt{216, 192, 432, 274, 2, 16};
-constexpr GraphicsPrompt kVga256Prompt{112, 96, 224, 128, 1, 8};
-// The four-colour prompt: the block saved, the box drawn, the text cells.
-constexpr int kCgaLeft = 112, kCgaTop = 96, kCgaRight = 224, kCgaBottom = 128, kCgaBoxRight = 216;
-constexpr int kCgaTextColumn = 15, kCgaTextRow = 13;
-constexpr uint16_t kCgaSaveBytes = 2000;
-
-const char* const kPromptLines[] = {"Touch screen", "if you need ", " more time  "};
 
 // Screensaver: directions 1-8 clockwise from up-right.
 constexpr int kDirectionX[9] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
@@ -61,7 +52,7 @@ bool Framework::CpuIs286() { return (g.flagsRoundTrip(0) & kFlagsHighNibble) != 
 void Framework::ProgramInit() {
     if (!CpuIs286()) fatal.end("80286 or higher required.", 1);
     // The stroked fonts and the EGA/VGA driver are part of the library.
-    GraphicsState = kTextState;
+    graphicsState_ = kTextState;
     {
         // A network redirector check whose answer the program does not use,
         // with the console's output through the BIOS meanwhile.
@@ -113,7 +104,7 @@ void Framework::EndProgram(uint8_t exitCode) {
 // ---- Screens --------------------------------------------------------------
 
 bool Framework::OpenGraphics(int state) {
-    GraphicsState = state;
+    graphicsState_ = state;
     if (state == kVga256State)
         graph.initGraph(vga256Driver, 0);
     else
@@ -125,11 +116,11 @@ bool Framework::OpenGraphics(int state) {
 }
 
 void Framework::CloseGraphics() {
-    if (GraphicsState == kVgaState || GraphicsState == kVga256State) {
+    if (graphicsState_ == kVgaState || graphicsState_ == kVga256State) {
         images.FreeImages();
         if (graph.active()) graph.closeGraph();
     }
-    GraphicsState = kTextState;
+    graphicsState_ = kTextState;
 }
 
 void Framework::ShowPicture(const std::string& fileName) { pictures.ShowPicture(fileName, display.AdapterClass); }
@@ -158,10 +149,25 @@ void Framework::WriteText(CellBuffer buffer, uint8_t attribute, int column, int 
 
 // ---- Touch ------------------------------------------------------------------
 
+TouchReading Framework::ReadTouchRaw() {
+    TouchReading r;
+    const bool point = driver.GetPoint(r.x, r.y, r.untouch);
+    r.keyTaken = console.KeyPressed();
+    if (r.keyTaken) console.ReadKey();
+    if (point) {
+        r.phase = r.untouch ? TouchPhase::Lifted : touching_ ? TouchPhase::Continues : TouchPhase::New;
+        r.afterLift = !touching_;
+        touching_ = !r.untouch;
+    }
+    return r;
+}
+
 bool Framework::ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch) {
-    bool point = driver.GetPoint(x, y, untouch);
-    if (console.KeyPressed()) console.ReadKey();
-    return point;
+    const TouchReading r = ReadTouchRaw();
+    x = r.x;
+    y = r.y;
+    untouch = r.untouch;
+    return r.point();
 }
 
 void Framework::SetWindowList(FarPtr first) {
@@ -173,81 +179,36 @@ bool Framework::ReadTouch(int16_t& x, int16_t& y, bool& untouch) {
     bool point = ReadTouchRaw(x, y, untouch);
     if (point) {
         y = std::min<int16_t>(y, 24);
-        IdleSince = ReadTicks();
+        RestartIdleClock();
     }
     return point;
 }
 
 // ---- Idle timeout -------------------------------------------------------------
 
+uint32_t Framework::RestartIdleClock() { return idleSince_ = ReadTicks(); }
+
+uint32_t Framework::IdleTicks() { return ticksBetween(idleSince_, ReadTicks()); }
+
+void Framework::BackdateIdleClock(uint32_t ticks) { idleSince_ = ticksBefore(ReadTicks(), ticks); }
+
 bool Framework::CheckIdleTimeout() {
     if (!settings.SectionTimeout) return false;
-    if (ticksBetween(IdleSince, ReadTicks()) <= kIdleTicks) return false;
+    if (IdleTicks() <= kIdleTicks) return false;
     sound.TimeoutSound();
-
-    const uint8_t videoMode = VideoMode();
-
-    // Text: the pop-up and the cells it covers.
-    Popup textPrompt;
-    // Graphics: the saved block.
-    std::optional<FarPtr> savedBlock;
-    const GraphicsPrompt* prompt = nullptr;
-
-    if (videoMode == 3 || videoMode == 7) {
-        textPrompt = screens.OpenPopup(textVideo(), screens.FindEntry("EQUALIZE", false),
-                                       screens.FindEntry("TIMEOUT", true));
-    } else if (videoMode == 4) {
-        savedBlock = process.heap.alloc(kCgaSaveBytes);
-        if (!savedBlock) fatal.outOfMemory();
-        cga.CgaGetBlock(*savedBlock, kCgaLeft, kCgaTop, kCgaRight, kCgaBottom);
-        graphics::CgaPattern solid;
-        solid.fill(0xFF);
-        cga.CgaSetPattern(solid);
-        cga.CgaPatternBox(kCgaLeft, kCgaTop, kCgaBoxRight, kCgaBottom, 1);
-        const int x = console.WhereX(), y = console.WhereY();
-        const uint8_t attribute = console.TextAttr;
-        console.TextAttr = 2;
-        for (int i = 0; i < 3; ++i) {
-            console.GotoXY(kCgaTextColumn, kCgaTextRow + i);
-            console.Write(kPromptLines[i]);
-        }
-        console.GotoXY(x, y);
-        console.TextAttr = attribute;
-    } else if ((videoMode == 18 || videoMode == 19) && graph.active()) {
-        prompt = videoMode == 18 ? &kVgaPrompt : &kVga256Prompt;
-        savedBlock = process.heap.alloc(graph.imageSize(prompt->x, prompt->y, prompt->right, prompt->bottom));
-        if (!savedBlock) fatal.outOfMemory();
-        graph.getImage(prompt->x, prompt->y, prompt->right, prompt->bottom, *savedBlock);
-        drawGraphicsPrompt(*prompt);
-    }
-
+    // Freed when the timeout returns, after the points are flushed.
+    const std::unique_ptr<IdlePrompt> prompt = IdlePrompt::For(*this, VideoMode());
+    prompt->Show();
     const uint32_t shown = ReadTicks();
     bool answered = false;
     while (!(answered = driver.PointReady()) && ticksBetween(shown, ReadTicks()) <= kAnswerTicks) {
     }
     if (answered) {
-        if (textPrompt.shown()) {
-            ScreenEngine::ClosePopup(textVideo(), textPrompt);
-        } else if (savedBlock && videoMode == 4) {
-            cga.CgaPutBlock(*savedBlock, kCgaLeft, kCgaBottom);
-        } else if (savedBlock && prompt) {
-            graph.putImage(prompt->x, prompt->y, *savedBlock, graphics::CopyPut);
-        }
-        IdleSince = ReadTicks();
+        prompt->Restore();
+        RestartIdleClock();
     }
     driver.FlushPoints();
-    if (savedBlock) process.heap.free(*savedBlock);
     return !answered;
-}
-
-// A black panel with a shaded shadow in the 8x8 font's block characters,
-// then the three lines in light red.
-void Framework::drawGraphicsPrompt(const GraphicsPrompt& p) {
-    const std::string solid(12, '\xDB');
-    const std::string panelLines[] = {solid, solid + '\xB1', solid + '\xB1', ' ' + std::string(12, '\xB1')};
-    const TextStyle panel{.size = p.size, .colour = 0}, text{.size = p.size, .colour = 12};
-    for (int i = 0; i < 4; ++i) DrawStyledText(graph, p.x, p.y + i * p.lineStep, panelLines[i], panel);
-    for (int i = 0; i < 3; ++i) DrawStyledText(graph, p.x, p.y + i * p.lineStep, kPromptLines[i], text);
 }
 
 // ---- Screensaver ----------------------------------------------------------------

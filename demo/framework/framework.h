@@ -19,6 +19,7 @@
 #include "demo/framework/screens/cell_buffer.h"
 #include "demo/framework/screens/screen_engine.h"
 #include "demo/framework/settings.h"
+#include "demo/framework/touch_reading.h"
 #include "demo/framework/sound/sound.h"
 #include "lib/biosclock/elapsed_ticks.h"
 #include "lib/console/console.h"
@@ -64,11 +65,6 @@ struct FrameworkMemory {
                 block + kFrameworkArea.offset("display scratch"), block + kFrameworkArea.offset("graph scratch"),
                 block + kFrameworkArea.offset("picture scratch")};
     }
-};
-
-// Where the graphics prompt of the idle timeout goes and how it is drawn.
-struct GraphicsPrompt {
-    int x, y, right, bottom, size, lineStep;
 };
 
 // The screensaver's turn at a wall (1 left or right, 2 top or bottom, 3 a
@@ -120,11 +116,16 @@ public:
     uint8_t VideoMode();
 
     // ---- Touch -----------------------------------------------------------
-    // GetPoint; a point restarts the idle clock and Y above 24 reads 24.
-    // One waiting key is dropped either way.
-    bool ReadTouch(int16_t& x, int16_t& y, bool& untouch);
-    // GetPoint and one waiting key dropped; nothing else.
+    // GetPoint and one waiting key taken, the touch followed (touch_reading.h).
+    TouchReading ReadTouchRaw();
+    // The same with GetPoint's words alone: false without a point.
     bool ReadTouchRaw(int16_t& x, int16_t& y, bool& untouch);
+    // ReadTouchRaw; a point restarts the idle clock and Y above 24 reads 24.
+    bool ReadTouch(int16_t& x, int16_t& y, bool& untouch);
+    // The touch under way counts as over: the next point starts a new one
+    // (a control that took the touch has let it go, a new screen is up).
+    // A section begins so.
+    void EndTouch() { touching_ = false; }
     // The BIOS tick count; time between two readings is ticksBetween (midnight).
     uint32_t ReadTicks() { return display.ReadTicks(); }
     // SetWindowList, remembering the list the program handed the driver
@@ -133,6 +134,13 @@ public:
     FarPtr windowList() const { return windowList_; }
 
     // ---- Idle timeout and screensaver -------------------------------------
+    // Activity now (a touch, a screen shown): the idle clock starts again.
+    // Returns the tick count it read.
+    uint32_t RestartIdleClock();
+    // Ticks since the idle clock last started.
+    uint32_t IdleTicks();
+    // The idle clock as if the last activity had been `ticks` ticks ago.
+    void BackdateIdleClock(uint32_t ticks);
     // True when the caller must end: no activity for a minute and the prompt
     // left unanswered for 15 s. Nothing with -t.
     bool CheckIdleTimeout();
@@ -158,16 +166,16 @@ public:
 
     Settings settings;
     std::array<Range, 4> CalibrationSlot{};
-    uint32_t IdleSince = 0;
-    int GraphicsState = kTextState;
     std::string StartDir, ProgramDir;
     int vga256Driver = 0;  // the library's number of the VGA256 driver
 
 private:
     std::string programDirectory();
-    void drawGraphicsPrompt(const GraphicsPrompt& prompt);
 
     FarPtr windowList_;
+    uint32_t idleSince_ = 0;
+    int graphicsState_ = kTextState;
+    bool touching_ = false;  // a point of a touch read and its untouch not yet
 };
 
 }  // namespace vt::vtshow

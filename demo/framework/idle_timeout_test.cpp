@@ -22,7 +22,7 @@ public:
             fw.driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE);
             fw.driver.StartTouch();
             fw.g.delay(kSecond);
-            fw.IdleSince = ticksBefore(fw.ReadTicks(), kIdleTicks + 1);
+            fw.BackdateIdleClock(kIdleTicks + 1);
             const bool ended = fw.CheckIdleTimeout();
             fw.g.delay(kSecond);  // the screen as the prompt left it, before the shell writes on it
             return ended ? 1 : 0;

@@ -22,8 +22,7 @@ MainMenu::MainMenu(Framework& fw, FarPtr window, const SectionTable& sections)
 bool MainMenu::ShowMenuScreen() {
     fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
-    fw_.IdleSince = fw_.ReadTicks();
-    animationClock_ = fw_.IdleSince;
+    animationClock_ = fw_.RestartIdleClock();
     fw_.UseCalibration(kSlotVga16);
     fw_.driver.SetMode(kMenuMode);
     window_.Install();

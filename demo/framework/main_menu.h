@@ -25,17 +25,8 @@ using Section = std::function<void(Framework&)>;
 // Indexed by `MenuValue` - 1 (values 1..16); an empty entry returns at once.
 using SectionTable = std::array<Section, 16>;
 
-// The menu's window: one unbounded window over the 640x480 picture, a zone
-// a tile with the menu value in byte 11.
-inline constexpr std::array<ZoneSpec, menu::kZones.size()> kMenuZones = [] {
-    std::array<ZoneSpec, menu::kZones.size()> zones{};
-    for (size_t i = 0; i < zones.size(); ++i) {
-        const menu::Rect& r = menu::kZones[i].rect;
-        zones[i] = {int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom), 0, menu::kZones[i].value};
-    }
-    return zones;
-}();
-inline constexpr WindowSpec kMenuWindow[] = {{.range = {0, 639, 0, 479, 1, 15}, .zones = kMenuZones}};
+// The menu's window: one unbounded window over the 640x480 picture.
+inline constexpr WindowSpec kMenuWindow[] = {{.range = kPixels640x480, .zones = menu::kZones}};
 inline constexpr uint16_t kMenuWindowBytes = windowListBytes(kMenuWindow);
 
 class MainMenu {

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "demo/framework/zone_spec.h"
+
 namespace vt::vtshow::menu {
 
 // An inclusive rectangle in 640x480 pixels.
@@ -21,34 +23,29 @@ struct Rect {
     }
 };
 
-// One zone of the menu's window: its rectangle and the value the menu
-// dispatches on (byte 11 of the zone record).
-struct Zone {
-    Rect rect;
-    uint8_t value;
-};
-
 // Values of the two corner zones.
 inline constexpr uint8_t kExitValue = 98;
 inline constexpr uint8_t kArmExitValue = 99;
 
-inline constexpr std::array<Zone, 16> kZones{{
-    {{0, 45, 165, 152}, 1},     // process control
-    {{474, 51, 639, 152}, 4},   // touch-zone showcase
-    {{0, 153, 165, 256}, 5},    // home control
-    {{166, 153, 319, 256}, 6},  // video poker
-    {{320, 153, 473, 256}, 7},  // banking
-    {{474, 153, 639, 256}, 8},  // piano
-    {{0, 257, 165, 362}, 9},    // map quiz
-    {{166, 257, 319, 362}, 10}, // finger paint
-    {{320, 257, 473, 362}, 11}, // maze
-    {{474, 257, 639, 362}, 12}, // jigsaw puzzle
-    {{0, 363, 165, 460}, 13},   // blackjack
-    {{166, 363, 319, 479}, 14}, // on-screen keyboard
-    {{320, 363, 473, 479}, 15}, // overlay windows
-    {{474, 363, 639, 479}, 16}, // coordinate output
-    {{583, 0, 639, 46}, kExitValue},
-    {{0, 461, 77, 479}, kArmExitValue},
+// The menu's window: its zones in the order the driver searches them,
+// each with the menu value it dispatches on in byte 11.
+inline constexpr std::array<ZoneSpec, 16> kZones{{
+    {0, 165, 45, 152, 0, 1},     // process control
+    {474, 639, 51, 152, 0, 4},   // touch-zone showcase
+    {0, 165, 153, 256, 0, 5},    // home control
+    {166, 319, 153, 256, 0, 6},  // video poker
+    {320, 473, 153, 256, 0, 7},  // banking
+    {474, 639, 153, 256, 0, 8},  // piano
+    {0, 165, 257, 362, 0, 9},    // map quiz
+    {166, 319, 257, 362, 0, 10}, // finger paint
+    {320, 473, 257, 362, 0, 11}, // maze
+    {474, 639, 257, 362, 0, 12}, // jigsaw puzzle
+    {0, 165, 363, 460, 0, 13},   // blackjack
+    {166, 319, 363, 479, 0, 14}, // on-screen keyboard
+    {320, 473, 363, 479, 0, 15}, // overlay windows
+    {474, 639, 363, 479, 0, 16}, // coordinate output
+    {583, 639, 0, 46, 0, kExitValue},
+    {0, 77, 461, 479, 0, kArmExitValue},
 }};
 
 // The zones of the fourteen sections come first.

@@ -17,6 +17,7 @@ SectionScope::SectionScope(Framework& fw)
     translation_ = Range::read(fw.g.mem(), fw.driver.driverInfo() + info::kTranslationRange);
     windowList_ = fw.g.mem().rdFar(fw.driver.driverInfo() + info::kWindowList);
     videoMode_ = fw.VideoMode();
+    fw.EndTouch();
     cleanup_ = fw.fatal.pushCleanup([this] { undoScreenAndTouch(); });
 }
 
@@ -51,7 +52,7 @@ void SectionScope::Leave() {
 }
 
 void SectionScope::undoScreenAndTouch() {
-    if (fw_.GraphicsState != kTextState) fw_.CloseGraphics();
+    fw_.CloseGraphics();
     if (!started_) fw_.driver.StopTouch();
     fw_.sound.ToneOff();
     fw_.display.HideCursor();

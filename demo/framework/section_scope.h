@@ -1,6 +1,6 @@
-// One lifetime for a section. A section opens a SectionScope on entry and
-// sets its screen and the driver up through it; whichever way the section
-// ends, the scope undoes what was set up:
+// One lifetime for a section. RunSection opens a SectionScope on entry, the
+// section sets its screen and the driver up through it, and whichever way
+// the section ends, the scope undoes what was set up:
 //
 //   - leaving normally, on the idle timeout, or early because graphics
 //     could not be opened: Leave (or the destructor, on an early return)
@@ -14,21 +14,23 @@
 //     program's shut-down disables the driver and gives its calibration
 //     range back; nothing is undone again while the program unwinds.
 //
-// The shape every section follows (docs/vtshow.md):
+// A section states only its steps, and RunSection runs them under the
+// scope (docs/vtshow.md):
 //
 //   class Piano {
 //   public:
-//       explicit Piano(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows) {}
-//       void Run() {
-//           if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-//           Loop();                 // until quit or CheckIdleTimeout
-//           Leave();
-//       }
+//       Piano(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindows) {}
+//       bool SetUp();   // the screen and the driver; false when graphics are refused
+//       void Loop();    // until quit or CheckIdleTimeout
+//       void Leave();   // its own last steps, when it has some (notes off)
 //   ...
+//   void PianoSection(Framework& fw) { RunSection<Piano>(fw); }
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "demo/framework/framework.h"
 #include "demo/framework/zone_windows.h"
@@ -49,7 +51,7 @@ class SectionScope {
 public:
     // Remembers the driver's state (GetInfo), the console's output and text
     // attribute and the video mode, and adds the scope's cleanup to the
-    // fatal end.
+    // fatal end. The section begins with no touch under way (EndTouch).
     explicit SectionScope(Framework& fw);
     // Leave, unless left already or the program is unwinding.
     ~SectionScope();
@@ -88,5 +90,28 @@ private:
     int unwinding_ = 0;
     bool left_ = false;
 };
+
+// The steps every section states.
+template <class S>
+concept SectionSteps = requires(S& section) {
+    { section.SetUp() } -> std::same_as<bool>;
+    { section.Loop() } -> std::same_as<void>;
+};
+
+// A section's visit: a scope opened, the section made from the framework,
+// the scope and `args`, then its SetUp, its Loop, its Leave when it has
+// one, and the scope left. When SetUp answers false the visit ends there,
+// and the scope gives back whatever was set up. A section that shows
+// something after the screen is given back leaves the scope itself in its
+// Leave; leaving it again does nothing.
+template <SectionSteps S, class... Args>
+void RunSection(Framework& fw, Args&&... args) {
+    SectionScope scope(fw);
+    S section(fw, scope, std::forward<Args>(args)...);
+    if (!section.SetUp()) return;
+    section.Loop();
+    if constexpr (requires { section.Leave(); }) section.Leave();
+    scope.Leave();
+}
 
 }  // namespace vt::vtshow

@@ -102,7 +102,7 @@ public:
                 scope.Leave();
                 break;
             case Way::Timeout:
-                fw.IdleSince = fw.ReadTicks() - kIdleTicks - 1;
+                fw.BackdateIdleClock(kIdleTicks + 1);
                 while (!fw.CheckIdleTimeout()) {
                 }
                 return;

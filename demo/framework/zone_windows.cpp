@@ -101,12 +101,12 @@ ZoneTouch ZoneWindows::Hit(int16_t windowIndex, int16_t zoneIndex) const {
 }
 
 bool ZoneWindows::Poll(ZoneTouch& touch) {
-    int16_t windowIndex = 0, zoneIndex = 0;
-    bool untouch = false;
-    if (!fw_.ReadTouchRaw(windowIndex, zoneIndex, untouch)) return false;
-    touch = Hit(windowIndex, zoneIndex);
-    touch.untouch = untouch;
-    return true;
+    const TouchReading r = fw_.ReadTouchRaw();
+    touch = r.point() ? Hit(r.x, r.y) : ZoneTouch{};
+    touch.phase = r.phase;
+    touch.afterLift = r.afterLift;
+    touch.keyTaken = r.keyTaken;
+    return r.point();
 }
 
 vtdrvr::WindowPoint ZoneWindows::LastPoint(int index) const {

@@ -10,7 +10,7 @@
 // shown, and takes the list back from the driver when it goes away.
 //
 //   constexpr ZoneSpec kZones[] = {{0, 11, 212, 411, kKey, 1}, {553, 639, 428, 479, kQuit, 0}};
-//   constexpr WindowSpec kWindows[] = {{.range = {0, 639, 0, 479, 1, 15}, .zones = kZones,
+//   constexpr WindowSpec kWindows[] = {{.range = kPixels640x480, .zones = kZones,
 //                                       .word0 = 1, .bytes08 = {0x12}}};
 //   ZoneWindows windows(fw, kWindows);   // on the heap, freed with it
 //   scope.SetUpTouch({.slot = kSlotVga16, .mode = 0x1E, .windows = &windows});
@@ -24,6 +24,8 @@
 #include <span>
 #include <vector>
 
+#include "demo/framework/touch_reading.h"
+#include "demo/framework/zone_spec.h"
 #include "lib/driverinterface/driver_info.h"
 #include "lib/driverinterface/window_records.h"
 
@@ -35,14 +37,8 @@ class Framework;
 // record.
 inline constexpr uint16_t kZoneKindByte = 10, kZoneValueByte = 11;
 
-// One zone: its inclusive rectangle (relative to the origin of a bounded
-// window, absolute in an unbounded one), its kind and its value.
-struct ZoneSpec {
-    int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    uint8_t kind = 0, value = 0;
-};
-
-// One window of a list.
+// One window of a list; its zones' rectangles are relative to the origin of
+// a bounded window, absolute in an unbounded one.
 struct WindowSpec {
     vtdrvr::RangeWords range{};      // the first window's becomes the driver's translation range
     std::span<const ZoneSpec> zones{};
@@ -60,14 +56,17 @@ constexpr uint16_t windowListBytes(std::span<const WindowSpec> windows) {
     return uint16_t(bytes);
 }
 
-// What a delivered point hit.
+// What a delivered point hit, and where it stands in its touch.
 struct ZoneTouch {
     int window = -1;  // where the driver's search stopped, counted along the list as it stands; -1 none
     int zone = -1;    // the zone of that window; -1 in no zone
     uint8_t kind = 0, value = 0;  // bytes 10 and 11 of the zone; 0 and 0 in no zone
     FarPtr record;                // the window's record (null when none)
-    bool untouch = false;         // the point is the untouch report
+    TouchPhase phase = TouchPhase::None;
+    bool afterLift = false;       // as the reading says (touch_reading.h)
+    bool keyTaken = false;
     bool inZone() const { return zone >= 0; }
+    bool untouch() const { return phase == TouchPhase::Lifted; }
 };
 
 class ZoneWindows {
@@ -108,8 +107,9 @@ public:
     // search stopped at, found by following the list from its first record,
     // and the zone's kind and value.
     ZoneTouch Hit(int16_t windowIndex, int16_t zoneIndex) const;
-    // One ReadTouchRaw (a waiting key dropped, nothing else): false without
-    // a point; with one, what it hit. Only in zone mode.
+    // One ReadTouchRaw: false without a point; with one, what it hit and
+    // its phase. `touch` is written either way (without a point it hit
+    // nothing), keyTaken included. Only in zone mode.
     bool Poll(ZoneTouch& touch);
     // The point the driver last wrote into window `index` (words 20h, 22h,
     // 24h and 26h): only the window its search stopped at is written.

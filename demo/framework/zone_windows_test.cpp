@@ -3,12 +3,14 @@
 // and hidden, inside a pop-up but in none of its zones and outside every
 // zone, the window, kind and value the driver's search gives and the point
 // it writes into the window where it stopped; the list taken back from the
-// driver when it goes.
+// driver when it goes; the phase of each point of a touch as a poll reads
+// it, and a key the poll took.
 #include "demo/framework/zone_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "demo/framework/kit_session_test_support.h"
@@ -85,12 +87,49 @@ public:
             listAfter = fw.g.mem().rdFar(fw.driver.driverInfo() + vtdrvr::info::kWindowList);
             return 0;
         });
+        // Polls until three lifts, writing down each change of what the
+        // reading says: N a touch's first point, C its later points (once
+        // for a run of them), L its lift (L* a lift with no point of its
+        // touch read), K a key taken. A control lets the second touch go
+        // after its first later point, the third after every point.
+        addProgram("PHASES", [this](Framework& fw, const std::string&) {
+            ZoneWindows windows(fw, kWindows);
+            fw.UseCalibration(kSlotVga16);
+            fw.driver.SetMode(vtdrvr::MODE_UNTOUCH | vtdrvr::MODE_STREAM | vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_ZONES);
+            windows.Install();
+            fw.driver.StartTouch();
+            fw.EndTouch();
+            const auto note = [this](const std::string& token) {
+                if (!phases.ends_with(token)) phases += token;
+            };
+            bool letGo = false;
+            for (int lifts = 0; lifts < 3;) {
+                ZoneTouch t;
+                const bool point = windows.Poll(t);
+                if (t.keyTaken) note(" K");
+                if (!point) continue;
+                switch (t.phase) {
+                    case TouchPhase::New: note(" N"); break;
+                    case TouchPhase::Continues: note(" C"); break;
+                    case TouchPhase::Lifted: note(t.afterLift ? " L*" : " L"), ++lifts; break;
+                    case TouchPhase::None: note(" ?"); break;
+                }
+                if (t.untouch()) continue;
+                if ((lifts == 1 && !letGo && t.phase == TouchPhase::Continues) || lifts == 2) {
+                    letGo = true;
+                    fw.EndTouch();
+                }
+            }
+            fw.driver.StopTouch();
+            return fw.console.KeyPressed() ? 1 : 0;
+        });
     }
 
     std::vector<std::vector<uint8_t>> records;
     FarPtr popupAt, mainAt, listAfter{1, 1};
     std::vector<ZoneTouch> hits;
     std::vector<std::pair<vtdrvr::WindowPoint, vtdrvr::WindowPoint>> points;
+    std::string phases;
 };
 
 TEST_F(ZoneWindowsTest, RecordsAsTheDriverReadsThem) {
@@ -141,7 +180,7 @@ TEST_F(ZoneWindowsTest, KindAndValueOfEveryTouch) {
         EXPECT_EQ(hit.kind, step.kind);
         EXPECT_EQ(hit.value, step.value);
         EXPECT_EQ(hit.record, step.window == kPopup ? popupAt : mainAt);
-        EXPECT_FALSE(hit.untouch);
+        EXPECT_FALSE(hit.untouch());
         // The driver writes the point into the window its search stopped at.
         const auto& [popupPoint, mainPoint] = points[i];
         EXPECT_TRUE(near(step.window == kPopup ? popupPoint : mainPoint, step.x, step.y));
@@ -149,6 +188,27 @@ TEST_F(ZoneWindowsTest, KindAndValueOfEveryTouch) {
     // The main window kept the second touch's point through the pop-up's three.
     EXPECT_TRUE(near(points[4].second, kSteps[1].x, kSteps[1].y));
     EXPECT_EQ(listAfter, FarPtr()) << "the list goes back from the driver with its records";
+}
+
+// A slide of three moves at height y, a key pressed on the way when asked.
+TEST_F(ZoneWindowsTest, TheReadingFollowsEachTouchAndTakesKeys) {
+    session->queueCommand("C:\\PHASES");
+    ASSERT_TRUE(session->runFor(kSecond));
+    const auto slide = [&](double y, bool key) {
+        for (double x : {0.2, 0.3, 0.4}) {
+            session->fingerDown(x, y);
+            if (key && x == 0.3) session->pressKey("a");
+            ASSERT_TRUE(session->runFor(100 * kMillisecond));
+        }
+        session->fingerUp();
+        ASSERT_TRUE(session->runFor(300 * kMillisecond));
+    };
+    slide(0.2, true);
+    slide(0.5, false);
+    slide(0.8, false);
+    ASSERT_TRUE(session->runUntilIdle(5 * kSecond));
+    EXPECT_EQ(session->lastExitCode(), 0) << "the key was taken";
+    EXPECT_EQ(phases, " N C K C L N C N C L N L*");
 }
 
 }  // namespace

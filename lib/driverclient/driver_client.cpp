@@ -138,4 +138,17 @@ void DriverClient::SoundOff() { call(service::SoundOff); }
 void DriverClient::SetUserRoutine(FarPtr routine) { call(service::SetUserRoutine, routine); }
 uint16_t DriverClient::AdjustUseCount(int16_t change) { return call(service::AdjustUseCount, uint16_t(change)).ax; }
 
+void DriverClient::SetWaitTime(uint16_t milliseconds) { call(service::SetWaitTime, milliseconds); }
+void DriverClient::CalibrateDelay() { call(service::CalibrateDelay); }
+bool DriverClient::StuffKey(uint16_t key) { return call(service::StuffKey, key).ax != 0; }
+uint16_t DriverClient::GetRangeFlags() { return call(service::GetRangeFlags).ax; }
+uint16_t DriverClient::GetInfoSize() { return call(service::GetInfoSize).ax; }
+void DriverClient::SetPortHooks(FarPtr hooks) { call(service::SetPortHooks, hooks); }
+uint32_t DriverClient::GetTimeStamp() {
+    Regs& r = call(service::GetTimeStamp);
+    return uint32_t(r.bx) << 16 | r.cx;
+}
+uint16_t DriverClient::SetUserRoutineZ(FarPtr routine) { return call(service::SetUserRoutineZ, routine).ax; }
+void DriverClient::GetControllerInfo(FarPtr buffer) { call(service::GetControllerInfo, buffer); }
+
 }  // namespace vt::driverclient

@@ -92,6 +92,17 @@ public:
     void SoundOff();
     void SetUserRoutine(FarPtr routine);
     uint16_t AdjustUseCount(int16_t change);  // the new count
+    // The services no kit program calls, for the C library's comparison
+    // (sdk/): the same registers for every service.
+    void SetWaitTime(uint16_t milliseconds);
+    void CalibrateDelay();
+    bool StuffKey(uint16_t key);  // true: stored
+    uint16_t GetRangeFlags();
+    uint16_t GetInfoSize();
+    void SetPortHooks(FarPtr hooks);             // null: the driver's own
+    uint32_t GetTimeStamp();                     // BX high, CX low
+    uint16_t SetUserRoutineZ(FarPtr routine);    // the zero-pressure-untouch flag
+    void GetControllerInfo(FarPtr buffer);       // 20 bytes
 
     // The register record of the last call.
     const Regs& registers() const { return regs_; }

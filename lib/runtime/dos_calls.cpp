@@ -39,13 +39,13 @@ FarPtr DosCalls::putPath(const std::string& path, uint16_t slot) {
     return p;
 }
 
-void DosCalls::print(const std::string& text) {
+void DosCalls::print(uint16_t handle, const std::string& text) {
     for (size_t done = 0; done < text.size();) {
         size_t n = std::min<size_t>(kIoBytes, text.size() - done);
         m_.mem().write(at(kIoBuffer), std::span(reinterpret_cast<const uint8_t*>(text.data() + done), n));
         Regs r = regsAt(at(kIoBuffer));
         r.ax = 0x4000;
-        r.bx = 1;
+        r.bx = handle;
         r.cx = uint16_t(n);
         m_.intr(0x21, r);
         if (r.cf()) return;
@@ -66,12 +66,81 @@ std::optional<uint16_t> DosCalls::openForReading(const std::string& name) { retu
 
 std::optional<uint16_t> DosCalls::create(const std::string& name) { return openCall(0x3C00, name); }
 
-std::optional<uint32_t> DosCalls::seek(uint16_t handle, uint8_t origin, uint32_t position) {
+std::optional<uint16_t> DosCalls::openForWriting(const std::string& name) { return openCall(0x3D02, name); }
+
+std::optional<std::pair<uint16_t, std::string>> DosCalls::createUnique(const std::string& directory) {
+    FarPtr path = putPath(directory);
+    Regs r = regsAt(path);
+    r.ax = 0x5A00;
+    r.cx = 0;
+    m_.intr(0x21, r);
+    if (failed(r)) return std::nullopt;
+    return std::make_pair(r.ax, m_.mem().readAsciiz(path, kPathBytes));
+}
+
+std::optional<uint16_t> DosCalls::duplicate(uint16_t handle) {
+    Regs r;
+    r.ax = 0x4500;
+    r.bx = handle;
+    m_.intr(0x21, r);
+    if (failed(r)) return std::nullopt;
+    return r.ax;
+}
+
+bool DosCalls::forceDuplicate(uint16_t from, uint16_t to) {
+    Regs r;
+    r.ax = 0x4600;
+    r.bx = from;
+    r.cx = to;
+    m_.intr(0x21, r);
+    return !failed(r);
+}
+
+std::optional<uint16_t> DosCalls::deviceInformation(uint16_t handle) {
+    Regs r;
+    r.ax = 0x4400;
+    r.bx = handle;
+    m_.intr(0x21, r);
+    if (failed(r)) return std::nullopt;
+    return r.dx;
+}
+
+bool DosCalls::isDevice(uint16_t handle) {
+    constexpr uint16_t kDevice = 0x80;
+    auto info = deviceInformation(handle);
+    return info && (*info & kDevice);
+}
+
+bool DosCalls::isConsoleInput(uint16_t handle) {
+    constexpr uint16_t kConsoleInput = 0x81;  // a device, and the standard input one
+    auto info = deviceInformation(handle);
+    return info && (*info & kConsoleInput) == kConsoleInput;
+}
+
+std::optional<std::string> DosCalls::readText(uint16_t handle, uint16_t count) {
+    auto got = read(handle, at(kIoBuffer), std::min<uint32_t>(count, kIoBytes));
+    if (!got) return std::nullopt;
+    auto bytes = m_.mem().read(at(kIoBuffer), *got);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string DosCalls::readLine(uint8_t maxChars) {
+    FarPtr buffer = at(kIoBuffer);
+    m_.mem().wr8(buffer, uint8_t(std::min(maxChars + 1, 255)));
+    m_.mem().wr8(buffer + 1, 0);
+    Regs r = regsAt(buffer);
+    r.ax = 0x0A00;
+    m_.intr(0x21, r);
+    auto bytes = m_.mem().read(buffer + 2, m_.mem().rd8(buffer + 1));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<uint32_t> DosCalls::seek(uint16_t handle, uint8_t origin, uint32_t offset) {
     Regs r;
     r.ax = uint16_t(0x4200 | origin);
     r.bx = handle;
-    r.cx = uint16_t(position >> 16);
-    r.dx = uint16_t(position);
+    r.cx = uint16_t(offset >> 16);
+    r.dx = uint16_t(offset);
     m_.intr(0x21, r);
     if (failed(r)) return std::nullopt;
     return (uint32_t(r.dx) << 16) | r.ax;
@@ -169,12 +238,18 @@ std::vector<FoundFile> DosCalls::find(const std::string& pattern, uint16_t attrs
     return found;
 }
 
-bool DosCalls::chdir(const std::string& path) {
+bool DosCalls::pathCall(uint16_t ax, const std::string& path) {
     Regs r = regsAt(putPath(path));
-    r.ax = 0x3B00;
+    r.ax = ax;
     m_.intr(0x21, r);
-    return !r.cf();
+    return !failed(r);
 }
+
+bool DosCalls::chdir(const std::string& path) { return pathCall(0x3B00, path); }
+
+bool DosCalls::makeDirectory(const std::string& path) { return pathCall(0x3900, path); }
+
+bool DosCalls::removeDirectory(const std::string& path) { return pathCall(0x3A00, path); }
 
 std::optional<std::string> DosCalls::cwd(int drive) {
     Regs r = regsAt(at(kDirBuf));

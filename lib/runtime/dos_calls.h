@@ -43,14 +43,35 @@ public:
 
     DosCalls(Guest& m, FarPtr scratch) : m_(m), scratch_(scratch) {}
 
-    // Text on standard output (handle 1).
-    void print(const std::string& text);
+    // Text on standard output (handle 1), or on another handle.
+    void print(const std::string& text) { print(1, text); }
+    void print(uint16_t handle, const std::string& text);
+    // A line from standard input (INT 21h 0Ah: typed with the console's
+    // editing, or read from a redirected input) of at most `maxChars`.
+    std::string readLine(uint8_t maxChars);
 
     // Handles: nullopt (or false) when DOS refuses; `error` gets DOS's code.
     // The DOS error code of the last call that failed (0 before any).
     uint16_t lastError() const { return lastError_; }
     std::optional<uint16_t> openForReading(const std::string& name);
     std::optional<uint16_t> create(const std::string& name);  // normal attributes; truncates
+    std::optional<uint16_t> openForWriting(const std::string& name);  // read and write, kept as it is
+    // A new file under a name of its own in `directory` (5Ah): the handle
+    // and the file's full name.
+    std::optional<std::pair<uint16_t, std::string>> createUnique(const std::string& directory);
+    // A second handle on what `handle` names (45h); `to` made to name what
+    // `from` names, closing what it named before (46h).
+    std::optional<uint16_t> duplicate(uint16_t handle);
+    bool forceDuplicate(uint16_t from, uint16_t to);
+    // Whether a handle names a device rather than a file, and whether it is
+    // the console's keyboard (44h 00h).
+    bool isDevice(uint16_t handle);
+    bool isConsoleInput(uint16_t handle);
+    // Moves the file pointer (42h) from `origin` (0 start, 1 here, 2 end);
+    // the new position. Offsets wrap at 32 bits, as DOS's do.
+    std::optional<uint32_t> seek(uint16_t handle, uint8_t origin, uint32_t offset);
+    // Up to `count` bytes (at most 2K) read into a string.
+    std::optional<std::string> readText(uint16_t handle, uint16_t count);
     // The file's length; the file position is back at its start afterwards.
     std::optional<uint32_t> length(uint16_t handle);
     // Bytes moved, or nullopt on an error.
@@ -67,6 +88,8 @@ public:
     bool exists(const std::string& pattern) { return !find(pattern, 0).empty(); }
 
     bool chdir(const std::string& path);
+    bool makeDirectory(const std::string& path);    // 39h
+    bool removeDirectory(const std::string& path);  // 3Ah
     // Current directory of drive (0 = A:), as "C:\DIR".
     std::optional<std::string> cwd(int drive);
     int currentDrive();  // 0 = A:
@@ -98,8 +121,9 @@ private:
     FarPtr putPath(const std::string& path, uint16_t slot = 0);
     Regs regsAt(FarPtr p) const;
     std::optional<uint16_t> openCall(uint16_t ax, const std::string& name);
+    bool pathCall(uint16_t ax, const std::string& path);
+    std::optional<uint16_t> deviceInformation(uint16_t handle);
     std::optional<uint32_t> transfer(uint8_t function, uint16_t handle, FarPtr buffer, uint32_t count);
-    std::optional<uint32_t> seek(uint16_t handle, uint8_t origin, uint32_t position);
 
     // Records a failed call's code (AX with CF set); true when it failed.
     bool failed(const Regs& r);

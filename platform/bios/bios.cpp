@@ -1,5 +1,6 @@
 #include "platform/bios/bios.h"
 
+#include "platform/bios/disk_bios.h"
 #include "platform/bios/keyboard_bios.h"
 #include "platform/bios/system_bios.h"
 #include "platform/bios/video_bios.h"
@@ -11,12 +12,18 @@ namespace vt {
 
 struct Bios::Impl {
     Impl(Machine& m, const MachineProfile& p, Keyboard& k, VideoCard& v, const std::string& startTime)
-        : keyboard(k), video(v), system(m, p, startTime), keyboardBios(m, keyboard), videoBios(m, video, p) {}
+        : keyboard(k),
+          video(v),
+          system(m, p, startTime),
+          keyboardBios(m, keyboard),
+          videoBios(m, video, p),
+          diskBios(m) {}
     Keyboard& keyboard;
     VideoCard& video;
     SystemBios system;
     KeyboardBios keyboardBios;
     VideoBios videoBios;
+    DiskBios diskBios;
 };
 
 Bios::Bios(Machine& m, const MachineProfile& profile, Keyboard& keyboard, VideoCard& video,
@@ -30,6 +37,7 @@ void Bios::install() {
     impl_->system.install();
     impl_->keyboardBios.install();
     impl_->videoBios.install();
+    impl_->diskBios.install();
 }
 
 

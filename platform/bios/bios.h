@@ -1,5 +1,5 @@
 // The BIOS of the virtual PC: data area, ROM tables and fonts, and the
-// interrupt services (08h, 09h, 10h, 11h, 12h, 15h, 16h, 1Ah, 1Ch), on top of
+// interrupt services (08h, 09h, 10h, 11h, 12h, 13h, 15h, 16h, 1Ah, 1Ch), on top of
 // the keyboard controller and the video adapter, which the PC owns and the
 // BIOS uses.
 #pragma once

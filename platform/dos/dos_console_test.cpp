@@ -119,6 +119,121 @@ TEST_F(Console, CtrlCOnInputEndsTheProgramThroughInt23) {
     EXPECT_NE(screen.find("^C"), std::string::npos);
 }
 
+TEST_F(Console, ALineStartingWithCtrlZIsTheEndOfTheInput) {
+    type("x\x1a\r\x1ay\r");
+    run([&](Machine& mm, Process& p) {
+        Regs r = io(p, 0x3F, 0, 100);
+        EXPECT_EQ(r.ax, 4) << "a Ctrl-Z inside a line is data";
+        EXPECT_EQ(mm.mem().read(buffer(p), 4), (std::vector<uint8_t>{'x', 0x1A, '\r', '\n'}));
+        r = io(p, 0x3F, 0, 100);
+        EXPECT_FALSE(r.cf());
+        EXPECT_EQ(r.ax, 0) << "one that starts with it is the end of the file";
+        return 0;
+    });
+    EXPECT_EQ(screen, "x^Z\r\n^Zy\r\n") << "control characters echo as ^X";
+}
+
+TEST_F(Console, ReadingNothingFromTheConsoleWaitsForNothing) {
+    type("abc\r");
+    run([&](Machine&, Process& p) {
+        Regs r = io(p, 0x3F, 0, 0);
+        EXPECT_FALSE(r.cf());
+        EXPECT_EQ(r.ax, 0);
+        return 0;
+    });
+    EXPECT_EQ(keys.size(), 4u) << "no key was read";
+    EXPECT_EQ(screen, "");
+}
+
+// Ctrl-C typed while a program writes to the console: DOS looks for it
+// before each character, whatever function writes.
+TEST_F(Console, CtrlCDuringOutputGoesToInt23) {
+    struct Case {
+        const char* what;
+        uint8_t ah;
+    } cases[] = {{"02h", 0x02}, {"09h", 0x09}, {"40h to handle 1", 0x40}};
+    auto write = [&](Machine& mm, Process& p, uint8_t ah) {
+        mm.mem().writeAsciiz(buffer(p), "out$");
+        Regs r;
+        r.ax = uint16_t(ah << 8);
+        r.bx = 1;
+        r.cx = 3;
+        r.dx = ah == 0x02 ? 'o' : uint16_t(buffer(p).off);
+        r.ds = buffer(p).seg;
+        int21(r);
+    };
+    // DOS finds the key waiting in the BIOS's keyboard buffer.
+    auto ctrlCWaits = [&] {
+        Memory& mem = m.mem();
+        mem.wr16(FarPtr(0x40, 0x80), 0x1E);
+        mem.wr16(FarPtr(0x40, 0x82), 0x3E);
+        mem.wr16(FarPtr(0x40, 0x1A), 0x1E);
+        mem.wr16(FarPtr(0x40, 0x1C), 0x20);
+        mem.wr16(FarPtr(0x40, 0x1E), 0x2E03);
+    };
+    for (const auto& c : cases) {
+        // Without a handler of its own the program ends as by Ctrl-C.
+        screen.clear();
+        ctrlCWaits();
+        bool after = false;
+        install("WRITER", "WRITER.EXE", [&](Machine& mm, Process& p) {
+            write(mm, p, c.ah);
+            after = true;
+            return 0;
+        });
+        run([&](Machine&, Process& p) {
+            shrink(p);
+            EXPECT_EQ(dos->exec("C:\\WRITER.EXE", ""), 0) << c.what;
+            Regs status;
+            status.ax = 0x4D00;
+            EXPECT_EQ(int21(status).ax, 0x0100) << c.what;
+            return 0;
+        });
+        EXPECT_FALSE(after) << c.what;
+        EXPECT_EQ(screen, "^C\r\n") << c.what;
+
+        EXPECT_EQ(m.mem().rd16(FarPtr(0x40, 0x1A)), 0x20) << "the key was taken";
+
+        // A handler that lets it go on: the call is made again, whole.
+        screen.clear();
+        ctrlCWaits();
+        int breaks = 0;
+        run([&](Machine& mm, Process& p) {
+            mm.registerRoutine(FarPtr(p.psp, 0x100), [&](Regs& r) {
+                ++breaks;
+                r.setCf(false);
+            });
+            mm.setVector(0x23, FarPtr(p.psp, 0x100));
+            write(mm, p, c.ah);
+            return 0;
+        });
+        EXPECT_EQ(breaks, 1) << c.what;
+        EXPECT_EQ(screen, c.ah == 0x02 ? "^C\r\no" : "^C\r\nout") << c.what;
+    }
+}
+
+TEST_F(Console, WhileInputIsAwaitedDosCallsTheIdleInterrupt) {
+    std::vector<uint8_t> busy;
+    m.registerRoutine(FarPtr(0xF100, 0x20), [&](Regs&) {
+        Regs where;
+        where.ax = 0x3400;
+        where = int21(where);
+        busy.push_back(m.mem().rd8(FarPtr(where.es, where.bx)));
+        // Something happens a millisecond later; the third time, a key.
+        m.clock().after(kMillisecond, [&] {
+            if (busy.size() == 3) type("k");
+        });
+    });
+    m.setVector(0x28, FarPtr(0xF100, 0x20));
+    run([&](Machine&, Process&) {
+        Regs r;
+        r.ax = 0x0800;
+        EXPECT_EQ(int21(r).al(), 'k');
+        return 0;
+    });
+    EXPECT_EQ(busy, (std::vector<uint8_t>{1, 1, 1})) << "called until the key came, DOS busy meanwhile";
+}
+
 TEST_F(Console, DirectInputReportsAnEmptyBufferWithZf) {
     run([&](Machine&, Process&) {
         Regs r;
@@ -188,16 +303,14 @@ TEST_F(Console, VersionVectorsAndTheMultiplexDefault) {
 }
 
 TEST_F(Console, FunctionsThisDosDoesNotOfferFailWithInvalidFunction) {
-    // Printer and auxiliary I/O, the FCB calls, parse name, allocation and
-    // drive parameter tables, InDOS, country, sharing, network, true name,
-    // code pages, handle count, commit, and everything from 6Dh on.
-    const uint8_t unoffered[] = {0x03, 0x04, 0x05, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
-                                 0x1B, 0x1C, 0x1F, 0x21, 0x22, 0x23, 0x24, 0x26, 0x27, 0x28, 0x29, 0x32,
-                                 0x34, 0x37, 0x38, 0x5C, 0x5D, 0x5E, 0x5F, 0x60, 0x65, 0x66, 0x67, 0x68,
+    // Printer and auxiliary I/O, CP/M's empty functions, the network and
+    // server calls, the disk serial number, and everything from 6Dh on.
+    const uint8_t unoffered[] = {0x03, 0x04, 0x05, 0x18, 0x1D, 0x1E, 0x20, 0x5D, 0x5E, 0x5F, 0x61,
                                  0x69, 0x6D, 0x6E, 0x71, 0x80, 0xC0, 0xFF};
     // Functions that are offered keep answering without the carry flag.
-    const uint16_t offered[] = {0x0B00, 0x0D00, 0x1900, 0x2A00, 0x2C00, 0x2F00, 0x3000, 0x3300,
-                                0x3510, 0x3600, 0x5100, 0x5200, 0x5400, 0x5800, 0x5900, 0x6200};
+    const uint16_t offered[] = {0x0B00, 0x0D00, 0x1900, 0x2A00, 0x2C00, 0x2F00, 0x3000, 0x3300, 0x3400,
+                                0x3510, 0x3600, 0x3700, 0x5100, 0x5200, 0x5400, 0x5800, 0x5900, 0x6200,
+                                0x6300, 0x6601, 0x6700};
     run([&](Machine&, Process&) {
         for (uint8_t ah : unoffered) {
             Regs r;

@@ -512,5 +512,127 @@ TEST(SystemFileTable, TheLastReleaseClosesTheHostFileAndReportsAFailedClose) {
     EXPECT_EQ(table.at(*idx), nullptr);
 }
 
+TEST_F(Files, IoctlTellsDevicesFromFilesAndSetsBinaryMode) {
+    writeHost("A.TXT", "xy");
+    run([&](Machine&, Process& p) {
+        uint16_t file = pathCall(p, 0x3D, "A.TXT").ax;
+        uint16_t nul = pathCall(p, 0x3D, "NUL").ax;
+        auto ioctl = [&](uint8_t al, uint16_t bx, uint16_t dx = 0) { return int21(regsOf(uint16_t(0x4400 | al), bx, 0, dx)); };
+        struct Case {
+            const char* what;
+            uint8_t al;
+            uint16_t handle, dx, ax, dxOut;
+            bool cf;
+        } cases[] = {
+            {"console", 0x00, 1, 0, 0x80D3, 0x80D3, false},
+            {"NUL", 0x00, nul, 0, 0x8084, 0x8084, false},
+            {"a file not written, on C:", 0x00, file, 0, 0x0042, 0x0042, false},
+            {"binary mode for the console", 0x01, 1, 0x00F3, 0x4401, 0x00F3, false},
+            {"the console in binary mode", 0x00, 0, 0, 0x80F3, 0x80F3, false},
+            {"back to text mode", 0x01, 1, 0x00D3, 0x4401, 0x00D3, false},
+            {"a file's information is not set", 0x01, file, 0x0000, 0x0001, 0x0000, true},
+            {"DH must be 0", 0x01, 1, 0x0120, 0x0001, 0x0120, true},
+            {"a file before its end has input", 0x06, file, 0, 0x44FF, 0, false},
+            {"output is always ready", 0x07, file, 0, 0x44FF, 0, false},
+            {"a handle is local", 0x0A, file, 0x1234, 0x440A, 0, false},
+            {"a handle that is not open", 0x00, 17, 0, 0x0006, 0, true},
+        };
+        for (const auto& c : cases) {
+            Regs r = ioctl(c.al, c.handle, c.dx);
+            EXPECT_EQ(r.cf(), c.cf) << c.what;
+            EXPECT_EQ(r.ax, c.ax) << c.what;
+            if (!c.cf) {
+                EXPECT_EQ(r.dx, c.dxOut) << c.what;
+            }
+        }
+        Regs seek;
+        seek.ax = 0x4202;
+        seek.bx = file;
+        int21(seek);
+        EXPECT_EQ(ioctl(0x06, file).al(), 0x00) << "at its end a file has no input";
+        return 0;
+    });
+}
+
+TEST_F(Files, TheHandleCountGrowsThePspsTable) {
+    writeHost("A.TXT", "x");
+    run([&](Machine&, Process& p) {
+        auto setCount = [&](uint16_t n) {
+            Regs r;
+            r.ax = 0x6700;
+            r.bx = n;
+            return int21(r);
+        };
+        EXPECT_EQ(setCount(30).ax, 0x08) << "the table needs memory the program does not hold";
+        shrink(p);
+        EXPECT_FALSE(setCount(30).cf());
+        std::vector<uint16_t> handles;
+        for (int i = 0; i < 25; ++i) {
+            Regs r = pathCall(p, 0x3D, "A.TXT");
+            EXPECT_FALSE(r.cf()) << i;
+            handles.push_back(r.ax);
+        }
+        EXPECT_EQ(handles.back(), 29);
+        EXPECT_EQ(pathCall(p, 0x3D, "A.TXT").ax, 0x04) << "thirty is the new limit";
+        Regs r = setCount(20);
+        EXPECT_TRUE(r.cf()) << "handles above 20 are open";
+        EXPECT_EQ(r.ax, 0x04);
+        for (uint16_t h : handles) {
+            Regs close;
+            close.ax = 0x3E00;
+            close.bx = h;
+            EXPECT_FALSE(int21(close).cf()) << h;
+        }
+        EXPECT_FALSE(setCount(5).cf()) << "back to the PSP's 20";
+        EXPECT_EQ(pathCall(p, 0x3D, "A.TXT").ax, 5);
+        return 0;
+    });
+}
+
+TEST_F(Files, LockedRegionsExcludeEachOther) {
+    writeHost("A.TXT", std::string(100, 'x'));
+    run([&](Machine&, Process& p) {
+        uint16_t one = pathCall(p, 0x3D, "A.TXT", 2).ax;
+        uint16_t two = pathCall(p, 0x3D, "A.TXT", 2).ax;
+        auto lock = [&](uint8_t al, uint16_t handle, uint32_t offset, uint32_t length) {
+            Regs r;
+            r.ax = uint16_t(0x5C00 | al);
+            r.bx = handle;
+            r.cx = uint16_t(offset >> 16);
+            r.dx = uint16_t(offset);
+            r.si = uint16_t(length >> 16);
+            r.di = uint16_t(length);
+            r = int21(r);
+            return r.cf() ? r.ax : 0;
+        };
+        struct Case {
+            const char* what;
+            uint8_t al;
+            uint16_t handle;
+            uint32_t offset, length;
+            uint16_t error;
+        } cases[] = {
+            {"lock 10-19", 0, one, 10, 10, 0},
+            {"overlap through another handle", 0, two, 15, 10, 0x21},
+            {"overlap through the same one", 0, one, 19, 1, 0x21},
+            {"next to it", 0, two, 20, 10, 0},
+            {"unlock what was not locked as such", 1, one, 10, 5, 0x21},
+            {"unlock", 1, one, 10, 10, 0},
+            {"free again", 0, two, 15, 5, 0},
+            {"a subfunction that is not there", 2, one, 0, 1, 0x01},
+            {"a handle that is not open", 0, 17, 0, 1, 0x06},
+        };
+        for (const auto& c : cases) EXPECT_EQ(lock(c.al, c.handle, c.offset, c.length), c.error) << c.what;
+        Regs commit;
+        commit.ax = 0x6800;
+        commit.bx = one;
+        EXPECT_FALSE(int21(commit).cf());
+        commit.ax = 0x6A00;
+        commit.bx = 17;
+        EXPECT_EQ(int21(commit).ax, 0x06);
+        return 0;
+    });
+}
+
 }  // namespace
 }  // namespace vt::testing

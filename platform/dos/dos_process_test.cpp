@@ -276,7 +276,9 @@ TEST_F(Processes, OpenFilesAreClosedWhenAProgramEnds) {
 TEST_F(Processes, AFunctionThisDosDoesNotOfferFailsWithErrorOneAndOneLogLine) {
     std::vector<std::string> log;
     dos->setDebugLog([&](const std::string& line) { log.push_back(line); });
-    const uint16_t calls[] = {0x6B00, 0x6B05, 0x4408, 0x4B03, 0x6B00};
+    // 6Bh is one function; IOCTL's and EXEC's subfunctions are each their
+    // own line, since which one a program needs is what matters.
+    const uint16_t calls[] = {0x6B00, 0x6B05, 0x4402, 0x4404, 0x4402, 0x4B05, 0x6B00};
     for (int round = 0; round < 2; ++round) {
         run([&](Machine&, Process&) {
             for (uint16_t ax : calls) {
@@ -289,11 +291,126 @@ TEST_F(Processes, AFunctionThisDosDoesNotOfferFailsWithErrorOneAndOneLogLine) {
             return 0;
         });
     }
-    ASSERT_EQ(log.size(), 6u) << "once per function while a program runs";
+    ASSERT_EQ(log.size(), 8u) << "once per function while a program runs";
     EXPECT_EQ(log[0], "INT 21h function 6Bh (AX=6B00h) is not implemented, called by TEST: error 1");
-    EXPECT_EQ(log[1], "INT 21h function 44h (AX=4408h) is not implemented, called by TEST: error 1");
-    EXPECT_EQ(log[2].substr(0, 36), "INT 21h function 4Bh (AX=4B03h) is n");
-    EXPECT_EQ(log[3], log[0]) << "a new program hears of it again";
+    EXPECT_EQ(log[1], "INT 21h function 44h subfunction 02h (AX=4402h) is not implemented, called by TEST: error 1");
+    EXPECT_EQ(log[2].substr(0, 52), "INT 21h function 44h subfunction 04h (AX=4404h) is n");
+    EXPECT_EQ(log[3].substr(0, 52), "INT 21h function 4Bh subfunction 05h (AX=4B05h) is n");
+    EXPECT_EQ(log[4], log[0]) << "a new program hears of it again";
+}
+
+TEST_F(Processes, TheInterpretersExecFillsTheDefaultFcbsFromTheTail) {
+    std::vector<uint8_t> first, second;
+    install("CHILD", "CHILD.EXE", [&](Machine& mm, Process& p) {
+        first = mm.mem().read(FarPtr(p.psp, 0x5C), 12);
+        second = mm.mem().read(FarPtr(p.psp, 0x6C), 12);
+        return 0;
+    });
+    run([&](Machine&, Process& p) {
+        shrink(p);
+        EXPECT_EQ(dos->exec("C:\\CHILD.EXE", " a:foo.txt B:BAR.DAT"), 0);
+        return 0;
+    });
+    auto head = [](uint8_t drive, const char* eleven) {
+        std::vector<uint8_t> v{drive};
+        v.insert(v.end(), eleven, eleven + 11);
+        return v;
+    };
+    EXPECT_EQ(first, head(1, "FOO     TXT"));
+    EXPECT_EQ(second, head(2, "BAR     DAT"));
+}
+
+TEST_F(Processes, APspMadeForAProcessItsMakerRuns) {
+    writeHost("A.TXT", "x");
+    run([&](Machine& mm, Process& p) {
+        shrink(p);
+        uint16_t file = pathCall(p, 0x3D, "A.TXT").ax;
+        Regs a;
+        a.ax = 0x4800;
+        a.bx = 0x20;
+        uint16_t copySeg = int21(a).ax;
+        uint16_t childSeg = int21(a).ax;
+        mm.mem().wr8(FarPtr(p.psp, 0x80), 7);  // something of the maker's to copy
+
+        Regs r;
+        r.ax = 0x2600;
+        r.dx = copySeg;
+        int21(r);
+        RecordView copy(mm.mem(), FarPtr(copySeg, 0));
+        EXPECT_EQ(copy.u16(0), 0x20CD);
+        EXPECT_EQ(copy.u8(0x80), 7) << "26h copies the current PSP";
+        EXPECT_EQ(copy.u16(0x16), p.psp);
+        EXPECT_EQ(copy.far(0x34), FarPtr(copySeg, 0x18)) << "with a handle table of its own";
+        Regs current;
+        current.ax = 0x6200;
+        EXPECT_EQ(int21(current).bx, p.psp) << "26h leaves the current process";
+
+        r.ax = 0x5500;
+        r.dx = childSeg;
+        r.si = uint16_t(childSeg + 0x20);
+        int21(r);
+        RecordView child(mm.mem(), FarPtr(childSeg, 0));
+        EXPECT_EQ(child.u16(2), childSeg + 0x20) << "the top of its memory as given";
+        EXPECT_EQ(child.u16(0x16), p.psp);
+        EXPECT_EQ(child.u8(0x18 + file), mm.mem().rd8(FarPtr(p.psp, uint16_t(0x18 + file))));
+        EXPECT_EQ(int21(current).bx, childSeg) << "55h makes the child current";
+        // The child's handle is its own: closing it leaves the maker's open.
+        Regs close;
+        close.ax = 0x3E00;
+        close.bx = file;
+        EXPECT_FALSE(int21(close).cf());
+        Regs back;
+        back.ax = 0x5000;
+        back.bx = p.psp;
+        int21(back);
+        Regs read = io(p, 0x3F, file, 1);
+        EXPECT_FALSE(read.cf());
+        EXPECT_EQ(read.ax, 1);
+        return 0;
+    });
+}
+
+TEST_F(Processes, AnOverlayLoadsAtTheSegmentGivenWithItsRelocations) {
+    // Paragraph 1 holds a word the relocation names: 0005h + the factor.
+    std::vector<uint8_t> image(32, 0x90);
+    image[16] = 0x05;
+    image[17] = 0x00;
+    writeHost("OVL.EXE", mzImage(image, {FarPtr(1, 0)}));
+    writeHost("DATA.OVL", "plain bytes");
+    run([&](Machine& mm, Process& p) {
+        shrink(p);
+        Regs a;
+        a.ax = 0x4800;
+        a.bx = 0x10;
+        uint16_t seg = int21(a).ax;
+        auto load = [&](const char* name, uint16_t relocation) {
+            mm.mem().writeAsciiz(p.data, name);
+            RecordView params(mm.mem(), p.data + 0x100);
+            params.set16(0, seg);
+            params.set16(2, relocation);
+            Regs r;
+            r.ax = 0x4B03;
+            r.ds = r.es = p.data.seg;
+            r.dx = p.data.off;
+            r.bx = uint16_t(p.data.off + 0x100);
+            return int21(r);
+        };
+        EXPECT_FALSE(load("OVL.EXE", 0x1234).cf());
+        EXPECT_EQ(mm.mem().rd16(FarPtr(seg, 0x10)), 0x1239);
+        EXPECT_EQ(mm.mem().rd8(FarPtr(seg, 0)), 0x90) << "the image, without its header";
+        EXPECT_FALSE(load("DATA.OVL", 0).cf());
+        EXPECT_EQ(mm.mem().readAsciiz(FarPtr(seg, 0), 11), "plain bytes") << "any other file loads whole";
+        EXPECT_EQ(load("NONE.OVL", 0).ax, 0x02);
+        return 0;
+    });
+}
+
+TEST_F(Processes, ABrokenMemoryChainRefusesExec) {
+    install("CHILD", "CHILD.EXE", [&](Machine&, Process&) { return 0; });
+    uint16_t err = 0;
+    m.mem().wr8(FarPtr(0x0100, 0), 'X');  // the first MCB's signature overwritten
+    EXPECT_FALSE(dos->exec("C:\\CHILD.EXE", "", &err));
+    EXPECT_EQ(err, 0x07);
 }
 
 }  // namespace

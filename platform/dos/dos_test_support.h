@@ -53,6 +53,16 @@ inline std::vector<uint8_t> mzImage(const std::vector<uint8_t>& image, const std
     return f;
 }
 
+// The registers of a call: AX, and BX, CX and DX when it takes them.
+inline Regs regsOf(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    return r;
+}
+
 // DOS on a bare machine; drive C: is the directory "c" of a temporary
 // directory, so tests can put files beside the drive, outside it.
 class DosTest : public ::testing::Test {

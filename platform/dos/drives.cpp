@@ -122,7 +122,8 @@ Resolution DriveTable::resolve(const std::string& dosPath, bool wildcards) const
     }
     const Drive* drive = byIndex(index);
     if (!drive) {
-        r.error = doserr::kInvalidDrive;
+        r.error = present(index) ? doserr::kDriveNotReady : doserr::kInvalidDrive;
+        if (present(index)) notReady_ = index;
         return r;
     }
     r.path.drive = const_cast<Drive*>(drive);

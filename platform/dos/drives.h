@@ -60,6 +60,11 @@ struct Resolution {
     uint16_t error = 0;  // DOS error code, 0: resolved
 };
 
+// A: and B: are the PC's diskette drives: without a directory mounted there
+// they are drives with no diskette in them, "not ready" (a critical error),
+// rather than drives that are not there.
+constexpr int kDisketteDrives = 2;
+
 class DriveTable {
 public:
     // Mounts or replaces a drive; returns an error message or "".
@@ -69,6 +74,10 @@ public:
     int currentIndex() const { return current_; }
     bool select(int index);
     int lastIndex() const;  // highest mounted drive index
+    // A drive letter the PC has: mounted, or a diskette drive.
+    bool present(int index) const { return byIndex(index) || (index >= 0 && index < kDisketteDrives); }
+    // The drive the last resolution found not ready (0 = A:).
+    int notReadyDrive() const { return notReady_; }
 
     // Resolves a DOS path. The last component may hold wildcards when
     // `wildcards` is set (find-first); it is then not looked up.
@@ -90,6 +99,7 @@ private:
     std::vector<Drive> drives_ = std::vector<Drive>(26);
     std::vector<bool> mounted_ = std::vector<bool>(26, false);
     int current_ = 2;
+    mutable int notReady_ = 0;
     AttributeStore attributes_;
 };
 

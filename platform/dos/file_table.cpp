@@ -32,4 +32,11 @@ bool SystemFileTable::release(uint8_t index, const std::function<void(OpenFile&)
     return closed;
 }
 
+std::vector<uint8_t> SystemFileTable::find(const std::function<bool(const OpenFile&)>& match) const {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i] && match(*entries_[i])) out.push_back(uint8_t(i));
+    return out;
+}
+
 }  // namespace vt

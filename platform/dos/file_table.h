@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ struct OpenFile {
     uint32_t pos = 0;
     int refs = 0;
     bool written = false;
+    bool raw = false;  // a device in binary mode (IOCTL): no Ctrl-C checks, no line editing
+    // Opened through a file control block: by which process, the serial the
+    // FCB holds to find this entry again, and when it was last used (the
+    // least recently used one is closed when too many are open).
+    bool fcb = false;
+    uint16_t owner = 0;
+    uint16_t fcbSerial = 0;
+    uint64_t lastUse = 0;
+    // Regions locked with 5Ch: offset and length.
+    std::vector<std::pair<uint32_t, uint32_t>> locks;
 
     static constexpr uint8_t kNoInherit = 0x80;
     bool canRead() const { return (mode & 7) != 1; }
@@ -40,6 +51,8 @@ public:
     // `beforeClose` had its look at it. False when the host reported an
     // error at the close (a write it had deferred failed).
     bool release(uint8_t index, const std::function<void(OpenFile&)>& beforeClose);
+    // The indexes of the entries `match` picks.
+    std::vector<uint8_t> find(const std::function<bool(const OpenFile&)>& match) const;
 
 private:
     std::vector<std::optional<OpenFile>> entries_ = std::vector<std::optional<OpenFile>>(kEntries);

@@ -2,27 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
-
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/file_times.h"
 
 namespace vt {
-
-void hostFileTime(const std::string& hostPath, uint16_t& time, uint16_t& date) {
-    struct stat st {};
-    time = 0;
-    date = (1 << 5) | 1;  // 1980-01-01
-    if (::stat(hostPath.c_str(), &st) != 0) return;
-    std::tm tm{};
-    localtime_r(&st.st_mtime, &tm);
-    int year = tm.tm_year + 1900;
-    if (year < 1980) return;
-    if (year > 2107) year = 2107;
-    date = uint16_t(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-    time = uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-}
 
 bool FileSearches::attributeMatches(uint8_t entry, uint8_t mask) {
     constexpr uint8_t special = dosattr::kHidden | dosattr::kSystem | dosattr::kDirectory;
@@ -39,15 +24,18 @@ void FileSearches::fill(Memory& mem, FarPtr dta, const FoundEntry& e) {
     mem.writeAsciiz(dta + 0x1E, e.name.substr(0, 12));
 }
 
-uint16_t FileSearches::first(const DriveTable& drives, const std::string& pattern, uint8_t attrib, Memory& mem,
-                             FarPtr dta) {
+FileSearches::Listing FileSearches::list(const DriveTable& drives, const std::string& pattern, uint8_t attrib) {
+    Listing out;
     Resolution res = drives.resolve(pattern, true);
-    if (res.error) return res.error;
+    if (res.error) {
+        out.error = res.error;
+        return out;
+    }
     const ResolvedPath& p = res.path;
-    if (p.device || p.isRoot()) return doserr::kNoMoreFiles;
-    if (attrib == dosattr::kVolume) return doserr::kNoMoreFiles;  // drives carry no volume label
-
-    Search s;
+    out.drive = p.drive;
+    // Devices and the root name no entry; drives carry no volume label.
+    if (p.device || p.isRoot() || attrib == dosattr::kVolume) return out;
+    out.pattern = p.name();
     auto add = [&](const std::string& name, const std::string& host) {
         if (!dosname::matches(p.name(), name)) return;
         auto a = drives.attributes().get(host);
@@ -57,40 +45,56 @@ uint16_t FileSearches::first(const DriveTable& drives, const std::string& patter
         struct stat st {};
         if (!(*a & dosattr::kDirectory) && ::stat(host.c_str(), &st) == 0)
             e.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : uint32_t(st.st_size);
-        s.entries.push_back(e);
+        out.entries.push_back(e);
     };
     if (p.parts.size() > 1) {  // a subdirectory lists itself and its parent first
         add(".", p.hostParent);
         add("..", p.hostParent);
     }
     for (const auto& e : drives.list(*p.drive, p.hostParent)) add(e.dosName, e.hostPath);
-    if (s.entries.empty()) return doserr::kNoMoreFiles;
+    return out;
+}
 
+uint16_t FileSearches::keep(std::vector<FoundEntry> entries) {
     uint16_t id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     if (searches_.size() >= kKept) searches_.erase(searches_.begin());
+    searches_[id] = Search{std::move(entries)};
+    return id;
+}
+
+const FoundEntry* FileSearches::entry(uint16_t id, size_t index) {
+    auto it = searches_.find(id);
+    if (it == searches_.end()) return nullptr;
+    if (index >= it->second.entries.size()) {
+        searches_.erase(it);
+        return nullptr;
+    }
+    return &it->second.entries[index];
+}
+
+uint16_t FileSearches::first(const DriveTable& drives, const std::string& pattern, uint8_t attrib, Memory& mem,
+                             FarPtr dta) {
+    Listing found = list(drives, pattern, attrib);
+    if (found.error) return found.error;
+    if (found.entries.empty()) return doserr::kNoMoreFiles;
     RecordView v(mem, dta);
-    v.set8(0, uint8_t(p.drive->letter - 'A' + 1));
-    auto fcb = dosname::toFcb(p.name(), true).value_or(std::string(11, '?'));
+    v.set8(0, uint8_t(found.drive->letter - 'A' + 1));
+    auto fcb = dosname::toFcb(found.pattern, true).value_or(std::string(11, '?'));
     for (uint16_t i = 0; i < 11; ++i) v.set8(uint16_t(1 + i), uint8_t(fcb[i]));
     v.set8(0x0C, attrib);
     v.set16(0x0D, 1);
-    v.set16(0x0F, id);
-    fill(mem, dta, s.entries[0]);
-    searches_[id] = std::move(s);
+    fill(mem, dta, found.entries[0]);
+    v.set16(0x0F, keep(std::move(found.entries)));
     return 0;
 }
 
 uint16_t FileSearches::next(Memory& mem, FarPtr dta) {
     RecordView v(mem, dta);
-    auto it = searches_.find(v.u16(0x0F));
-    if (it == searches_.end()) return doserr::kNoMoreFiles;
     uint16_t index = v.u16(0x0D);
-    if (index >= it->second.entries.size()) {
-        searches_.erase(it);
-        return doserr::kNoMoreFiles;
-    }
-    fill(mem, dta, it->second.entries[index]);
+    const FoundEntry* e = entry(v.u16(0x0F), index);
+    if (!e) return doserr::kNoMoreFiles;
+    fill(mem, dta, *e);
     v.set16(0x0D, uint16_t(index + 1));
     return 0;
 }

@@ -23,11 +23,25 @@ struct FoundEntry {
     uint32_t size = 0;
 };
 
-// The DOS date and time of a host file's modification time.
-void hostFileTime(const std::string& hostPath, uint16_t& time, uint16_t& date);
-
 class FileSearches {
 public:
+    // The entries of the directory `pattern` names whose names match its
+    // last part and whose attributes the mask lets through, in listing
+    // order (a subdirectory's "." and ".." first).
+    struct Listing {
+        uint16_t error = 0;
+        const Drive* drive = nullptr;
+        std::string pattern;  // the last part, upper case
+        std::vector<FoundEntry> entries;
+    };
+    static Listing list(const DriveTable& drives, const std::string& pattern, uint8_t attrib);
+
+    // Keeps a listing for a search that goes on later; its id.
+    uint16_t keep(std::vector<FoundEntry> entries);
+    // Entry `index` of a kept search, or nullptr past its end (the search is
+    // then forgotten) or for one no longer kept.
+    const FoundEntry* entry(uint16_t id, size_t index);
+
     // Returns a DOS error, 0 when the first entry is in the DTA.
     uint16_t first(const DriveTable& drives, const std::string& pattern, uint8_t attrib, Memory& mem, FarPtr dta);
     uint16_t next(Memory& mem, FarPtr dta);

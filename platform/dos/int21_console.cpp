@@ -1,4 +1,5 @@
-// INT 21h character functions 01h-0Ch: console input and output.
+// INT 21h character functions 01h-0Ch: console input and output. Every
+// one but direct console I/O (06h) and 07h looks for Ctrl-C.
 #include "platform/dos/kernel.h"
 
 namespace vt {
@@ -11,7 +12,8 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             r.setAl(c);
             return true;
         }
-        case 0x02:
+        case 0x02:  // output looks for Ctrl-C first, as every cooked output does
+            checkBreak();
             console.put(r.dl());
             r.setAl(r.dl());
             return true;
@@ -36,7 +38,10 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             return true;
         case 0x09: {
             std::string s = m.mem().readUntil(FarPtr(r.ds, r.dx), '$');
-            console.put(s);
+            for (char c : s) {
+                checkBreak();
+                console.put(uint8_t(c));
+            }
             r.setAl('$');
             return true;
         }
@@ -51,6 +56,7 @@ bool Dos::Impl::consoleFunction(Regs& r) {
             return true;
         }
         case 0x0B:
+            checkBreak();
             if (console.keyReady()) {
                 r.setAl(0xFF);
             } else {

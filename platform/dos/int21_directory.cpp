@@ -1,8 +1,7 @@
-// INT 21h drive and directory functions: drives, current directory, free
-// space, mkdir/rmdir, delete, rename, attributes, find first/next.
+// INT 21h drive and directory functions: drives, current directory,
+// mkdir/rmdir, delete, rename, attributes, find first/next, true name.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,22 +11,6 @@
 #include "platform/dos/kernel.h"
 
 namespace vt {
-
-namespace {
-
-// Free space as DOS reports it: 512-byte sectors, clusters sized so the
-// counts fit a word.
-void reportSpace(Regs& r, uint64_t total, uint64_t free) {
-    uint32_t spc = 1;
-    while (total / (512ull * spc) > 0xFFF0 && spc < 64) spc *= 2;  // FAT16 limit: DOS never reports more than 2 GB
-    uint64_t clusterBytes = 512ull * spc;
-    r.ax = uint16_t(spc);
-    r.cx = 512;
-    r.dx = uint16_t(std::min<uint64_t>(total / clusterBytes, 0xFFFF));
-    r.bx = uint16_t(std::min<uint64_t>(free / clusterBytes, 0xFFFF));
-}
-
-}  // namespace
 
 // A path a call changes or inspects by name: resolved, and neither a device
 // nor a drive's root (access denied). 0 with `out` set, or the DOS error.
@@ -51,7 +34,6 @@ bool Dos::Impl::directoryFunction(Regs& r) {
         case 0x19:
             r.setAl(uint8_t(drives.currentIndex()));
             return true;
-        case 0x36: freeSpace(r); return true;
         case 0x47: err = currentDirectory(r); break;
         case 0x3B: err = changeDirectory(pathArg()); break;
         case 0x39: err = makeDirectory(pathArg()); break;
@@ -67,6 +49,12 @@ bool Dos::Impl::directoryFunction(Regs& r) {
             r.ax = 0;
             break;
         case 0x56: err = renameEntry(pathArg(), mem.readAsciiz(FarPtr(r.es, r.di), 128)); break;
+        case 0x60: {
+            std::string name;
+            err = trueName(mem.readAsciiz(FarPtr(r.ds, r.si), 128), name);
+            if (!err) mem.writeAsciiz(FarPtr(r.es, r.di), name);
+            break;
+        }
         default:
             return false;
     }
@@ -76,29 +64,6 @@ bool Dos::Impl::directoryFunction(Regs& r) {
         succeed(r);
     }
     return true;
-}
-
-// 36h: free space of drive DL (0 the current one); AX = FFFFh for none.
-void Dos::Impl::freeSpace(Regs& r) {
-    const Drive* d = drives.byIndex(r.dl() ? r.dl() - 1 : drives.currentIndex());
-    if (!d) {
-        r.ax = 0xFFFF;
-        return;
-    }
-    uint64_t total = 0, free = 0;
-    if (d->sizeLimit) {
-        total = *d->sizeLimit;
-        uint64_t used = drives.usedBytes(*d);
-        free = used < total ? total - used : 0;
-    } else {
-        struct statvfs vfs {};
-        if (::statvfs(d->hostRoot.c_str(), &vfs) == 0) {
-            total = uint64_t(vfs.f_blocks) * vfs.f_frsize;
-            free = uint64_t(vfs.f_bavail) * vfs.f_frsize;
-        }
-    }
-    if (d->readOnly) free = 0;
-    reportSpace(r, total, free);
 }
 
 // 47h: the current directory of drive DL (0 the current one) at DS:SI,
@@ -126,7 +91,7 @@ uint16_t Dos::Impl::changeDirectory(const std::string& path) {
 uint16_t Dos::Impl::makeDirectory(const std::string& path) {
     ResolvedPath p;
     if (uint16_t err = resolveEntry(path, p)) return err;
-    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (!writable(*p.drive)) return writeProtected(*p.drive);
     if (p.host || p.hidden || ::mkdir(p.newHostPath().c_str(), 0777) != 0) return doserr::kAccessDenied;
     return 0;
 }
@@ -135,7 +100,7 @@ uint16_t Dos::Impl::makeDirectory(const std::string& path) {
 uint16_t Dos::Impl::removeDirectory(const std::string& path) {
     ResolvedPath p;
     if (uint16_t err = resolveEntry(path, p)) return err;
-    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (!writable(*p.drive)) return writeProtected(*p.drive);
     if (!p.host) return doserr::kPathNotFound;
     if (p.drive->cwd == p.parts) return doserr::kRemoveCurrentDir;
     auto a = drives.attributes().get(*p.host);
@@ -150,7 +115,7 @@ uint16_t Dos::Impl::deleteFile(const std::string& path) {
     ResolvedPath p;
     if (uint16_t err = resolveEntry(path, p)) return err;
     if (!p.host) return doserr::kFileNotFound;
-    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (!writable(*p.drive)) return writeProtected(*p.drive);
     auto a = drives.attributes().get(*p.host);
     if (!a || (*a & (dosattr::kDirectory | dosattr::kReadOnly)) || ::unlink(p.host->c_str()) != 0)
         return doserr::kAccessDenied;
@@ -173,7 +138,7 @@ uint16_t Dos::Impl::fileAttributes(const std::string& path, Regs& r) {
     }
     if (r.al() != 1) return doserr::kInvalidFunction;
     if (r.cx & (dosattr::kVolume | dosattr::kDirectory) & ~*a) return doserr::kAccessDenied;
-    if (!writable(*p.drive)) return doserr::kWriteProtect;
+    if (!writable(*p.drive)) return writeProtected(*p.drive);
     if (!drives.attributes().set(*p.host, uint8_t(r.cx))) return doserr::kAccessDenied;
     return 0;
 }
@@ -187,7 +152,7 @@ uint16_t Dos::Impl::renameEntry(const std::string& fromPath, const std::string& 
     if (from.path.device || to.path.device || from.path.isRoot() || to.path.isRoot()) return doserr::kAccessDenied;
     if (!from.path.host) return doserr::kFileNotFound;
     if (from.path.drive != to.path.drive) return doserr::kNotSameDevice;
-    if (!writable(*from.path.drive)) return doserr::kWriteProtect;
+    if (!writable(*from.path.drive)) return writeProtected(*from.path.drive);
     if (to.path.host || to.path.hidden) return doserr::kAccessDenied;  // the new name is taken
     std::string target = to.path.newHostPath();
     // The host refuses to replace what appeared under the name meanwhile,
@@ -196,6 +161,21 @@ uint16_t Dos::Impl::renameEntry(const std::string& fromPath, const std::string& 
     if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) moved = std::rename(from.path.host->c_str(), target.c_str());
     if (moved != 0) return doserr::kAccessDenied;
     drives.attributes().moved(*from.path.host, target);
+    return 0;
+}
+
+// 60h: the full name DOS knows an entry by: drive, the path from the root
+// with "." and ".." taken out, upper case; a device as "X:/NAME". The last
+// part may hold wildcards and need not exist; the directories before it
+// must.
+uint16_t Dos::Impl::trueName(const std::string& path, std::string& out) {
+    Resolution res = drives.resolve(path, true);
+    if (res.error) return res.error;
+    if (res.path.device) {
+        out = std::string{char('A' + drives.currentIndex()), ':', '/'} + *res.path.device;
+        return 0;
+    }
+    out = res.path.dosPath();
     return 0;
 }
 

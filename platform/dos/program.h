@@ -97,6 +97,7 @@ struct ProgramExit {
     bool resident = false;
     uint16_t keepParas = 0;  // with resident: paragraphs kept from the PSP on
     bool ctrlBreak = false;  // ended by Ctrl-C (termination type 1)
+    bool criticalError = false;  // aborted at a critical error (type 2)
 };
 
 }  // namespace vt

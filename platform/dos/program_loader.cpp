@@ -89,6 +89,25 @@ LoadPlanResult planProgram(std::span<const uint8_t> file) {
     return isExecutableImage(file) ? planExe(file) : planCom(file);
 }
 
+LoadPlanResult planOverlay(std::span<const uint8_t> file) {
+    if (isExecutableImage(file)) return planExe(file);
+    LoadPlan p;
+    p.imageSize = uint32_t(file.size());
+    p.imageParas = parasFor(p.imageSize);
+    return {p, 0};
+}
+
+void loadOverlay(Memory& mem, const LoadPlan& plan, std::span<const uint8_t> file, uint16_t segment,
+                 uint16_t relocation) {
+    auto image = file.subspan(plan.imageOffset, plan.imageSize);
+    const uint32_t base = uint32_t(segment) * 16;
+    for (size_t i = 0; i < image.size(); ++i) mem.wr8(uint32_t(base + i), image[i]);
+    for (FarPtr r : plan.relocations) {
+        FarPtr at(uint16_t(segment + r.seg), r.off);
+        mem.wr16(at, uint16_t(mem.rd16(at) + relocation));
+    }
+}
+
 BlockChoice chooseBlock(const LoadPlan& plan, uint16_t largestFree) {
     if (plan.needParas > largestFree) return {0, doserr::kInsufficientMemory};
     if (plan.loadHigh) return {largestFree, 0};

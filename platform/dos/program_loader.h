@@ -64,6 +64,14 @@ struct ProgramStart {
     uint16_t loadSegment = 0;
 };
 
+// An overlay (EXEC's AL 03h): an executable's load image with its
+// relocations, or any other file whole.
+LoadPlanResult planOverlay(std::span<const uint8_t> file);
+// Copies an overlay's image to `segment:0000` and adds `relocation` to
+// each word its relocations name.
+void loadOverlay(Memory& mem, const LoadPlan& plan, std::span<const uint8_t> file, uint16_t segment,
+                 uint16_t relocation);
+
 // Copies the image into the block at `psp` (the PSP itself is the DOS's
 // business), applies the relocations and, for a .COM, puts the word 0000h on
 // top of the stack so that its final RET reaches PSP:0000 (INT 20h).

@@ -8,6 +8,7 @@
 #include "platform/dos/drive_settings.h"
 #include "shell/kit.h"
 #include "lib/graphics/graph.h"
+#include "sdk/sdk_files.h"
 #include "shell/tests/session_fixture.h"
 
 namespace vt::testing {
@@ -32,6 +33,22 @@ TEST_F(SessionTest, TheKitShipsTheVga256DriverFile) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto expected = graphics::vga256DriverFile();
     EXPECT_EQ(bytes, std::string(expected.begin(), expected.end()));
+}
+
+// C:\TOUCH\SDK holds the C library and its examples as the build made them:
+// sources with DOS line ends, and the programs.
+TEST_F(SessionTest, TheKitShipsTheSdk) {
+    boot();
+    for (const sdk::SdkFile& file : sdk::sdkFiles()) {
+        SCOPED_TRACE(file.name);
+        std::ifstream in(drive / "TOUCH" / "SDK" / file.name, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, std::string(file.bytes.begin(), file.bytes.end()));
+    }
+    const std::string header = readHostFile(drive / "TOUCH" / "SDK" / "VTCLIENT.H");
+    EXPECT_NE(header.find("#ifndef VTCLIENT_H\r\n#define VTCLIENT_H\r\n"), std::string::npos);
+    EXPECT_EQ(header.find("\r\r"), std::string::npos);
 }
 
 // The demonstration a person's run starts names the profile's Sound Blaster
@@ -104,6 +121,8 @@ TEST_F(KitConfinementTest, LinksLeadingOutOfTheDriveAreNotWrittenThrough) {
     };
     const Case cases[] = {
         {"TOUCH", "", "the kit cannot be installed: C:\\TOUCH on the host is not a file or directory of drive C:"},
+        {"TOUCH/SDK", "",
+         "the kit cannot be installed: C:\\TOUCH\\SDK on the host is not a file or directory of drive C:"},
         {"AUTOEXEC.BAT", "AUTOEXEC.BAT",
          "the kit cannot be installed: C:\\AUTOEXEC.BAT on the host is not a file or directory of drive C:"},
         {"COMMAND.COM", "COMMAND.COM",
@@ -112,6 +131,7 @@ TEST_F(KitConfinementTest, LinksLeadingOutOfTheDriveAreNotWrittenThrough) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         for (auto& e : fs::directory_iterator(drive)) fs::remove_all(e.path());
+        fs::create_directories((drive / c.entry).parent_path());
         fs::create_symlink(outside / c.target, drive / c.entry);
         Session s(options());
         std::string err = s.boot();

@@ -71,6 +71,39 @@ TEST(CommandWord, SplitsInternalCommandsWrittenWithTheirArgument) {
     }
 }
 
+// ECHO shows the blanks that end its text, as DOS does (ECHO x > F writes
+// "x " and the line end); the other commands see the rest without them.
+TEST(CommandWord, TheTailKeepsTheBlanksThatEndTheLine) {
+    struct Case {
+        const char* line;
+        const char* tail;
+    } cases[] = {{"ECHO hi  ", "hi  "}, {"ECHO hi\r\n", "hi"}, {"ECHO   ", ""}, {"ECHO. \t", ". \t"}, {"ECHO", ""}};
+    for (auto& c : cases) EXPECT_EQ(splitCommandWord(c.line).tail, c.tail) << c.line;
+}
+
+TEST(ShellTail, SlashPRunsAutoexecAndSlashCTakesTheRestAsTheCommand) {
+    struct Case {
+        const char* tail;
+        bool autoexec;
+        std::optional<std::string> command;
+    } cases[] = {
+        {"", false, std::nullopt},
+        {" /P", true, std::nullopt},
+        {" /p", true, std::nullopt},
+        {" /C DIR /W", false, "DIR /W"},
+        {" /c echo a | sort > x", false, "echo a | sort > x"},
+        {" C:\\ /E:1024 /C ECHO /P", false, "ECHO /P"},  // after /C everything is the command's
+        {" /CECHO glued", false, "ECHO glued"},
+        {" /C", false, ""},
+        {" /PATH", false, std::nullopt},
+    };
+    for (auto& c : cases) {
+        ShellStart s = parseShellTail(c.tail);
+        EXPECT_EQ(s.autoexec, c.autoexec) << c.tail;
+        EXPECT_EQ(s.command, c.command) << c.tail;
+    }
+}
+
 TEST(IfClause, ParsesTheThreeConditions) {
     auto level = parseIf("NOT ERRORLEVEL 3 GOTO fail");
     ASSERT_TRUE(level);

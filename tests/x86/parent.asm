@@ -5,10 +5,7 @@
         org 100h
 %include "dos.mac"
 
-        mov sp, stack_top
-        mov bx, (stack_top - $$ + 100h + 15) / 16
-        mov ah, 4Ah
-        int 21h
+        shrink_to stack_top
         jc .fail
 
         mov dx, hello_name

@@ -14,6 +14,7 @@
 #include "tools/artwork/artwork_files.h"
 #include "tools/artwork/menu_files.h"
 #include "tools/artwork/palette.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork {
 namespace {
@@ -109,14 +110,14 @@ TEST(ArtworkTest, EachTilesFramesShareASizeInsideItsZone) {
         const Tile& tile = kTiles[t];
         if (tile.firstImage == 0) continue;
         ++tiles;
-        const auto zone = std::find_if(kZones.begin(), kZones.end(), [&](const Zone& z) { return z.value == t + 1; });
+        const auto zone = std::find_if(kZones.begin(), kZones.end(), [&](const ZoneSpec& z) { return z.value == t + 1; });
         ASSERT_NE(zone, kZones.end()) << "tile " << t;
         const Block& first = blocks[size_t(tile.firstImage - 1)];
         for (int k = 0; k < kFramesPerTile; ++k) {
             const Block& b = blocks[size_t(tile.firstImage + k - 1)];
             EXPECT_EQ(b.width, first.width) << "tile " << t << " frame " << k;
             EXPECT_EQ(b.height, first.height) << "tile " << t << " frame " << k;
-            EXPECT_TRUE(zone->rect.contains(Rect{tile.x, tile.y, tile.x + b.width - 1, tile.y + b.height - 1}))
+            EXPECT_TRUE(zone->holds(tile.x, tile.y, tile.x + b.width - 1, tile.y + b.height - 1))
                 << "tile " << t << " frame " << k;
         }
     }

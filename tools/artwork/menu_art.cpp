@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/artwork/palette.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork {
 
@@ -22,8 +23,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFace = kSilver;
 
 Rect panelOf(int zone) {
-    const Rect z = kZones[size_t(zone)].rect;
-    return {z.left + 3, z.top + 3, z.right - 3, z.bottom - 3};
+    const ZoneSpec& z = kZones[size_t(zone)];
+    return {z.x1 + 3, z.y1 + 3, z.x2 - 3, z.y2 - 3};
 }
 
 // A caption along the bottom of a panel, dark on the face.
@@ -195,8 +196,8 @@ void homeIcon(Canvas& c, int x, int y, int k) {
     if (k == 2)
         for (int i = 0; i < 7; ++i) {
             const double a = kPi * (1.0 + i / 6.0);
-            c.line(x + 26 + int(std::lround(17 * std::cos(a))), y + 12 + int(std::lround(12 * std::sin(a))),
-                   x + 26 + int(std::lround(25 * std::cos(a))), y + 12 + int(std::lround(17 * std::sin(a))), kGold);
+            c.line(x + 26 + int(std::lround(17 * std::cos(a))), y + 12 + int(std::lround(8 * std::sin(a))),
+                   x + 26 + int(std::lround(25 * std::cos(a))), y + 12 + int(std::lround(12 * std::sin(a))), kGold);
         }
     if (on) c.polygon({{x + 16, y + 18}, {x + 36, y + 18}, {x + 44, y + 38}, {x + 8, y + 38}}, kYellow);
     c.box(x + 25, y + 17, x + 27, y + 47, kBlack);
@@ -245,7 +246,7 @@ void coin(Canvas& c, int cx, int cy, bool face) {
 
 void bankIcon(Canvas& c, int x, int y, int k) {
     for (int i = 0; i < 4; ++i) coin(c, x + 29, y + 47 - 5 * i, i == 3);
-    static constexpr std::array<int, 3> kDrop{4, 14, 24};
+    static constexpr std::array<int, 3> kDrop{7, 15, 24};
     const int cy = y + kDrop[size_t(k)];
     c.disc(x + 29, cy, 7, kBrown);
     c.disc(x + 29, cy, 6, kGold);
@@ -386,7 +387,7 @@ void jigsawIcon(Canvas& c, int x, int y, int k) {
     c.disc(l + w + 2, t + 9, 3, kYellow);
     c.disc(l + w / 2, t + h + 1, 3, kLightCyan);
     piece(c, Rect{l + w, t + h, l + 2 * w, t + 2 * h}, kGreen, true);
-    static constexpr std::array<Point, 3> kOffset{{{20, 11}, {10, 5}, {0, 0}}};
+    static constexpr std::array<Point, 3> kOffset{{{19, 11}, {10, 5}, {0, 0}}};
     const Point o = kOffset[size_t(k)];
     piece(c, Rect{l + w + o.x, t + h + o.y, l + 2 * w + o.x, t + 2 * h + o.y}, kGreen, false);
 }
@@ -506,10 +507,10 @@ const std::array<TileArt, kSectionZones> kTileArt{{
     {5, 7, "Piano", 90, 48, nullptr, pianoIcon},
     {6, 8, "Map Quiz", 66, 56, nullptr, mapIcon},
     {7, 9, "Finger Paint", 78, 56, nullptr, paintIcon},
-    {8, 10, "Maze", 76, 50, nullptr, mazeIcon},
+    {8, 10, "Maze", 82, 50, nullptr, mazeIcon},
     {9, 11, "Jigsaw Puzzle", 68, 52, nullptr, jigsawIcon},
     {10, 12, "Blackjack", 44, 52, blackjackScenery, blackjackIcon},
-    {11, 13, "Keyboard", 80, 50, keyboardScenery, keyboardIcon},
+    {11, 13, "Keyboard", 81, 50, keyboardScenery, keyboardIcon},
     {12, 14, "Overlay Windows", 54, 60, nullptr, overlayIcon},
     {13, 15, "Coordinates", 98, 44, nullptr, coordinatesIcon},
 }};
@@ -550,8 +551,8 @@ void background(Canvas& c) {
 }
 
 void exitSign(Canvas& c) {
-    const Rect z = kZones[14].rect;
-    const Rect sign{z.left + 5, z.top + 5, z.right - 5, z.bottom - 5};
+    const ZoneSpec& z = kZones[14];
+    const Rect sign{z.x1 + 5, z.y1 + 5, z.x2 - 5, z.y2 - 5};
     c.raised(sign, kRed, kRose, kMaroon);
     c.text((sign.left + sign.right) / 2 + 1, sign.top + 6, "EXIT", DefaultFont, 1, 1, kWhite, true);
     const int ay = sign.top + 25, ax = (sign.left + sign.right) / 2;

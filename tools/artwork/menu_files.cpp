@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "demo/framework/company_name.h"
 #include "lib/picture/picture_header.h"
 #include "platform/host/png_file.h"
 #include "tools/artwork/menu_art.h"
 #include "tools/artwork/palette.h"
+#include "tools/artwork/sections/screen16.h"
 
 namespace vt::artwork {
 
@@ -57,9 +60,42 @@ void drawMainMenu(ArtScreen& s) {
     drawMenuPicture(s.canvas);
 }
 
+// Each frame drawn alone, on black and on white, changes nothing outside
+// its place: the menu puts the frames there cut to that rectangle, so
+// whatever the picture's first frame drew beyond it would stay on the tile
+// once the next frame is up.
+void checkFramesStayInPlace(ArtScreen& s) {
+    std::string problems;
+    for (const MenuFrame& f : menuFrames())
+        for (const int background : {0, 15}) {
+            s.canvas.box(Rect{0, 0, 639, 479}, background);
+            drawMenuFrame(s.canvas, f);
+            const Screen16 drawn = screenOf(readPlanes(s.guest));
+            int outside = 0;
+            Rect reach = f.rect;
+            for (int y = 0; y < Screen16::kHeight; ++y)
+                for (int x = 0; x < Screen16::kWidth; ++x)
+                    if (drawn.at(x, y) != background && !f.rect.contains(Rect{x, y, x, y})) {
+                        ++outside;
+                        reach = {std::min(reach.left, x), std::min(reach.top, y), std::max(reach.right, x),
+                                 std::max(reach.bottom, y)};
+                    }
+            if (outside) {
+                const auto range = [](int a, int b) { return std::to_string(a) + "-" + std::to_string(b); };
+                problems += "\n  frame image " + std::to_string(f.image) + " draws " + std::to_string(outside) +
+                            " pixels outside its place " + range(f.rect.left, f.rect.right) + ", " +
+                            range(f.rect.top, f.rect.bottom) + ", reaching " + range(reach.left, reach.right) + ", " +
+                            range(reach.top, reach.bottom);
+                break;
+            }
+        }
+    if (!problems.empty()) throw std::runtime_error("MAINMEN2.IMG:" + problems);
+}
+
 // The tiles' frames over the picture's tiles, the plate and the logo over
 // the picture's own background.
 void drawMenuImages(ArtScreen& s) {
+    checkFramesStayInPlace(s);
     drawMainMenu(s);
     const auto planes = readPlanes(s.guest);
     for (const MenuFrame& f : menuFrames()) {

@@ -1,6 +1,7 @@
 // The map quiz's item tables as the section declares them
 // (demo/sections/maps/map_items.h): rows {"Name", {x1, x2, y1, y2}, markerX,
-// markerY, image}, and the marker images' sizes.
+// markerY, image}, and the marker images' sizes; and the rows of the items
+// whose zones a map chooses, written back.
 'use strict';
 
 function readMarkerSizes(header) {
@@ -27,4 +28,20 @@ function readZone(header, name) {
     return { x1, x2, y1, y2 };
 }
 
-module.exports = { readItems, readZone, readMarkerSizes };
+const rowPattern = (name) => new RegExp(`\\{"${name.replace(/[&]/g, '\\$&')}",\\s*\\{[^}]*\\},[^}]*\\}`);
+
+// `header` with the rows of `items` (name, zone, marker) rewritten in table
+// `table`.
+function writeRows(header, table, items) {
+    const start = header.indexOf(`${table}{{`);
+    const end = header.indexOf('}};', start);
+    let body = header.slice(start, end);
+    for (const i of items) {
+        const row = `{"${i.name}", {${i.zone.x1}, ${i.zone.x2}, ${i.zone.y1}, ${i.zone.y2}}, ${i.markerX}, ${i.markerY}, ${i.marker}}`;
+        if (!rowPattern(i.name).test(body)) throw new Error(`no row ${i.name} in ${table}`);
+        body = body.replace(rowPattern(i.name), row);
+    }
+    return header.slice(0, start) + body + header.slice(end);
+}
+
+module.exports = { readItems, readZone, readMarkerSizes, writeRows };

@@ -1,6 +1,6 @@
 // Map projections and fits: the Albers equal-area conic, a least-squares
-// affine map from projected points onto screen anchors, and a gentle
-// rubber-sheet warp that moves the anchors the rest of the way.
+// scale and shift from projected points onto screen anchors, and a
+// displacement field that carries points along with anchors that moved.
 'use strict';
 
 const rad = Math.PI / 180;
@@ -58,46 +58,38 @@ function fitScaleShift(from, to, k, w = from.map(() => 1)) {
     return ([x, y]) => [s * x + cx, -s * k * y + cy];
 }
 
-// A smooth displacement field through the anchors: each anchor's residual
-// spread by a Gaussian of radius `radius`, solved so that every anchor
-// lands on its target, then damped by `strength` (1: exactly). The field is
-// a small deformation of the plane when the residuals are small against the
-// radius, so shared borders stay shared and nothing folds.
-function rubberSheet(anchors, targets, radius, strength = 1) {
-    const n = anchors.length;
-    const kernel = (a, b) => Math.exp(-((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) / (radius * radius));
-    const k = anchors.map((a) => anchors.map((b) => kernel(a, b)));
-    // A little regularisation keeps close anchors from fighting.
-    for (let i = 0; i < n; ++i) k[i][i] += 0.001;
-    const wx = solve(k, anchors.map((a, i) => targets[i][0] - a[0]));
-    const wy = solve(k, anchors.map((a, i) => targets[i][1] - a[1]));
+// A displacement field through anchors: each anchor moves to its target
+// and a point between them moves by a weighted mean of the moves of the
+// anchors within twice `reach` of it, the nearest weighing most (inverse
+// distance to the power `power`). A point farther than about `reach` pixels
+// from every anchor hardly moves. The mean never overshoots, so land
+// between two items pulled apart stretches over the gap between them rather
+// than folding.
+function displacementField(anchors, targets, reach, power = 4) {
+    const cell = reach;
+    const grid = new Map();
+    anchors.forEach(([x, y], i) => {
+        const key = `${Math.floor(x / cell)},${Math.floor(y / cell)}`;
+        if (!grid.has(key)) grid.set(key, []);
+        grid.get(key).push(i);
+    });
+    const still = 1 / reach ** power;
     return ([x, y]) => {
-        let dx = 0, dy = 0;
-        for (let i = 0; i < n; ++i) {
-            const g = kernel([x, y], anchors[i]);
-            dx += wx[i] * g;
-            dy += wy[i] * g;
-        }
-        return [x + strength * dx, y + strength * dy];
+        let w = still, dx = 0, dy = 0;
+        const cx = Math.floor(x / cell), cy = Math.floor(y / cell);
+        for (let gy = cy - 2; gy <= cy + 2; ++gy)
+            for (let gx = cx - 2; gx <= cx + 2; ++gx)
+                for (const i of grid.get(`${gx},${gy}`) || []) {
+                    const [ax, ay] = anchors[i];
+                    const d2 = (x - ax) ** 2 + (y - ay) ** 2;
+                    if (d2 < 1e-12) return targets[i];
+                    const wi = 1 / d2 ** (power / 2);
+                    w += wi;
+                    dx += wi * (targets[i][0] - ax);
+                    dy += wi * (targets[i][1] - ay);
+                }
+        return [x + dx / w, y + dy / w];
     };
 }
 
-module.exports = { albers, fitScaleShift, rubberSheet, solve };
-
-// A magnifying glass at `centre`: points within `inner` pixels are moved
-// out by `factor`, the ring out to `outer` blends back to no change. The
-// distance from the centre still grows with the distance before, so the
-// glass is one-to-one and shared borders stay shared.
-function magnifier(centre, factor, inner, outer) {
-    // r -> new r: factor r inside, then a straight blend that meets r at `outer`.
-    const grown = factor * inner;
-    return ([x, y]) => {
-        const dx = x - centre[0], dy = y - centre[1];
-        const r = Math.hypot(dx, dy);
-        if (r === 0 || r >= outer) return [x, y];
-        const to = r <= inner ? factor * r : grown + ((r - inner) * (outer - grown)) / (outer - inner);
-        return [centre[0] + (dx * to) / r, centre[1] + (dy * to) / r];
-    };
-}
-
-module.exports.magnifier = magnifier;
+module.exports = { albers, fitScaleShift, displacementField, solve };

@@ -1,6 +1,6 @@
 // A small raster for judging a layout before the build draws it: polygons
-// filled by pixel centres (even-odd), lines, rectangles, and a PNG writer
-// for looking at the result.
+// filled the way the artwork's graphics library fills them, lines,
+// rectangles, and a PNG writer for looking at the result.
 'use strict';
 
 const zlib = require('zlib');
@@ -20,23 +20,42 @@ class Raster {
         if (x >= 0 && y >= 0 && x < this.width && y < this.height) this.pixels[y * this.width + x] = value;
     }
 
-    // Rings (arrays of [x, y]) filled together, even-odd, every pixel whose
-    // centre lies inside.
-    fillRings(rings, value) {
-        for (let y = 0; y < this.height; ++y) {
-            const cy = y + 0.5;
+    // A polygon of whole-pixel points filled as the graphics library's
+    // fillPoly fills it: on each row, spans between the edges' rounded
+    // crossings, both ends included, then the outline drawn over it.
+    fillPolygon(points, value) {
+        const n = points.length;
+        const ys = points.map((p) => p[1]);
+        for (let y = Math.max(0, Math.min(...ys)); y <= Math.min(this.height - 1, Math.max(...ys)); ++y) {
             const xs = [];
-            for (const ring of rings) {
-                for (let i = 0; i < ring.length; ++i) {
-                    const [x1, y1] = ring[i], [x2, y2] = ring[(i + 1) % ring.length];
-                    if ((y1 <= cy) !== (y2 <= cy)) xs.push(x1 + ((cy - y1) * (x2 - x1)) / (y2 - y1));
-                }
+            for (let i = 0; i < n; ++i) {
+                const [xa, ya] = points[i], [xb, yb] = points[(i + 1) % n];
+                if (ya === yb || y < Math.min(ya, yb) || y >= Math.max(ya, yb)) continue;
+                const x = xa + ((y - ya) * (xb - xa)) / (yb - ya);
+                xs.push(x < 0 ? -Math.round(-x) : Math.round(x));  // rounded half away from zero
             }
             xs.sort((a, b) => a - b);
-            for (let i = 0; i + 1 < xs.length; i += 2) {
-                for (let x = Math.max(0, Math.ceil(xs[i] - 0.5)); x < Math.min(this.width, Math.ceil(xs[i + 1] - 0.5)); ++x)
-                    this.pixels[y * this.width + x] = value;
+            for (let k = 0; k + 1 < xs.length; k += 2)
+                for (let x = Math.max(xs[k], 0); x <= Math.min(xs[k + 1], this.width - 1); ++x) this.pixels[y * this.width + x] = value;
+        }
+        for (let i = 0; i < n; ++i) this.walk(...points[i], ...points[(i + 1) % n], value);
+    }
+
+    // A line as the graphics library walks it (Bresenham, both ends).
+    walk(x1, y1, x2, y2, value) {
+        const dx = Math.abs(x2 - x1), dy = Math.abs(y2 - y1);
+        const sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+        const xMajor = dx >= dy;
+        const major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+        let err = Math.floor(major / 2), x = x1, y = y1;
+        for (let i = 0; i <= major; ++i) {
+            this.set(x, y, value);
+            err -= minor;
+            if (err < 0) {
+                err += major;
+                if (xMajor) y += sy; else x += sx;
             }
+            if (xMajor) x += sx; else y += sy;
         }
     }
 

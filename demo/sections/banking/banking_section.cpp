@@ -45,21 +45,15 @@ constexpr FieldPlace kPinField{19, 13, 4}, kCashField{18, 13, 5}, kDepositField{
 
 class TellerSession {
 public:
-    explicit TellerSession(Framework& fw)
-        : fw_(fw), scope_(fw), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
+    TellerSession(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), screens_(fw.screens), offscreen_(fw, uint16_t(CellBuffer::kCells * 2)),
           accountWindow_(screens_.FindEntry("BANKACCT", true)) {}
 
     // One visit: the PIN, then transactions until the visitor leaves.
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
+    bool SetUp();
+    void Loop();
 
 private:
-    void SetUp();
-    void Loop();
-    void Leave() { scope_.Leave(); }
 
     CellBuffer video() { return fw_.textVideo(); }
     void ShowScreen(const char* name);
@@ -88,7 +82,7 @@ private:
     void AskForAnother();
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ScreenEngine& screens_;
     OffscreenText offscreen_;
     teller::Balances balances_;
@@ -115,7 +109,7 @@ void TellerSession::ShowScreen(const char* name) {
                   " " + company + " BANKING CENTER ");
     accounts_ = screens_.OpenPopup(buffer, screen_, accountWindow_);
     offscreen_.show();
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
 }
 
 void TellerSession::CloseAccounts() {
@@ -134,7 +128,7 @@ void TellerSession::ProcessingPause() {
     const Popup pause = screens_.OpenPopup(video(), screen_, screens_.FindEntry("BANKPROC", true));
     Wait(kMessageMs);
     ScreenEngine::ClosePopup(video(), pause);
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
 }
 
 bool TellerSession::Touch(int& column, int& row) {
@@ -162,7 +156,7 @@ bool TellerSession::WaitForZone() {
 
 bool TellerSession::EnterAmount(AmountField& field, const FieldPlace& place) {
     field.Begin();
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
     fw_.driver.StartTouch();
     bool entered = false;
     while (!leaving_) {
@@ -324,16 +318,17 @@ void TellerSession::AskForAnother() {
 
 // The keypad screen; the touch input starts only while a screen waits for
 // a touch.
-void TellerSession::SetUp() {
+bool TellerSession::SetUp() {
     scope_.TextScreen(false);
     fw_.display.HideCursor();
     fw_.console.GotoXY(1, 1);
     ShowScreen("BANK1");
     scope_.SetUpTouch({.slot = kSlotText,
                        .mode = vtdrvr::MODE_TRANSLATE | vtdrvr::MODE_NO_PRESSURE,
-                       .range = Range{1, 80, 1, 25, 1, 15},
+                       .range = kTextCells80x25,
                        .start = false});
     fw_.console.TextAttr = kFieldAttribute;
+    return true;
 }
 
 void TellerSession::Loop() {
@@ -361,6 +356,6 @@ void TellerSession::Loop() {
 
 }  // namespace
 
-void BankingSection(Framework& fw) { TellerSession(fw).Run(); }
+void BankingSection(Framework& fw) { RunSection<TellerSession>(fw); }
 
 }  // namespace vt::vtshow

@@ -1,7 +1,13 @@
 // Where blackjack's controls are drawn (320x200 pixels) and where a touch
 // finds them (the driver translates touches to text cells, columns 1-39 and
 // rows 1-24). The section draws and reads touches from these tables, and a
-// test checks that each touch area lies on the control it stands for.
+// test checks them both ways: each touch area lies on the control it stands
+// for, and each control (a frame with its shadow and label, a pile with its
+// label) lies wholly inside its area, so a finger anywhere on it is
+// answered. With a calibration that spans the screen a text column is about
+// 8.4 pixels wide (39 over 320) and a row about 8.7 (24 over 200): the
+// frames follow the areas' pixels, not the 8x8 cells the labels are
+// written in.
 #pragma once
 
 #include <array>
@@ -20,16 +26,20 @@ inline constexpr int kColumns = 39, kRows = 24;
 // ---- Betting screen ---------------------------------------------------------
 
 // Chip piles: left edges of the cash piles (100, 25, 5) and the wager
-// piles; chip n covers y 150 - 4n to 154 - 4n and is 32 pixels wide.
+// piles; chip n covers y 150 - 4n to 154 - 4n and is 32 pixels wide. The
+// wager's hundreds stand at 182 so that the pile ends where its area does
+// (x 214), not under the quarters' area.
 inline constexpr std::array<int, 3> kCashPileX = {29, 64, 99};
-inline constexpr std::array<int, 3> kWagerPileX = {188, 223, 258};
+inline constexpr std::array<int, 3> kWagerPileX = {182, 223, 258};
 inline constexpr std::array<int, 3> kPileColours = {3, 2, 1};
 inline constexpr int kChipWidth = 32, kPileBase = 150;
 constexpr int ChipTop(int n) { return kPileBase - 4 * n; }
 constexpr int ChipBottom(int n) { return kPileBase + 4 - 4 * n; }
 
-// The DEAL frame and its shadow.
-inline constexpr Box kDealFrame{138, 80, 182, 102};
+// The DEAL frame (its shadow a pixel right and below), inside DEAL's area
+// (x 139-180), and the word in it.
+inline constexpr Box kDealFrame{139, 80, 179, 102};
+inline constexpr int kDealColumn = 19, kDealRow = 12;
 
 // Touch areas of the betting screen.
 inline constexpr std::array<Box, 3> kCashPileCells = {{{4, 7, 8, 21}, {9, 7, 12, 21}, {13, 7, 17, 21}}};
@@ -38,8 +48,15 @@ inline constexpr Box kDealCells{18, 8, 22, 14};
 
 // ---- Hand screen --------------------------------------------------------------
 
+// The money box under the felt, left of the buttons.
+inline constexpr Box kMoneyBox{0, 160, 110, 199};
+
 // A button: its frame in pixels (a shadow one pixel right and below), its
-// label's cell and its touch area.
+// label's cell and its touch area. Each frame with its shadow spans its
+// area's columns (HIT's from where the area cleared after the hand begins,
+// right of the money box, which HIT's area reaches into); STAND's and
+// WAGER's labels sit a column left of where the 8x8 cells would centre
+// them, so they end inside their areas.
 struct Button {
     Box frame;
     int labelColumn, labelRow;
@@ -47,13 +64,14 @@ struct Button {
     Box cells;
 };
 inline constexpr int kButtonTop = 170, kButtonBottom = 190;
-inline constexpr Button kHit{{120, kButtonTop, 175, kButtonBottom}, 18, 23, "HIT", {13, 20, 21, 24}};
-inline constexpr Button kStand{{185, kButtonTop, 238, kButtonBottom}, 25, 23, "STAND", {23, 20, 28, 24}};
-inline constexpr Button kDouble{{248, kButtonTop, 310, kButtonBottom}, 33, 23, "DOUBLE", {30, 20, 39, 24}};
-// After the hand, in the cleared area kPromptArea.
-inline constexpr Button kWager{{152, kButtonTop, 205, kButtonBottom}, 21, 23, "WAGER", {17, 20, 24, 24}};
-inline constexpr Button kQuit{{215, kButtonTop, 264, kButtonBottom}, 29, 23, "QUIT", {26, 20, 32, 24}};
+inline constexpr Button kHit{{115, kButtonTop, 171, kButtonBottom}, 18, 23, "HIT", {13, 20, 21, 24}};
+inline constexpr Button kStand{{181, kButtonTop, 230, kButtonBottom}, 24, 23, "STAND", {23, 20, 28, 24}};
+inline constexpr Button kDouble{{240, kButtonTop, 318, kButtonBottom}, 33, 23, "DOUBLE", {30, 20, 39, 24}};
+// After the hand the area under HIT, STAND and DOUBLE, kPromptArea, is
+// cleared and these two drawn in it.
 inline constexpr Box kPromptArea{115, 161, 319, 199};
+inline constexpr Button kWager{{131, kButtonTop, 196, kButtonBottom}, 19, 23, "WAGER", {17, 20, 24, 24}};
+inline constexpr Button kQuit{{206, kButtonTop, 263, kButtonBottom}, 29, 23, "QUIT", {26, 20, 32, 24}};
 
 // Cards are 58 pixels square; card n (from 1) of the player at
 // (16 (n - 1), 10 + 16 (n - 1)), the dealer's 160 pixels to the right; a

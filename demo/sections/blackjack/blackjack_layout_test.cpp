@@ -1,14 +1,18 @@
-// Blackjack's touch areas against what it draws: a touch is translated to
-// text cells (columns 1-39, rows 1-24 over the 320x200 screen, rounded as
-// the driver rounds), and each control must be found where it is drawn: its
-// middle and most of it in its own area, and no two areas of a screen
-// overlapping.
+// Blackjack's touch areas against what it draws, both ways: a touch is
+// translated to text cells (columns 1-39, rows 1-24 over the 320x200 screen,
+// rounded as the driver rounds), and each control (a frame with its shadow
+// and label, a pile at its tallest with its label) must lie wholly in its
+// area, each area on its control and on no other, and no two areas of a
+// screen overlap.
 #include "demo/sections/blackjack/blackjack_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/bios/fonts/rom_fonts.h"
 
 namespace vt::vtshow::blackjack {
 namespace {
@@ -23,40 +27,105 @@ bool inCells(int x, int y, const Box& cells) {
     return cells.contains(cellOf(x, 320, kColumns), cellOf(y, 200, kRows));
 }
 
+// The pixels a touch area answers for (its cells are whole columns and
+// rows, so a rectangle).
+Box pixelsOf(const Box& cells) {
+    Box b{320, 200, -1, -1};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (inCells(x, y, cells))
+                b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+    return b;
+}
+
+Box unite(const Box& a, const Box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+bool overlaps(const Box& a, const Box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+std::string text(const Box& b) {
+    return std::to_string(b.left) + "-" + std::to_string(b.right) + ", " + std::to_string(b.top) + "-" +
+           std::to_string(b.bottom);
+}
+
+// The ink of `s` written in the 8x8 font at column, row (from 1).
+Box inkOf(int column, int row, const std::string& s) {
+    Box b{320, 200, -1, -1};
+    for (size_t i = 0; i < s.size(); ++i)
+        for (int r = 0; r < 8; ++r)
+            for (int bit = 0; bit < 8; ++bit)
+                if (fonts::kCp437Font8x8[size_t(uint8_t(s[i])) * 8 + size_t(r)] & (0x80 >> bit)) {
+                    const int x = 8 * (column - 1 + int(i)) + bit, y = 8 * (row - 1) + r;
+                    b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+                }
+    return b;
+}
+
 struct Control {
-    const char* name;
+    std::string name;
     Box pixels, cells;
+    bool button = false;
 };
 
-// The pile's touch area covers the tallest pile the cash can make.
-Box pileBox(int x) { return {x, ChipTop(20), x + kChipWidth - 1, ChipBottom(1)}; }
-Box buttonBox(const Button& b) { return {b.frame.left, b.frame.top, b.frame.right + 1, b.frame.bottom + 1}; }
+// A pile at the tallest the cash can make (under 2000 dollars, at most 18
+// hundreds) with its label under it.
+Box pileBox(int x, int labelColumn, const char* label) {
+    return unite({x, ChipTop(20), x + kChipWidth - 1, ChipBottom(1)}, inkOf(labelColumn, 20, label));
+}
+Box shadowed(const Box& f) { return {f.left, f.top, f.right + 1, f.bottom + 1}; }
+Control buttonControl(const Button& b) {
+    return {b.label, unite(shadowed(b.frame), inkOf(b.labelColumn, b.labelRow, b.label)), b.cells, true};
+}
 
 std::vector<std::vector<Control>> screens() {
+    // The pile labels "100  25   5 " from columns 5 and 25.
+    struct PileLabel {
+        int offset;
+        const char* text;
+    };
+    const PileLabel labels[] = {{0, "100"}, {5, "25"}, {10, "5"}};
     std::vector<Control> betting, hand, prompt;
-    const char* names[] = {"100s", "25s", "5s"};
     for (size_t p = 0; p < 3; ++p) {
-        betting.push_back({names[p], pileBox(kCashPileX[p]), kCashPileCells[p]});
-        betting.push_back({names[p], pileBox(kWagerPileX[p]), kWagerPileCells[p]});
+        const std::string name = labels[p].text;
+        betting.push_back({"cash " + name, pileBox(kCashPileX[p], 5 + labels[p].offset, labels[p].text), kCashPileCells[p]});
+        betting.push_back({"wager " + name, pileBox(kWagerPileX[p], 25 + labels[p].offset, labels[p].text), kWagerPileCells[p]});
     }
-    betting.push_back({"DEAL", {kDealFrame.left, kDealFrame.top, kDealFrame.right + 1, kDealFrame.bottom + 1}, kDealCells});
-    for (const Button* b : {&kHit, &kStand, &kDouble}) hand.push_back({b->label, buttonBox(*b), b->cells});
-    for (const Button* b : {&kWager, &kQuit}) prompt.push_back({b->label, buttonBox(*b), b->cells});
+    betting.push_back({"DEAL", unite(shadowed(kDealFrame), inkOf(kDealColumn, kDealRow, "DEAL")), kDealCells});
+    for (const Button* b : {&kHit, &kStand, &kDouble}) hand.push_back(buttonControl(*b));
+    for (const Button* b : {&kWager, &kQuit}) prompt.push_back(buttonControl(*b));
     return {betting, hand, prompt};
 }
 
-TEST(BlackjackLayout, EachTouchAreaLiesOnItsControl) {
-    for (const auto& screen : screens()) {
+TEST(BlackjackLayout, EveryControlLiesWhollyInItsArea) {
+    for (const auto& screen : screens())
         for (const Control& c : screen) {
-            SCOPED_TRACE(std::string(c.name) + " at x " + std::to_string(c.pixels.left));
-            const Box& p = c.pixels;
-            EXPECT_TRUE(inCells((p.left + p.right) / 2, (p.top + p.bottom) / 2, c.cells));
-            int inside = 0, all = 0;
-            for (int y = p.top; y <= p.bottom; ++y)
-                for (int x = p.left; x <= p.right; ++x, ++all) inside += inCells(x, y, c.cells);
-            EXPECT_GE(inside * 10, all * 8) << inside << " of " << all << " pixels";
+            const Box area = pixelsOf(c.cells);
+            EXPECT_TRUE(c.pixels.left >= area.left && c.pixels.right <= area.right && c.pixels.top >= area.top &&
+                        c.pixels.bottom <= area.bottom)
+                << c.name << " is drawn at " << text(c.pixels) << ", its area answers " << text(area);
         }
-    }
+}
+
+TEST(BlackjackLayout, EveryAreaLiesOnItsControlAndNoOther) {
+    for (const auto& screen : screens())
+        for (const Control& c : screen) {
+            SCOPED_TRACE(c.name);
+            const Box area = pixelsOf(c.cells);
+            EXPECT_TRUE(c.pixels.contains((area.left + area.right) / 2, (area.top + area.bottom) / 2))
+                << "the middle of " << text(area) << " is off " << text(c.pixels);
+            for (const Control& other : screen) {
+                if (&other == &c) continue;
+                EXPECT_FALSE(overlaps(area, other.pixels)) << "the area reaches onto " << other.name;
+            }
+            // A button is as wide as its area; HIT's area reaches into the
+            // money box, and its frame starts where the hand's buttons are
+            // cleared from, right of the box.
+            if (c.button) {
+                EXPECT_EQ(c.pixels.left, std::max(area.left, kPromptArea.left)) << text(area);
+                EXPECT_EQ(c.pixels.right, area.right) << text(area);
+            }
+        }
 }
 
 TEST(BlackjackLayout, NoTwoAreasOfAScreenOverlap) {
@@ -69,12 +138,21 @@ TEST(BlackjackLayout, NoTwoAreasOfAScreenOverlap) {
             }
 }
 
-TEST(BlackjackLayout, ButtonLabelsSitInsideTheirFrames) {
+TEST(BlackjackLayout, TheHandsButtonsGoWithTheAreaClearedAfterIt) {
+    EXPECT_GT(kPromptArea.left, kMoneyBox.right);
     for (const Button* b : {&kHit, &kStand, &kDouble, &kWager, &kQuit}) {
-        const int left = 8 * (b->labelColumn - 1), top = 8 * (b->labelRow - 1);
-        const int right = left + 8 * int(std::string(b->label).size()) - 1;
-        EXPECT_TRUE(b->frame.contains(left, top) && b->frame.contains(right, top + 7)) << b->label;
+        const Box f = shadowed(b->frame);
+        EXPECT_TRUE(kPromptArea.contains(f.left, f.top) && kPromptArea.contains(f.right, f.bottom)) << b->label;
     }
+}
+
+TEST(BlackjackLayout, LabelsSitInsideTheirFrames) {
+    const auto inside = [](const Box& ink, const Box& f) {
+        return ink.left > f.left && ink.right < f.right && ink.top > f.top && ink.bottom < f.bottom;
+    };
+    for (const Button* b : {&kHit, &kStand, &kDouble, &kWager, &kQuit})
+        EXPECT_TRUE(inside(inkOf(b->labelColumn, b->labelRow, b->label), b->frame)) << b->label;
+    EXPECT_TRUE(inside(inkOf(kDealColumn, kDealRow, "DEAL"), kDealFrame));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "demo/sections/blackjack/blackjack_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -26,6 +27,16 @@ Shoe::Shoe() {
 void Shoe::Shuffle(Random& random) {
     dealt_ = 0;
     for (size_t k = 0; k < cards_.size(); ++k) std::swap(cards_[k], cards_[random.next(kShoeCards)]);
+}
+
+bool Shoe::Stack(std::span<const Card> next) {
+    size_t at = size_t(dealt_);
+    for (const Card& card : next) {
+        const auto found = std::find(cards_.begin() + long(at), cards_.end(), card);
+        if (found == cards_.end()) return false;
+        std::swap(cards_[at++], *found);
+    }
+    return true;
 }
 
 int PlayDealer(Hand& dealer, const std::function<Card(int slot)>& draw, const std::function<void()>& pause) {

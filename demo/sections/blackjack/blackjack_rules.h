@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "lib/runtime/random.h"
@@ -47,6 +48,10 @@ public:
     bool Empty() const { return dealt_ == kShoeCards; }
     // The next card; the caller shuffles an empty shoe first.
     Card Take() { return cards_[size_t(dealt_++)]; }
+    // Makes `next` the next cards dealt, in order, each brought forward
+    // from later in the shoe (which stays three decks); false, with the
+    // cards before it in place, when one is not left (three of each).
+    bool Stack(std::span<const Card> next);
     int dealt() const { return dealt_; }
     // Position 1-156.
     Card at(int position) const { return cards_[size_t(position - 1)]; }

@@ -97,11 +97,14 @@ void BlackjackScreen::PileLabels(int colour) {
     Text(25, 20, colour, "100  25   5 ");
 }
 
-void BlackjackScreen::DealFrame(int colour) {
-    Frame(kDealFrame, colour);
-    const int right = kDealFrame.right + 1, bottom = kDealFrame.bottom + 1;
-    cga_.CgaLine(int16_t(right), int16_t(kDealFrame.top + 1), int16_t(right), int16_t(bottom), int16_t(colour));
-    cga_.CgaLine(int16_t(right), int16_t(bottom), int16_t(kDealFrame.left + 1), int16_t(bottom), int16_t(colour));
+void BlackjackScreen::DealFrame(int colour) { ShadowedFrame(kDealFrame, colour); }
+
+void BlackjackScreen::ShadowedFrame(const Box& f, int colour) {
+    Frame(f, colour);
+    cga_.CgaLine(int16_t(f.right + 1), int16_t(f.top + 1), int16_t(f.right + 1), int16_t(f.bottom + 1),
+                 int16_t(colour));
+    cga_.CgaLine(int16_t(f.left + 1), int16_t(f.bottom + 1), int16_t(f.right + 1), int16_t(f.bottom + 1),
+                 int16_t(colour));
 }
 
 void BlackjackScreen::Instructions() {
@@ -130,20 +133,13 @@ void BlackjackScreen::HandScreen(const std::string& companyName, int wager, int 
 }
 
 void BlackjackScreen::MoneyBox(int wager, int cash) {
-    Frame({0, 160, 110, 199}, 3);
-    cga_.CgaLine(0, 180, 110, 180, 3);
+    Frame(kMoneyBox, 3);
+    cga_.CgaLine(int16_t(kMoneyBox.left), 180, int16_t(kMoneyBox.right), 180, 3);
     Text(2, 22, 1, "WAGER $" + Amount(wager, 4));
     Text(2, 24, 1, "CASH  $" + Amount(cash, 4));
 }
 
-void BlackjackScreen::ButtonFrame(const Button& button, int colour) {
-    const Box& f = button.frame;
-    Frame(f, colour);
-    cga_.CgaLine(int16_t(f.right + 1), int16_t(f.top + 1), int16_t(f.right + 1), int16_t(f.bottom + 1),
-                 int16_t(colour));
-    cga_.CgaLine(int16_t(f.left + 1), int16_t(f.bottom + 1), int16_t(f.right + 1), int16_t(f.bottom + 1),
-                 int16_t(colour));
-}
+void BlackjackScreen::ButtonFrame(const Button& button, int colour) { ShadowedFrame(button.frame, colour); }
 
 void BlackjackScreen::PromptButtons() {
     Fill(kPromptArea, 0);

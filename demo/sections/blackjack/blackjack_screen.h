@@ -61,6 +61,8 @@ public:
 
 private:
     void Frame(const Box& box, int colour);
+    // A frame with a one-pixel shadow right of it and below it.
+    void ShadowedFrame(const Box& box, int colour);
     void Suit(int x, int y, const Card& card);
 
     graphics::Cga& cga_;

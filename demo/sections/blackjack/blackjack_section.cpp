@@ -31,21 +31,17 @@ struct Cell {
 
 class Blackjack {
 public:
-    explicit Blackjack(Framework& fw) : fw_(fw), scope_(fw), screen_(fw.cga, fw.console) {}
+    Blackjack(Framework& fw, SectionScope& scope, std::span<const Card> stacked)
+        : fw_(fw), scope_(scope), screen_(fw.cga, fw.console), stacked_(stacked) {}
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
-
-private:
-    void SetUp() {
+    bool SetUp() {
         fw_.cga.CgaInit();
         fw_.console.TextAttr = 1;
         random_ = Random::fromClock(fw_.dos);
         Shuffle();  // silently: the first hand is yet to come
+        shoe_.Stack(stacked_);
         scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = Range{1, kColumns, 1, kRows, 1, 15}});
+        return true;
     }
 
     void Loop() {
@@ -58,8 +54,7 @@ private:
         ClosingScreen();
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // ---- Time, sound, touch -----------------------------------------------------
 
     void Pause(unsigned ms) { fw_.console.Delay(ms); }
@@ -95,7 +90,7 @@ private:
             int16_t x = 0, y = 0;
             bool untouch = false;
             if (fw_.ReadTouchRaw(x, y, untouch)) {
-                fw_.IdleSince = fw_.ReadTicks();
+                fw_.RestartIdleClock();
                 touch = {x, y};
                 return true;
             }
@@ -151,14 +146,14 @@ private:
         for (size_t p = 0; p < 3; ++p) screen_.Pile(kCashPileX[p], int(p), cashChips_[p]);
         screen_.Figures(cash_, wager_);
         screen_.PileLabels(1);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (firstHand_) {
             screen_.Instructions();
             firstHand_ = false;
         }
         const auto blink = [this](int colour) {
             screen_.PileLabels(colour);
-            screen_.Text(19, 12, wager_ != 0 ? colour : 0, "DEAL");
+            screen_.Text(kDealColumn, kDealRow, wager_ != 0 ? colour : 0, "DEAL");
         };
         for (Cell t;;) {
             if (!WaitForTouch(blink, t)) {
@@ -243,7 +238,7 @@ private:
     void PlayerTurn() {
         int n = 3;
         for (Cell t;;) {
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             screen_.ButtonLabel(kDouble, 0);
             const bool doubling = DoublingOpen(n, wager_, cash_);
             screen_.ButtonFrame(kDouble, doubling ? 3 : 0);
@@ -324,7 +319,7 @@ private:
         }
         screen_.PromptButtons();
         screen_.MoneyBox(0, cash_);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         const auto blink = [this](int colour) {
             screen_.ButtonLabel(kWager, colour);
             screen_.ButtonLabel(kQuit, colour);
@@ -360,8 +355,9 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     BlackjackScreen screen_;
+    std::span<const Card> stacked_;
     Random random_;
     Shoe shoe_;
     Hand player_, dealer_;
@@ -377,6 +373,8 @@ private:
 
 }  // namespace
 
-void BlackjackSection(Framework& fw) { Blackjack(fw).Run(); }
+void BlackjackSection(Framework& fw) { RunSection<Blackjack>(fw, std::span<const Card>{}); }
+
+void StackedBlackjackSection(Framework& fw, std::span<const Card> stacked) { RunSection<Blackjack>(fw, stacked); }
 
 }  // namespace vt::vtshow

@@ -6,11 +6,18 @@
 // "You broke the bank !", and a closing screen shows the result.
 #pragma once
 
+#include <span>
+
 #include "demo/framework/framework.h"
+#include "demo/sections/blackjack/blackjack_rules.h"
 
 namespace vt::vtshow {
 
 // One visit; returns with the text mode back and the driver's touch stopped.
 void BlackjackSection(Framework& fw);
+
+// For tests: a visit whose shoe, once shuffled, deals `stacked` first, in
+// order (player, dealer, player, dealer, then each card drawn).
+void StackedBlackjackSection(Framework& fw, std::span<const blackjack::Card> stacked);
 
 }  // namespace vt::vtshow

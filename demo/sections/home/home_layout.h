@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "demo/framework/styled_text.h"
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/zone_windows.h"
 
 namespace vt::vtshow::home {
@@ -38,7 +40,6 @@ enum TimerKind : uint8_t {
 };
 enum EndValue : uint8_t { kOk = 1, kCancel = 2 };
 
-inline constexpr vtdrvr::RangeWords kScreenRange{0, 639, 0, 479, 1, 15};
 inline constexpr std::array<uint8_t, 4> kWindowBytes{0x12, 0, 0, 0};
 
 // In the order the driver searches them.
@@ -86,9 +87,9 @@ inline constexpr std::array<ZoneSpec, 17> kTimerZones{{
 }};
 
 inline constexpr WindowSpec kMainWindow[] = {
-    {.range = kScreenRange, .zones = kMainZones, .word0 = 1, .bytes08 = kWindowBytes}};
+    {.range = kPixels640x480, .zones = kMainZones, .word0 = 1, .bytes08 = kWindowBytes}};
 inline constexpr WindowSpec kTimerWindow[] = {
-    {.range = kScreenRange, .zones = kTimerZones, .word0 = 1, .bytes08 = kWindowBytes}};
+    {.range = kPixels640x480, .zones = kTimerZones, .word0 = 1, .bytes08 = kWindowBytes}};
 
 // ---- Places -----------------------------------------------------------------
 
@@ -125,14 +126,43 @@ inline constexpr Place kOkPlace{25, 368}, kCancelPlace{505, 369};
 // right), written over a plate of kPeriodColour.
 inline constexpr Place kPeriodPlace{332, 342};
 
-// The title: the company's name and " Home Control", centred on 310 at
-// five pixels a character.
-inline constexpr int kTitleCentre = 310, kTitleCharStep = 5, kTitleY = 5;
-
-// The text of the title and the period: the small stroked font at size 4,
-// drawn again a pixel to the right.
+// The text of the period: the small stroked font at size 4, drawn again a
+// pixel to the right.
 inline TextStyle HomeTextStyle(int colour) {
     return {.font = graphics::SmallFont, .size = 4, .colour = colour, .doubledDx = 1};
+}
+
+// The title on both screens, the company's name and " Home Control": the
+// small stroked font at twice its own size (drawn again a pixel to the
+// right), centred on the screen by its width, its top at kTitleY.
+inline constexpr int kTitleCentre = 320, kTitleY = 1;
+inline TextStyle HomeTitleStyle(int colour) {
+    return {.font = graphics::SmallFont,
+            .size = 0,
+            .multX = 2,
+            .multY = 2,
+            .colour = colour,
+            .horizontal = graphics::CenterText,
+            .doubledDx = 1};
+}
+
+// The timer screen says whose timer it is: "Timer of light n: ROOM", centred
+// on kLightCaptionCentre with its top at kLightCaptionY, on the wall between
+// the period and the weekday row, in the small stroked font at 3/2.
+inline constexpr std::array<std::string_view, kLights> kRoomNames{"Living room", "Kitchen", "Porch", "Garden"};
+inline constexpr int kLightCaptionCentre = 320, kLightCaptionY = 360;
+inline std::string LightCaption(int light) {
+    return "Timer of light " + std::to_string(light) + ": " + std::string(kRoomNames[size_t(light - 1)]);
+}
+inline TextStyle LightCaptionStyle(int colour) {
+    return {.font = graphics::SmallFont,
+            .size = 0,
+            .multX = 3,
+            .divX = 2,
+            .multY = 3,
+            .divY = 2,
+            .colour = colour,
+            .horizontal = graphics::CenterText};
 }
 
 // ---- HOMEOVLY.IMG (image set 1) --------------------------------------------------
@@ -174,6 +204,7 @@ constexpr Size ImageSize(int image) {
 enum Colour : int {
     kTextColour = 0,      // the title and the period's digits
     kPeriodColour = 1,    // the period display's plate
+    kCaptionColour = 11,  // the timer screen's caption: whose timer
     kSecondHandColour = 5,
     kMinuteHandColour = 9,
     kHourHandColour = 10,

@@ -14,15 +14,16 @@ void HomeScreen::MainScreen(const LightTimers& timers, int today, int32_t t) {
     Title();
 }
 
-void HomeScreen::TimerScreen(const std::array<bool, kDays>& days) {
+void HomeScreen::TimerScreen(int light, const std::array<bool, kDays>& days) {
     fw_.ShowPicture("HOMEBCK2.PIC");
     Weekdays(days);
     Title();
+    DrawStyledText(fw_.graph, kLightCaptionCentre, kLightCaptionY, LightCaption(light), LightCaptionStyle(kCaptionColour));
 }
 
 void HomeScreen::Title() {
-    const std::string title = fw_.settings.CompanyName + " Home Control";
-    DrawStyledText(fw_.graph, kTitleCentre - kTitleCharStep * int(title.size()), kTitleY, title, HomeTextStyle(kTextColour));
+    DrawStyledText(fw_.graph, kTitleCentre, kTitleY, fw_.settings.CompanyName + " Home Control",
+                   HomeTitleStyle(kTextColour));
 }
 
 void HomeScreen::Lights(const LightTimers& timers) {

@@ -25,8 +25,9 @@ public:
     // HOMEBCK1.PIC with today's weekday button lit, the lights and the wall
     // clock's AM/PM buttons for time t, the title.
     void MainScreen(const LightTimers& timers, int today, int32_t t);
-    // HOMEBCK2.PIC with the days the timer applies on lit, the title.
-    void TimerScreen(const std::array<bool, kDays>& days);
+    // HOMEBCK2.PIC for light n: the days its timer applies on lit, the
+    // title and the caption naming the light.
+    void TimerScreen(int light, const std::array<bool, kDays>& days);
 
     void Lights(const LightTimers& timers);
     void Light(int n, bool on);

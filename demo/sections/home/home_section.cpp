@@ -26,17 +26,10 @@ constexpr uint16_t kChirpLow = 6000, kChirpSpread = 800;
 
 class HomeControl {
 public:
-    explicit HomeControl(Framework& fw)
-        : fw_(fw), scope_(fw), main_(fw, kMainWindow), timer_(fw, kTimerWindow), screen_(fw),
+    HomeControl(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), main_(fw, kMainWindow), timer_(fw, kTimerWindow), screen_(fw),
           random_(Random::fromClock(fw.dos)) {}
 
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         timers_ = FirstTimers();
         today_ = TodayOf(fw_.dos.date().weekday);
@@ -47,47 +40,39 @@ private:
         // Each screen hands the driver its own window as it is drawn.
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kHomeMode, .start = false});
         DrawMainScreen();
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         return true;
     }
 
     // Until the exit button or the idle timeout.
     void Loop() {
-        bool fresh = true;  // the next point starts a touch
         while (!leaving_) {
             FollowClock();
             ZoneTouch touch;
-            if (NewTouch(touch, fresh)) fresh = Dispatch(touch);
+            if (NewTouch(touch)) Dispatch(touch);
             if (!leaving_ && fw_.CheckIdleTimeout()) leaving_ = true;
         }
     }
 
-    void Leave() { scope_.Leave(); }
-
-    // One poll: true for the first point of a touch, which is dispatched
-    // (`fresh`: the next point starts a touch). Any point restarts the idle
-    // clock.
-    bool NewTouch(ZoneTouch& touch, bool& fresh) {
+private:
+    // One poll: true for the first point of a touch, which is dispatched.
+    // Any point restarts the idle clock.
+    bool NewTouch(ZoneTouch& touch) {
         if (!shown_->Poll(touch)) return false;
-        fw_.IdleSince = fw_.ReadTicks();
-        if (touch.untouch) {
-            fresh = true;
-            return false;
-        }
-        const bool first = fresh;
-        fresh = false;
-        return first;
+        fw_.RestartIdleClock();
+        return touch.phase == TouchPhase::New;
     }
 
     int32_t Now() const { return ClockTime(fw_.ReadTicks(), offset_); }
 
     // StopTouch, the window of the screen now shown, StartTouch (which waits
-    // for the finger to leave the glass).
+    // for the finger to leave the glass): the next point starts a touch.
     void ShowWindow(ZoneWindows& windows) {
         fw_.driver.StopTouch();
         windows.Install();
         shown_ = &windows;
         fw_.driver.StartTouch();
+        fw_.EndTouch();
     }
 
     void DrawMainScreen() {
@@ -104,47 +89,45 @@ private:
         if (FollowSchedules(timers_, t, today_)) screen_.Lights(timers_);
     }
 
-    // A new touch on the main screen; true when the next point starts a
-    // touch again.
-    bool Dispatch(const ZoneTouch& touch) {
+    // A new touch on the main screen.
+    void Dispatch(const ZoneTouch& touch) {
         switch (touch.kind) {
         case kEditTimerKind:
             Chirp();
             EditTimer(touch.value);
             DrawMainScreen();
-            fw_.IdleSince = fw_.ReadTicks();
-            return true;
+            fw_.RestartIdleClock();
+            break;
         case kSwitchKind: {
             Chirp();
             LightTimer& light = timers_[size_t(touch.value - 1)];
             SwitchLight(light, Now(), today_);
             screen_.Light(touch.value, light.lightOn);
-            return false;
+            break;
         }
         case kWeekdayKind:
-            if (touch.value == today_) return false;
+            if (touch.value == today_) break;
             Chirp();
             screen_.Weekday(today_, false);
             today_ = touch.value;
             screen_.Weekday(today_, true);
-            return false;
+            break;
         case kClockKind: {
             const uint32_t t0 = fw_.ReadTicks();
             int32_t t = ClockTime(t0, offset_);
-            const bool dragged = touch.value == kDragHands;
-            if (dragged)
+            if (touch.value == kDragHands)
                 DragHands(kWallClock, t);
             else
                 ChooseHalf(kWallClock, t, touch.value - kAmButton);
             offset_ = t - int32_t(t0);
-            return dragged;
+            break;
         }
         case kExitKind:
             Chirp();
             leaving_ = true;
-            return false;
+            break;
         default:
-            return false;
+            break;
         }
     }
 
@@ -166,16 +149,23 @@ private:
     }
 
     // The hands of clock c, showing t, follow the finger until it lifts.
-    // A first point near neither hand ends the drag at once.
+    // A first point near neither hand ends the drag at once. Either way the
+    // drag has had the touch: the next point starts a new one.
     void DragHands(int c, int32_t& t) {
+        if (FollowHands(c, t)) screen_.Clock(c, t, Hand::None, true);
+        fw_.EndTouch();
+    }
+
+    // False when the first point picked no hand.
+    bool FollowHands(int c, int32_t& t) {
         const Place centre = kClocks[size_t(c - 1)].centre;
         Pick pick;
         bool first = true;
         for (;;) {
             ZoneTouch touch;
             if (!shown_->Poll(touch)) continue;
-            if (touch.untouch) break;
-            fw_.IdleSince = fw_.ReadTicks();
+            if (touch.untouch()) return true;
+            fw_.RestartIdleClock();
             const vtdrvr::WindowPoint p = shown_->LastPoint(0);
             const int dx = p.x - centre.x, dy = p.y - centre.y;
             if (NearCentre(dx, dy)) continue;
@@ -183,7 +173,7 @@ private:
             if (first) {
                 first = false;
                 pick = PickHand(a, dx, dy, t);
-                if (pick.hand == Hand::None) return;
+                if (pick.hand == Hand::None) return false;
                 Chirp();
                 screen_.Clock(c, t, pick.hand, true);
             } else {
@@ -191,14 +181,13 @@ private:
                 screen_.Clock(c, t, pick.hand, false);
             }
         }
-        screen_.Clock(c, t, Hand::None, true);
     }
 
     // The timer screen for light n, until OK, cancel or the idle timeout
     // (which sets leaving_ and changes nothing).
     void EditTimer(int n) {
         LightTimer& light = timers_[size_t(n - 1)];
-        screen_.TimerScreen(light.days);
+        screen_.TimerScreen(n, light.days);
         ShowWindow(timer_);
         screen_.Clock(kOnClock, light.on, Hand::None, true);
         screen_.Clock(kOffClock, light.off, Hand::None, true);
@@ -208,14 +197,12 @@ private:
         screen_.Period(period, times[0], times[1]);
 
         int end = 0;
-        bool fresh = true;
         while (!end) {
             ZoneTouch touch;
-            if (NewTouch(touch, fresh)) {
+            if (NewTouch(touch)) {
                 switch (touch.kind) {
                 case kTimerDragKind:
                     DragHands(touch.value, times[size_t(touch.value - 1)]);
-                    fresh = true;
                     break;
                 case kToggleDayKind:
                     Chirp();
@@ -253,7 +240,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows main_, timer_;
     ZoneWindows* shown_ = &main_;
     HomeScreen screen_;
@@ -266,6 +253,6 @@ private:
 
 }  // namespace
 
-void HomeSection(Framework& fw) { HomeControl(fw).Run(); }
+void HomeSection(Framework& fw) { RunSection<HomeControl>(fw); }
 
 }  // namespace vt::vtshow

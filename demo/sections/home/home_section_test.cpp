@@ -1,9 +1,13 @@
 // The home control in VTSHOW on the kit's PC, Monday 14 March 1994 at ten:
 // its chirp (ten tones of a millisecond between 6000 and 6799 Hz),
 // silence where a button changes nothing, the hour hand carried past 12
-// into the afternoon (PM lit, light 1's period over), and a first touch
-// near neither hand moving nothing.
+// into the afternoon (PM lit, light 1's period over), a first touch near
+// neither hand moving nothing, the title centred, and the timer screen
+// saying whose timer it shows.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/home/home_layout.h"
@@ -106,6 +110,43 @@ TEST_F(HomeSectionTest, AFirstTouchNearNeitherHandMovesNothing) {
     const VideoFrame after = picture();
     EXPECT_EQ(after.at(c.x, c.y - 70), before.at(c.x, c.y - 70));
     EXPECT_EQ(after.at(c.x, c.y - 70), VideoFrame::rgba(0x20, 0x41, 0xA2));
+}
+
+// The extent of the pixels of one colour in a rectangle of the picture.
+struct Ink {
+    int left = 640, top = 480, right = -1, bottom = -1;
+    int middle() const { return (left + right) / 2; }
+};
+Ink inkOf(const VideoFrame& f, uint32_t colour, int left, int top, int right, int bottom) {
+    Ink ink;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (f.at(x, y) == colour)
+                ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
+    return ink;
+}
+
+TEST_F(HomeSectionTest, TheTitleIsCentredAndTheTimerScreenNamesItsLight) {
+    enter();
+    // "Vantor Home Control" in black on the title band: in the middle, and
+    // letters some 12 pixels high.
+    const Ink title = inkOf(picture(), VideoFrame::rgba(0, 0, 0), 0, 0, 639, 20);
+    EXPECT_NEAR(title.middle(), 320, 2) << title.left << "-" << title.right;
+    EXPECT_GE(title.bottom - title.top, 12);
+    // Light 2's timer, cancelled, then light 3's: each names its light in
+    // amber on the wall under the period, centred, and the two differ.
+    std::vector<VideoFrame> captions;
+    for (const int y : {140, 220}) {
+        tap(100, y, 100 * kMillisecond, 1500 * kMillisecond);
+        const VideoFrame timer = picture();
+        const Ink caption = inkOf(timer, kLit, 165, 355, 474, 380);
+        EXPECT_NEAR(caption.middle(), 320, 2) << caption.left << "-" << caption.right;
+        EXPECT_GE(caption.right - caption.left, 100);
+        captions.push_back(timer);
+        tap(550, 370, 100 * kMillisecond, 1500 * kMillisecond);
+    }
+    EXPECT_NE(inkOf(captions[0], kLit, 165, 355, 474, 380).right, inkOf(captions[1], kLit, 165, 355, 474, 380).right)
+        << "the captions of light 2 (Kitchen) and light 3 (Porch) look the same";
 }
 
 TEST_F(HomeSectionTest, TheIdleTimeoutOnTheTimerScreenEndsTheSection) {

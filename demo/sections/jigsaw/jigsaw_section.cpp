@@ -31,18 +31,11 @@ const char* const kShortOfMemory = " Not enough memory to run this demo. ";
 
 class Jigsaw {
 public:
-    explicit Jigsaw(Framework& fw) : fw_(fw), scope_(fw), cga_(fw.cga) {}
+    Jigsaw(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), cga_(fw.cga) {}
 
-    void Run() {
-        SetUp();
-        if (store_ && !timedOut_ && Introduction()) Loop();
-        Leave();
-    }
-
-private:
     // ---- Starting and leaving ------------------------------------------------------
 
-    void SetUp() {
+    bool SetUp() {
         random_ = Random::fromClock(fw_.dos);
         store_ = fw_.process.heap.alloc(kStoreBytes);
         work_ = store_ ? fw_.process.heap.alloc(kWorkBytes) : std::nullopt;
@@ -60,9 +53,30 @@ private:
             const auto finish = BuiltInArt(kFinishName);
             fw_.g.mem().write(finishImage(), finish);
         }
-        scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = Range{0, 319, 0, 199, 1, 15}});
+        scope_.SetUpTouch({.slot = kSlotCga, .mode = kTouchMode, .range = kPixels320x200});
+        return true;
     }
 
+    // The introduction, then the game; nothing without memory for the
+    // pieces.
+    void Loop() {
+        if (store_ && Introduction()) Play();
+    }
+
+    // The scope is left before the message, which goes on the text screen
+    // it gives back.
+    void Leave() {
+        const bool shortOfMemory = !store_;
+        FreeMemory();
+        scope_.Leave();
+        if (shortOfMemory) {
+            fw_.console.WriteLn(kShortOfMemory);
+            Pause(3000);
+            fw_.console.ClrScr();
+        }
+    }
+
+private:
     // The built-in picture as a picture file gives it: its colour select
     // through the BIOS, then both CGA banks.
     void ShowStartingPicture() {
@@ -76,17 +90,6 @@ private:
         }
         Pause(300);
         fw_.g.mem().write(FarPtr(0xB800, 0), picture.subspan(picture::kHeaderBytes, kCgaDataBytes));
-    }
-
-    void Leave() {
-        const bool shortOfMemory = !store_;
-        FreeMemory();
-        scope_.Leave();
-        if (shortOfMemory) {
-            fw_.console.WriteLn(kShortOfMemory);
-            Pause(3000);
-            fw_.console.ClrScr();
-        }
     }
 
     void FreeMemory() {
@@ -179,15 +182,15 @@ private:
         Chirp(600, 10);
         Write(15, 17, 3, "Touch screen");
         Write(15, 18, 3, "to start.");
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
-            const bool point = fw_.ReadTouchRaw(latest_.x, latest_.y, latest_.untouch);
+            latest_ = fw_.ReadTouchRaw();
             if (fw_.CheckIdleTimeout()) {
                 timedOut_ = true;
                 return false;
             }
             if (QuitTouched()) return false;
-            if (point) break;
+            if (latest_.point()) break;
         }
         texts(true);
         Write(15, 17, 0, "Touch screen");
@@ -197,11 +200,12 @@ private:
 
     // ---- The game ----------------------------------------------------------------------------
 
-    void Loop() {
-        fw_.IdleSince = fw_.ReadTicks();
+    void Play() {
+        fw_.RestartIdleClock();
         HandlePoint(latest_);
         while (!finished_ && !quit_ && !timedOut_) {
-            if (fw_.ReadTouchRaw(latest_.x, latest_.y, latest_.untouch)) HandlePoint(latest_);
+            latest_ = fw_.ReadTouchRaw();
+            if (latest_.point()) HandlePoint(latest_);
             if (fw_.CheckIdleTimeout()) timedOut_ = true;
         }
         if (timedOut_) return;
@@ -209,13 +213,8 @@ private:
         Ending();
     }
 
-    struct TouchPoint {
-        int16_t x = 0, y = 0;
-        bool untouch = false;
-    };
-
-    void HandlePoint(const TouchPoint& t) {
-        fw_.IdleSince = fw_.ReadTicks();
+    void HandlePoint(const TouchReading& t) {
+        fw_.RestartIdleClock();
         if (t.untouch) {
             ready_ = true;
             dragging_ = false;
@@ -272,7 +271,7 @@ private:
     // The finish image flashes over the picture, then a touch or a few
     // seconds end the section.
     void Ending() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         fw_.driver.FlushPoints();
         Pause(1000);
         cga_.CgaGetBlock(finishSave(), kFinishSaveLeft, kFinishSaveTop, kFinishSaveRight, kFinishSaveBottom);
@@ -285,7 +284,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     graphics::Cga& cga_;
     Random random_;
     std::optional<FarPtr> store_, work_;
@@ -294,12 +293,12 @@ private:
     int picked_ = 0, lastPicked_ = 1;
     bool dragging_ = false, ready_ = true;
     Point grab_, last_;
-    TouchPoint latest_;
+    TouchReading latest_;
     bool finished_ = false, quit_ = false, timedOut_ = false;
 };
 
 }  // namespace
 
-void JigsawSection(Framework& fw) { Jigsaw(fw).Run(); }
+void JigsawSection(Framework& fw) { RunSection<Jigsaw>(fw); }
 
 }  // namespace vt::vtshow

@@ -44,8 +44,10 @@ constexpr uint16_t kPartnerSaveBytes = 100;
 
 class Keyboard {
 public:
-    explicit Keyboard(Framework& fw) : fw_(fw), scope_(fw), engine_(fw.screens) {}
-    void Run();
+    Keyboard(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), engine_(fw.screens) {}
+    bool SetUp();
+    void Loop();
+    void Leave();
 
 private:
     struct Key {
@@ -53,9 +55,6 @@ private:
         uint8_t kind, value;
     };
 
-    void SetUp();
-    void Loop();
-    void Leave();
     Key WaitKey();
     // Whether the hit is the key being held.
     bool IsHeld(const ZoneHit& hit) const;
@@ -71,7 +70,7 @@ private:
     CellBuffer video() { return fw_.textVideo(); }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ScreenEngine& engine_;
     uint16_t screen_ = 0, keyboardWindow_ = 0, mainWindow_ = 0, helpWindow_ = 0;
 
@@ -93,12 +92,6 @@ private:
     KeyRepeat repeat_;
 };
 
-void Keyboard::Run() {
-    SetUp();
-    Loop();
-    Leave();
-}
-
 void Keyboard::Loop() {
     for (bool done = false; !done;) {
         const Key key = WaitKey();
@@ -115,7 +108,7 @@ void Keyboard::Loop() {
     }
 }
 
-void Keyboard::SetUp() {
+bool Keyboard::SetUp() {
     scope_.TextScreen(true);
 
     screen_ = engine_.FindEntry("KEYBOARD", false);
@@ -141,19 +134,19 @@ void Keyboard::SetUp() {
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kShift, part, shiftRects_[part - 1]);
         engine_.FindZoneHighlight(screen_, keyboardWindow_, 0, 0, kReturn, part, returnRects_[part - 1]);
     }
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
 
     using namespace vtdrvr;
     scope_.SetUpTouch({.slot = kSlotText,
                        .mode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE,
-                       .range = Range{1, 80, 1, 25, 1, 15}});
+                       .range = kTextCells80x25});
+    return true;
 }
 
 void Keyboard::Leave() {
     fw_.driver.StopTouch();
     ReleaseHeldKey();
     fw_.console.GotoXY(1, 1);
-    scope_.Leave();
 }
 
 // ---- Touches ------------------------------------------------------------------
@@ -330,6 +323,6 @@ void KeyRepeat::Release() {
     delay_ = kFirstDelay;
 }
 
-void KeyboardSection(Framework& fw) { Keyboard(fw).Run(); }
+void KeyboardSection(Framework& fw) { RunSection<Keyboard>(fw); }
 
 }  // namespace vt::vtshow

@@ -11,19 +11,18 @@
 #include <span>
 #include <string_view>
 
+#include "demo/framework/zone_spec.h"
+
 namespace vt::vtshow::maps {
 
-// An inclusive rectangle in 320x200 pixels, written as its x range and its
-// y range.
-struct MapZone {
-    int16_t x1, x2, y1, y2;
-    constexpr bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-    constexpr bool overlaps(const MapZone& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
-};
+// Zone kinds of a map's window: an item's zone (its value the item's
+// number, 1 on), the quit zone.
+enum : uint8_t { kItemKind = 0, kQuitKind = 1 };
 
+// An item's zone is in 320x200 pixels; the window numbers the items.
 struct MapItem {
     std::string_view name;
-    MapZone zone;
+    ZoneSpec zone;
     int16_t markerX, markerY;  // the marker image's top-left pixel
     uint8_t marker;            // image 1-10 of set 1; lit: marker + 10
 };
@@ -42,7 +41,7 @@ inline constexpr int kMarkerImages = 10;
 // application's bytes 08h-0Bh of its window record, and its picture.
 struct QuizMap {
     std::span<const MapItem> items;
-    MapZone quit;
+    ZoneSpec quit;
     uint8_t bytes08;
     std::string_view picture;
 };
@@ -54,58 +53,58 @@ struct QuizMap {
 // them against it.
 inline constexpr std::array<MapItem, 50> kUsaItems{{
     {"California", {40, 57, 69, 110}, 48, 88, 5},
-    {"Oregon", {41, 70, 43, 61}, 52, 48, 2},
-    {"Washington", {49, 76, 27, 41}, 59, 30, 2},
+    {"Oregon", {35, 77, 43, 67}, 52, 53, 2},
+    {"Washington", {45, 77, 24, 42}, 57, 30, 2},
     {"Hawaii", {4, 105, 146, 192}, 88, 171, 3},
     {"Alaska", {3, 42, 0, 38}, 24, 13, 2},
-    {"Idaho", {72, 99, 56, 67}, 82, 58, 2},
-    {"Nevada", {58, 79, 68, 94}, 65, 77, 2},
-    {"Arizona", {73, 100, 100, 125}, 83, 109, 2},
-    {"Utah", {81, 104, 77, 97}, 89, 83, 2},
-    {"Montana", {90, 134, 35, 55}, 108, 41, 2},
-    {"Wyoming", {101, 132, 57, 76}, 113, 63, 2},
-    {"Colorado", {107, 141, 80, 101}, 120, 87, 2},
-    {"New Mexico", {103, 127, 103, 129}, 111, 112, 2},
+    {"Idaho", {78, 96, 34, 64}, 82, 52, 2},
+    {"Nevada", {58, 82, 70, 103}, 67, 79, 2},
+    {"Arizona", {68, 101, 104, 133}, 82, 115, 2},
+    {"Utah", {83, 104, 72, 99}, 91, 84, 2},
+    {"Montana", {97, 136, 31, 56}, 113, 40, 2},
+    {"Wyoming", {105, 135, 58, 80}, 116, 66, 2},
+    {"Colorado", {105, 139, 81, 104}, 117, 89, 2},
+    {"New Mexico", {102, 127, 106, 133}, 112, 116, 2},
     {"Texas", {128, 169, 121, 147}, 144, 129, 5},
-    {"Oklahoma", {152, 180, 105, 120}, 162, 109, 2},
-    {"Kansas", {142, 179, 88, 103}, 157, 92, 2},
-    {"Nebraska", {143, 171, 71, 86}, 153, 75, 2},
-    {"South Dakota", {135, 170, 54, 68}, 149, 57, 2},
-    {"North Dakota", {137, 168, 37, 52}, 149, 41, 2},
-    {"Minnesota", {172, 188, 39, 66}, 176, 49, 2},
-    {"Iowa", {174, 197, 68, 83}, 182, 72, 2},
-    {"Missouri", {181, 197, 84, 106}, 185, 91, 2},
-    {"Arkansas", {182, 200, 107, 126}, 187, 113, 2},
-    {"Louisiana", {187, 199, 127, 144}, 189, 132, 2},
-    {"Mississippi", {203, 216, 115, 137}, 206, 122, 2},
-    {"Alabama", {217, 232, 115, 135}, 221, 121, 2},
-    {"Georgia", {236, 254, 121, 135}, 241, 124, 2},
-    {"Florida", {254, 264, 144, 156}, 255, 146, 2},
-    {"South Carolina", {251, 266, 112, 120}, 255, 114, 2},
-    {"North Carolina", {251, 277, 102, 109}, 260, 102, 2},
-    {"Tennessee", {208, 237, 106, 113}, 219, 106, 2},
-    {"Kentucky", {230, 243, 92, 101}, 233, 93, 2},
-    {"Virginia", {259, 275, 89, 98}, 263, 90, 2},
-    {"Wisconsin", {198, 211, 53, 71}, 201, 58, 2},
-    {"Michigan", {222, 232, 55, 74}, 223, 61, 2},
-    {"Illinois", {203, 215, 73, 97}, 205, 81, 2},
-    {"Indiana", {218, 229, 76, 94}, 220, 81, 2},
-    {"Ohio", {232, 246, 75, 89}, 235, 78, 2},
-    {"West Virginia", {247, 256, 86, 96}, 248, 87, 2},
-    {"Pennsylvania", {252, 278, 69, 80}, 261, 71, 2},
-    {"Maryland", {297, 311, 123, 134}, 300, 125, 2},
-    {"Delaware", {297, 311, 110, 121}, 300, 112, 2},
-    {"New Jersey", {297, 311, 97, 108}, 300, 99, 2},
-    {"New York", {269, 282, 53, 66}, 272, 56, 2},
-    {"Connecticut", {297, 311, 84, 95}, 300, 86, 2},
+    {"Oklahoma", {138, 179, 105, 120}, 159, 109, 2},
+    {"Kansas", {142, 180, 88, 104}, 157, 93, 2},
+    {"Nebraska", {140, 174, 72, 87}, 153, 76, 2},
+    {"South Dakota", {137, 171, 54, 71}, 148, 58, 2},
+    {"North Dakota", {137, 171, 37, 53}, 150, 42, 2},
+    {"Minnesota", {172, 196, 39, 66}, 178, 46, 2},
+    {"Iowa", {175, 203, 70, 85}, 185, 74, 2},
+    {"Missouri", {181, 203, 88, 107}, 188, 94, 2},
+    {"Arkansas", {182, 206, 110, 128}, 189, 116, 2},
+    {"Louisiana", {186, 207, 130, 149}, 189, 136, 2},
+    {"Mississippi", {208, 218, 121, 138}, 211, 126, 3},
+    {"Alabama", {219, 235, 115, 139}, 223, 123, 2},
+    {"Georgia", {236, 253, 118, 136}, 242, 126, 2},
+    {"Florida", {223, 271, 140, 167}, 255, 148, 2},
+    {"South Carolina", {254, 271, 114, 127}, 260, 116, 3},
+    {"North Carolina", {247, 283, 101, 112}, 269, 104, 4},
+    {"Tennessee", {207, 245, 105, 114}, 217, 108, 6},
+    {"Kentucky", {217, 244, 94, 104}, 232, 97, 7},
+    {"Virginia", {261, 283, 86, 99}, 273, 90, 6},
+    {"Wisconsin", {197, 212, 51, 67}, 202, 55, 2},
+    {"Michigan", {213, 241, 46, 72}, 229, 63, 2},
+    {"Illinois", {204, 215, 79, 99}, 207, 84, 2},
+    {"Indiana", {218, 232, 76, 93}, 222, 80, 2},
+    {"Ohio", {233, 247, 76, 92}, 236, 81, 2},
+    {"West Virginia", {248, 260, 85, 97}, 251, 89, 6},
+    {"Pennsylvania", {255, 279, 70, 81}, 264, 72, 2},
+    {"Maryland", {297, 315, 137, 150}, 300, 141, 9},
+    {"Delaware", {297, 313, 120, 133}, 300, 124, 9},
+    {"New Jersey", {297, 314, 103, 116}, 300, 107, 9},
+    {"New York", {255, 288, 50, 69}, 270, 56, 2},
+    {"Connecticut", {297, 313, 86, 99}, 300, 90, 9},
     {"Massachusetts", {289, 302, 57, 67}, 292, 59, 10},
-    {"Vermont", {262, 275, 30, 41}, 265, 32, 2},
-    {"New Hampshire", {278, 291, 30, 41}, 281, 32, 2},
-    {"Maine", {294, 302, 33, 49}, 294, 37, 2},
+    {"Vermont", {256, 272, 29, 42}, 259, 33, 9},
+    {"New Hampshire", {276, 293, 29, 42}, 279, 33, 9},
+    {"Maine", {295, 311, 32, 56}, 299, 40, 2},
     {"Rhode Island", {297, 311, 69, 82}, 300, 73, 9},
 }};
 
-inline constexpr MapZone kUsaQuit{278, 319, 157, 188};
+inline constexpr ZoneSpec kUsaQuit{278, 319, 157, 188, kQuitKind};
 
 // Europe in item order.
 inline constexpr std::array<MapItem, 26> kEuropeItems{{
@@ -137,7 +136,7 @@ inline constexpr std::array<MapItem, 26> kEuropeItems{{
     {"Bosnia & Herzegovina", {207, 223, 109, 124}, 211, 113, 3},
 }};
 
-inline constexpr MapZone kEuropeQuit{273, 319, 147, 177};
+inline constexpr ZoneSpec kEuropeQuit{273, 319, 147, 177, kQuitKind};
 
 inline constexpr QuizMap kUsaMap{kUsaItems, kUsaQuit, 0x04, "USAMAP.PIC"};
 inline constexpr QuizMap kEuropeMap{kEuropeItems, kEuropeQuit, 0x13, "EUROMAP.PIC"};

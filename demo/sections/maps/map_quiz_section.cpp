@@ -27,9 +27,6 @@ using vtdrvr::MODE_ZONES;
 constexpr uint16_t kMenuMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_NO_PRESSURE;  // 8Eh
 constexpr uint16_t kQuizMode = kMenuMode | MODE_ZONES;                                          // 9Eh
 
-// Zone kinds of the map windows.
-constexpr uint8_t kItemKind = 0, kQuitKind = 1;
-
 // The quiz's colours (the pictures' palette): its text, the blocks that
 // erase it, the map menu's title.
 constexpr int kTextColour = 16, kEraseColour = 0, kTitleColour = 125;
@@ -38,49 +35,41 @@ constexpr int kOverlaySet = 1;
 constexpr int kRightCountImage = 21, kWrongCountImage = 32;
 constexpr uint32_t kScoreTicks = 200;
 
-// A map's window: each item's zone (kind 0, value the item), then the quit
-// zone (kind 1, value 0).
+// A map's window: each item's zone, its value the item's number, then the
+// quit zone.
 template <size_t N>
-constexpr std::array<ZoneSpec, N + 1> zonesOf(const std::array<MapItem, N>& items, const MapZone& quit) {
+constexpr std::array<ZoneSpec, N + 1> windowZones(const std::array<MapItem, N>& items, const ZoneSpec& quit) {
     std::array<ZoneSpec, N + 1> zones{};
     for (size_t k = 0; k < N; ++k) {
-        const MapZone& z = items[k].zone;
-        zones[k] = {z.x1, z.x2, z.y1, z.y2, kItemKind, uint8_t(k + 1)};
+        zones[k] = items[k].zone;
+        zones[k].value = uint8_t(k + 1);
     }
-    zones[N] = {quit.x1, quit.x2, quit.y1, quit.y2, kQuitKind, 0};
+    zones[N] = quit;
     return zones;
 }
 
-constexpr auto kUsaZones = zonesOf(kUsaItems, kUsaQuit);
-constexpr auto kEuropeZones = zonesOf(kEuropeItems, kEuropeQuit);
-// The screen's pixels, pressure 1-15: the map menu's range and the windows'.
-constexpr Range kWindowRange{0, 319, 0, 199, 1, 15};
+constexpr auto kUsaZones = windowZones(kUsaItems, kUsaQuit);
+constexpr auto kEuropeZones = windowZones(kEuropeItems, kEuropeQuit);
 constexpr WindowSpec kUsaWindow[] = {
-    {.range = kWindowRange, .zones = kUsaZones, .word0 = 1, .bytes08 = {kUsaMap.bytes08}}};
+    {.range = kPixels320x200, .zones = kUsaZones, .word0 = 1, .bytes08 = {kUsaMap.bytes08}}};
 constexpr WindowSpec kEuropeWindow[] = {
-    {.range = kWindowRange, .zones = kEuropeZones, .word0 = 1, .bytes08 = {kEuropeMap.bytes08}}};
+    {.range = kPixels320x200, .zones = kEuropeZones, .word0 = 1, .bytes08 = {kEuropeMap.bytes08}}};
 
 class MapQuiz {
 public:
-    explicit MapQuiz(Framework& fw) : fw_(fw), scope_(fw), random_(0) {}
+    MapQuiz(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), random_(0) {}
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
-
-private:
     // The map menu and the driver; without graphics the program ends.
-    void SetUp() {
+    bool SetUp() {
         if (!scope_.OpenGraphics(kVga256State)) fw_.EndProgram(1);
         fw_.ShowPicture("MAPMENU.PIC");
         const std::string title = fw_.settings.CompanyName + " Maps";
         write(160 - 4 * int(title.size()), 5, title, kTitleColour);
         fw_.LoadImageSet("MAPOVLY.IMG", kOverlaySet);
-        scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kWindowRange});
+        scope_.SetUpTouch({.slot = kSlotVga256, .mode = kMenuMode, .range = kPixels320x200});
         random_ = Random::fromClock(fw_.dos);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
+        return true;
     }
 
     void Loop() {
@@ -90,12 +79,11 @@ private:
         if (!timedOut_ && !quit_) Score();
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // A touch left or right of the middle column, or nothing on the idle
     // timeout.
     const QuizMap* ChooseMap() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             int16_t x = 0, y = 0;
             bool untouch = false;
@@ -103,7 +91,7 @@ private:
                 const MapChoice choice = maps::ChooseMap(x);
                 if (choice != MapChoice::None) {
                     fw_.sound.ClickSound();
-                    fw_.IdleSince = fw_.ReadTicks();
+                    fw_.RestartIdleClock();
                     return choice == MapChoice::UnitedStates ? &kUsaMap : &kEuropeMap;
                 }
             }
@@ -135,16 +123,16 @@ private:
                 const std::string_view name = map.items[size_t(asked_ - 1)].name;
                 write(QuestionX(int(name.size())), 8, QuestionText(int(random_.next(3)), name), kTextColour);
             }
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             bool lifted = false;
             do {
                 ZoneTouch t;
                 const bool point = windows_->Poll(t);
                 if (point) {
                     newQuestion = handle(t);
-                    lifted = t.untouch;
+                    lifted = t.untouch();
                 }
-                if (!point || !t.untouch) timedOut_ = fw_.CheckIdleTimeout();
+                if (!point || !t.untouch()) timedOut_ = fw_.CheckIdleTimeout();
             } while (!lifted && !timedOut_ && !quit_);
             if (quit_) break;
             if (!newQuestion) --question;  // nothing answered: the same question again
@@ -153,10 +141,10 @@ private:
 
     // One point: the rules decide, the section carries out.
     bool handle(const ZoneTouch& t) {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         const QuizPoint point{.quit = t.inZone() && t.kind == kQuitKind,
                               .item = t.inZone() && t.kind == kItemKind ? t.value : 0,
-                              .untouch = t.untouch};
+                              .untouch = t.untouch()};
         const PointOutcome out = HandlePoint(point, asked_, highlighted_);
         quit_ = out.quit;
         for (const QuizAction& a : out.actions) {
@@ -230,12 +218,12 @@ private:
         fw_.driver.SetMode(kMenuMode);
         fw_.images.PutSetImage(76, 72, kOverlaySet, kRightCountImage + correct_, 0);
         fw_.images.PutSetImage(209, 81, kOverlaySet, kWrongCountImage + kQuestions - correct_, 0);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             int16_t x = 0, y = 0;
             bool untouch = false;
             if (fw_.ReadTouchRaw(x, y, untouch)) return;
-            if (ticksBetween(fw_.IdleSince, fw_.ReadTicks()) > kScoreTicks) return;
+            if (fw_.IdleTicks() > kScoreTicks) return;
         }
     }
 
@@ -260,7 +248,7 @@ private:
     void delay(unsigned ms) { fw_.console.Delay(ms); }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     Random random_;
     std::optional<ZoneWindows> windows_;
     std::optional<MarkerToggles> markers_;
@@ -272,6 +260,6 @@ private:
 
 }  // namespace
 
-void MapQuizSection(Framework& fw) { MapQuiz(fw).Run(); }
+void MapQuizSection(Framework& fw) { RunSection<MapQuiz>(fw); }
 
 }  // namespace vt::vtshow

@@ -9,23 +9,19 @@
 #include <array>
 #include <cstdint>
 
+#include "demo/framework/zone_spec.h"
+
 namespace vt::vtshow::maze {
 
 // Zone kinds (byte 10 of each zone); a point in no zone has kind 0.
 enum : uint8_t { kPathKind = 0, kStartKind = 1, kBridgeKind = 2, kQuitKind = 3 };
 
-// An inclusive rectangle, written as its x range and its y range.
-struct MazeZone {
-    int16_t x1, x2, y1, y2;
-    constexpr bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
-inline constexpr MazeZone kStartArea{0, 92, 0, 94};
-inline constexpr MazeZone kQuitArea{562, 639, 410, 479};
-inline constexpr std::array<MazeZone, 3> kBridges{{
-    {22, 63, 182, 247},
-    {268, 310, 225, 313},
-    {577, 618, 331, 409},
+inline constexpr ZoneSpec kStartArea{0, 92, 0, 94, kStartKind};
+inline constexpr ZoneSpec kQuitArea{562, 639, 410, 479, kQuitKind};
+inline constexpr std::array<ZoneSpec, 3> kBridges{{
+    {22, 63, 182, 247, kBridgeKind},
+    {268, 310, 225, 313, kBridgeKind},
+    {577, 618, 331, 409, kBridgeKind},
 }};
 
 // Points beyond these leave the start corner (the clock starts) or reach the

@@ -70,14 +70,27 @@ struct Pixels : WalkEvents {
 TEST(MazeRulesTest, TheOnPathTestLooksTwoPixelsAcrossTheWayOfTravel) {
     Pixels p;
     p.path(100, 100, 104, 104);  // a 5x5 square of path
-    EXPECT_TRUE(OnPath(p, {102, 102}, kDown));
-    EXPECT_TRUE(OnPath(p, {102, 102}, kRight));
-    // At the square's left edge: across needs rows 100 and 104 (path), up
-    // or down columns 98 and 102 (98 is wall).
-    EXPECT_TRUE(OnPath(p, {100, 102}, kLeft));
-    EXPECT_FALSE(OnPath(p, {100, 102}, kUp));
-    EXPECT_FALSE(OnPath(p, {102, 101}, kRight));
-    EXPECT_TRUE(OnPath(p, {102, 101}, kDown));
+    // In the middle all four ways pass. Each other point has wall two
+    // pixels off on one side only: travel that probes that side (sideways
+    // travel looks above and below, up and down travel left and right)
+    // fails, whichever of its two probes finds the wall; travel the other
+    // way passes.
+    for (const int d : {kDown, kLeft, kUp, kRight}) EXPECT_TRUE(OnPath(p, {102, 102}, d)) << "direction " << d;
+    const struct {
+        Point at;
+        const char* wall;
+        bool sideways;  // the wall is above or below
+    } cases[] = {
+        {{102, 101}, "above", true}, {{102, 103}, "below", true},
+        {{101, 102}, "left", false}, {{103, 102}, "right", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("wall ") + c.wall);
+        for (const int d : {kDown, kLeft, kUp, kRight}) {
+            const bool probesTheWall = (d == kLeft || d == kRight) == c.sideways;
+            EXPECT_EQ(OnPath(p, c.at, d), !probesTheWall) << "direction " << d;
+        }
+    }
     // Colours 0-4 and 15 are path, 5-14 walls.
     for (int c = 0; c < 16; ++c) EXPECT_EQ(IsPathColour(c), c <= 4 || c == 15) << "colour " << c;
 }

@@ -22,13 +22,9 @@ using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kMazeMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Eh
 
-constexpr ZoneSpec zoneOf(const MazeZone& z, uint8_t kind) { return {z.x1, z.x2, z.y1, z.y2, kind, 0}; }
-constexpr ZoneSpec kZones[] = {
-    zoneOf(kStartArea, kStartKind),   zoneOf(kQuitArea, kQuitKind),     zoneOf(kBridges[0], kBridgeKind),
-    zoneOf(kBridges[1], kBridgeKind), zoneOf(kBridges[2], kBridgeKind),
-};
+constexpr ZoneSpec kZones[] = {kStartArea, kQuitArea, kBridges[0], kBridges[1], kBridges[2]};
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = kPixels640x480, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 constexpr int kSet = 1, kMarkerSlot = 1;
 constexpr uint32_t kCycleTicks = 8, kBuzzTicks = 5, kFinishWaitTicks = 100;
@@ -42,29 +38,29 @@ constexpr std::array<uint8_t, 3> kCycled = {5, 13, 14};
 
 class Maze : public WalkEvents {
 public:
-    explicit Maze(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), walk_(*this), random_(0) {}
+    Maze(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindows), walk_(*this), random_(0) {}
 
-    // Runs until quit or the idle timeout, each run on a fresh screen.
-    void Run() {
+    bool SetUp() { return StartRun(); }
+
+    // Runs until quit or the idle timeout, each on a fresh screen.
+    void Loop() {
         for (;;) {
-            if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-            Loop();
+            Play();
             EndRun();
-            if (quit_) break;
+            if (quit_ || !StartRun()) return;
         }
-        Leave();
     }
 
 private:
     // A run's screen and touch.
-    bool SetUp() {
+    bool StartRun() {
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kMazeMode, .windows = &windows_});
         if (!scope_.OpenGraphics(kVgaState)) return false;
         fw_.ShowPicture("MAZE.PIC");
         fw_.LoadImageSet("MAZE.IMG", kSet);
         // The clock is console text, drawn by the video BIOS on this screen.
         fw_.console.setOutput(Console::Output::Bios);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         lost_ = false;
         shownClock_.reset();
         lastCycle_ = fw_.ReadTicks();
@@ -73,7 +69,7 @@ private:
     }
 
     // Waiting on the start, the walk, the finish.
-    void Loop() {
+    void Play() {
         const std::optional<Point> start = WaitForStart();
         if (!start) return;
         Walk(*start);
@@ -87,13 +83,11 @@ private:
         fw_.display.HideCursor();
     }
 
-    void Leave() { scope_.Leave(); }
-
     // A touch on the path in the start area; nothing on the quit corner or
     // the idle timeout.
     std::optional<Point> WaitForStart() {
         walk_.Reset({});
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
             ZoneTouch t;
             if (windows_.Poll(t)) {
@@ -112,7 +106,9 @@ private:
     // The walk from `start` until the goal, quit or the idle timeout.
     void Walk(Point start) {
         walk_.Reset(start);
-        bool newTouch = true;
+        // The walk's first point counts as a fresh touch, also when the
+        // finger stays down from the start.
+        fw_.EndTouch();
         for (;;) {
             CycleColours();
             ShowClock(kClockColour);
@@ -120,20 +116,19 @@ private:
             const bool point = windows_.Poll(t);
             const Point at = position();
             if (point) {
-                if (t.untouch && !lost_) Interrupt(true);
+                if (t.untouch() && !lost_) Interrupt(true);
                 // A fresh touch on the goal corner is the way out.
-                if (!t.untouch && newTouch && InGoalCorner(at.x, at.y)) {
+                if (t.phase == TouchPhase::New && InGoalCorner(at.x, at.y)) {
                     quit_ = true;
                     return;
                 }
-                newTouch = t.untouch;
-                fw_.IdleSince = fw_.ReadTicks();
+                fw_.RestartIdleClock();
             }
             if (fw_.CheckIdleTimeout()) {
                 quit_ = true;
                 return;
             }
-            if (point && !t.untouch) {
+            if (point && !t.untouch()) {
                 if (lost_) {
                     // The finger is back: the marker goes, the next point walks on.
                     fw_.images.RestoreBackground(kMarkerSlot);
@@ -279,7 +274,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     MazeWalk walk_;
     Random random_;
@@ -290,6 +285,6 @@ private:
 
 }  // namespace
 
-void MazeSection(Framework& fw) { Maze(fw).Run(); }
+void MazeSection(Framework& fw) { RunSection<Maze>(fw); }
 
 }  // namespace vt::vtshow

@@ -52,21 +52,14 @@ std::string rightAligned(long value) {
 
 class Output {
 public:
-    explicit Output(Framework& fw)
+    Output(Framework& fw, SectionScope& scope)
         : fw_(fw),
-          scope_(fw),
+          scope_(scope),
           screen_(fw.screens.FindEntry("OUTPUT", false)),
           window_(fw.screens.FindEntry("OUTPUT", true)),
           cells_(fw.CalibrationSlot[kSlotText - 1]) {}
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
-
-private:
-    void SetUp() {
+    bool SetUp() {
         scope_.TextScreen(true);
         fw_.display.HideCursor();
         fw_.console.GotoXY(1, 1);
@@ -84,8 +77,9 @@ private:
             offscreen.show();
         }
         lastKind_ = kNoKind;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         scope_.SetUpTouch({.slot = kSlotText, .mode = mode_, .range = Range{1, 80, 1, 25, 1, 255}});
+        return true;
     }
 
     void Loop() {
@@ -93,17 +87,16 @@ private:
         }
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // One look at the driver; true when Quit was touched.
     bool Pass() {
         int16_t x = 0, y = 0;
         bool untouch = false;
         if (!fw_.driver.GetPoint(x, y, untouch)) {
-            if (ticksBetween(fw_.IdleSince, fw_.ReadTicks()) > kButtonMemoryTicks) lastKind_ = kNoKind;
+            if (fw_.IdleTicks() > kButtonMemoryTicks) lastKind_ = kNoKind;
             return false;
         }
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         TextCellConversion::Cell at{x, y};
         if (!(mode_ & MODE_TRANSLATE))
             at = cells_.toCell(x, y, fw_.driver.infoWord(vtdrvr::info::kXYSwap) != 0);
@@ -163,7 +156,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     uint16_t screen_, window_;
     TextCellConversion cells_;
     uint16_t mode_ = kStartMode;
@@ -193,6 +186,6 @@ TextCellConversion::Cell TextCellConversion::toCell(int16_t x, int16_t y, bool s
     return {x_.cell(x), y_.cell(y)};
 }
 
-void OutputSection(Framework& fw) { Output(fw).Run(); }
+void OutputSection(Framework& fw) { RunSection<Output>(fw); }
 
 }  // namespace vt::vtshow

@@ -91,16 +91,14 @@ constexpr uint8_t kShadeChar = 0xB1, kBlankChar = 0x20;
 
 class OverlayWindows {
 public:
-    explicit OverlayWindows(Framework& fw);
+    OverlayWindows(Framework& fw, SectionScope& scope);
     ~OverlayWindows();
     OverlayWindows(const OverlayWindows&) = delete;
     OverlayWindows& operator=(const OverlayWindows&) = delete;
 
-    void Run() {
-        SetUp();
-        Loop();
-        Leave();
-    }
+    // The driver, then the screen.
+    bool SetUp();
+    void Loop();
 
 private:
     Memory& mem() { return fw_.g.mem(); }
@@ -119,14 +117,9 @@ private:
 
     // The options' sound routines into the overlays' option zones.
     void setSounds();
-    // The driver, then the screen.
-    void SetUp();
     void drawScreen();
-    void Loop();
-    void Leave() { scope_.Leave(); }
-    // One delivered point in a zone; the point's untouch flag as it counts
-    // afterwards.
-    bool act(const ZoneTouch& touch);
+    // One delivered point in a zone.
+    void act(const ZoneTouch& touch);
 
     void PaintItem(int position, int zone, Look look);
     void ShowOverlay(int n);
@@ -146,7 +139,7 @@ private:
     void sweep(int from, int to);
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     FarPtr block_;
     ZoneWindows windows_;
     std::array<uint16_t, overlay::kWidth * overlay::kHeight> image_{};
@@ -157,7 +150,6 @@ private:
         int position, zone;
     };
     std::optional<Highlight> highlighted_;
-    bool previousUntouch_ = true;
     bool quitRequested_ = false;
 };
 
@@ -169,9 +161,9 @@ FarPtr sectionBlock(Framework& fw) {
     return *block;
 }
 
-OverlayWindows::OverlayWindows(Framework& fw)
+OverlayWindows::OverlayWindows(Framework& fw, SectionScope& scope)
     : fw_(fw),
-      scope_(fw),
+      scope_(scope),
       block_(sectionBlock(fw)),
       windows_(fw, kWindowList, block_),
       random_(Random::fromClock(fw.dos)) {
@@ -235,39 +227,38 @@ void OverlayWindows::drawScreen() {
                 scratch.buffer().cell(CellBuffer::index(placed.row - 1 + r, placed.column - 1 + c));
 }
 
-void OverlayWindows::SetUp() {
+bool OverlayWindows::SetUp() {
     setSounds();
     scope_.SetUpTouch({.slot = kSlotText, .mode = kSectionMode, .windows = &windows_});
-    fw_.IdleSince = fw_.ReadTicks();
+    fw_.RestartIdleClock();
     drawScreen();
+    return true;
 }
 
 void OverlayWindows::Loop() {
     for (;;) {
         ZoneTouch touch;
         if (windows_.Poll(touch)) {
-            fw_.IdleSince = fw_.ReadTicks();
+            fw_.RestartIdleClock();
             if (highlighted_) {
                 PaintItem(highlighted_->position, highlighted_->zone, kNormal);
                 highlighted_.reset();
             }
             // The template is window 0, so a position is the window less one.
-            if (touch.inZone() && touch.window >= 1 && touch.window - 1 <= kMenuBar) touch.untouch = act(touch);
-            previousUntouch_ = touch.untouch;
+            if (touch.inZone() && touch.window >= 1 && touch.window - 1 <= kMenuBar) act(touch);
         }
         if (fw_.CheckIdleTimeout() || quitRequested_) break;
     }
 }
 
-bool OverlayWindows::act(const ZoneTouch& touch) {
+void OverlayWindows::act(const ZoneTouch& touch) {
     const int position = touch.window - 1, zone = touch.zone;
     const uint8_t kind = touch.kind, value = touch.value;
-    const bool untouch = touch.untouch;
-    const bool firstPoint = !untouch && previousUntouch_;
+    const bool untouch = touch.untouch();
     if (position == kMenuBar) {
         if (kind == kQuitKind) {
             // Only a touch that starts on QUIT: sliding onto it does nothing.
-            if (previousUntouch_) quitRequested_ = true;
+            if (touch.afterLift) quitRequested_ = true;
         } else if (untouch) {
             fw_.sound.ClickSound();
             ShowOverlay(value);
@@ -276,19 +267,20 @@ bool OverlayWindows::act(const ZoneTouch& touch) {
             highlighted_ = Highlight{position, zone};
         }
     } else if (kind == kTitleKind) {
-        if (!firstPoint) return untouch;
+        if (touch.phase != TouchPhase::New) return;
         fw_.sound.ClickSound();
         switch (value) {
             case kMove:
-                DragOverlay(position);
-                return true;  // the drag ended with the finger's lift
+                DragOverlay(position);  // until the finger's lift
+                break;
             case kTop:
                 BringToFront(position);
                 coverage_.DrawOverlay(stack(), numberOf(front()), painter());
                 break;
             case kHide:
                 HideOverlay(position);
-                return true;
+                fw_.EndTouch();  // the window went from under the finger
+                break;
         }
     } else if (untouch) {
         Regs r;
@@ -298,7 +290,6 @@ bool OverlayWindows::act(const ZoneTouch& touch) {
         PaintItem(position, zone, kHighlighted);
         highlighted_ = Highlight{position, zone};
     }
-    return untouch;
 }
 
 void OverlayWindows::PaintItem(int position, int zone, Look look) {
@@ -417,8 +408,6 @@ void OverlayWindows::NoiseBurst() {
 
 }  // namespace
 
-void OverlaySection(Framework& fw) {
-    OverlayWindows(fw).Run();
-}
+void OverlaySection(Framework& fw) { RunSection<OverlayWindows>(fw); }
 
 }  // namespace vt::vtshow

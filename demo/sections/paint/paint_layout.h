@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/zone_windows.h"
 
 namespace vt::vtshow::paint {
@@ -29,7 +30,7 @@ inline constexpr std::array<ZoneSpec, 10> kZones{{
     {145, 171, 182, 199, kBrushKind, kBroadBrush},
 }};
 
-inline constexpr WindowSpec kWindow[] = {{.range = {0, 319, 0, 199, 1, 15},
+inline constexpr WindowSpec kWindow[] = {{.range = kPixels320x200,
                                           .zones = kZones,
                                           .word0 = 1,
                                           .bytes08 = {0x13, 0, 0, 0}}};

@@ -33,17 +33,10 @@ constexpr unsigned kBeepMs = 5;
 
 class FingerPaint {
 public:
-    explicit FingerPaint(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindow) {}
+    FingerPaint(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindow) {}
 
-    void Run() {
-        if (!SetUp()) return;
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (!scope_.OpenGraphics(kVga256State)) return false;
         fw_.LoadImageSet("PAPER3.IMG", kImageSet);
         const graphics::ImageWords paper = fw_.images.words(kImageSet, kPaperImage);
@@ -72,8 +65,7 @@ private:
         }
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     // All 256 colour registers from the table, through the video BIOS.
     void loadPalette() {
         HeapBlock table(fw_, 3 * 256);
@@ -91,7 +83,7 @@ private:
     }
 
     void handle(const ZoneTouch& t) {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (titleShowing_) {
             fw_.images.PutSetImage(kPaperX, kPaperY, kImageSet, kPaperImage, 0);
             titleShowing_ = false;
@@ -125,7 +117,7 @@ private:
 
     // From a touch on the paper to its untouch: every report painted.
     void strokeLoop(ZoneTouch t) {
-        if (t.untouch) return;
+        if (t.untouch()) return;
         stroke_->begin();
         for (;;) {
             paintReport();
@@ -135,8 +127,8 @@ private:
                     return;
                 }
             }
-            fw_.IdleSince = fw_.ReadTicks();
-            if (t.untouch) return;
+            fw_.RestartIdleClock();
+            if (t.untouch()) return;
         }
     }
 
@@ -186,7 +178,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     std::optional<PaintCanvas> canvas_;
     std::optional<BrushStroke> stroke_;
@@ -201,6 +193,6 @@ private:
 
 }  // namespace
 
-void PaintSection(Framework& fw) { FingerPaint(fw).Run(); }
+void PaintSection(Framework& fw) { RunSection<FingerPaint>(fw); }
 
 }  // namespace vt::vtshow

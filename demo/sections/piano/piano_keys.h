@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "demo/framework/zone_spec.h"
+
 namespace vt::vtshow::piano {
 
 inline constexpr int kKeys = 26;
@@ -64,17 +66,11 @@ inline constexpr int kPianoImageCount = 28;
 enum : uint8_t { kKeyKind = 0, kQuitKind = 1 };
 inline constexpr uint8_t kQuitValue = 7;
 
-struct KeyZone {
-    int16_t x1, x2, y1, y2;
-    uint8_t kind, value;
-    constexpr bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
 // The keyboard's rows: the white keys from 212 to 411, their upper parts
 // beside the black keys down to 330.
 inline constexpr int16_t kKeysTop = 212, kBlackBottom = 330, kKeysBottom = 411;
 
-inline constexpr std::array<KeyZone, 41> kKeyZones{{
+inline constexpr std::array<ZoneSpec, 41> kKeyZones{{
     // The two keys cut by the screen's edges, whole height.
     {0, 11, 212, 411, kKeyKind, 1},
     {628, 639, 212, 411, kKeyKind, 26},

@@ -20,17 +20,9 @@ using vtdrvr::MODE_UNTOUCH;
 using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kPianoMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Eh
-constexpr Range kRange{0, 639, 0, 479, 1, 15};
 
-constexpr std::array<ZoneSpec, kKeyZones.size()> zonesOf(const std::array<KeyZone, kKeyZones.size()>& keys) {
-    std::array<ZoneSpec, kKeyZones.size()> zones{};
-    for (size_t i = 0; i < keys.size(); ++i)
-        zones[i] = {keys[i].x1, keys[i].x2, keys[i].y1, keys[i].y2, keys[i].kind, keys[i].value};
-    return zones;
-}
-constexpr auto kZones = zonesOf(kKeyZones);
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = kPixels640x480, .zones = kKeyZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 constexpr int kSet = 1;
 constexpr unsigned kPlayMs = 20, kPassMs = 35;
@@ -40,18 +32,11 @@ constexpr int kNoPressure = 15;
 
 class Piano {
 public:
-    explicit Piano(Framework& fw)
-        : fw_(fw), scope_(fw), windows_(fw, kWindows), voices_(fw.sound.FmPresent()) {}
+    Piano(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), windows_(fw, kWindows), voices_(fw.sound.FmPresent()) {}
 
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
-        scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPianoMode, .windows = &windows_, .range = kRange});
+        scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPianoMode, .windows = &windows_, .range = kPixels640x480});
         if (!scope_.OpenGraphics(kVgaState)) return false;
         fw_.ShowPicture("PIANO.PIC");
         fw_.LoadImageSet("PIANO.IMG", kSet);
@@ -60,7 +45,7 @@ private:
         DrawStyledText(fw_.graph, kNameCentre - StyledTextWidth(fw_.graph, company, name) / 2, kNameY, company, name);
         DrawStyledText(fw_.graph, kQuitX, kQuitY, "Quit",
                        {.font = graphics::GothicFont, .size = kQuitSize, .colour = kCaptionColour});
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (int v = 1; v <= kVoices; ++v) fw_.sound.SetInstrument("PIANO", v, 0.0);
         return true;
     }
@@ -85,22 +70,22 @@ private:
 
     void Leave() {
         for (int v = 1; v <= kVoices; ++v) fw_.sound.NoteOff(v);
-        scope_.Leave();
     }
 
+private:
     // The key under the finger (0 none, kQuitKey on "Quit"), whether it is
     // pressed (not the untouch report) and the touch's pressure.
     int ReadKey(bool& pressed, int& z) {
         ZoneTouch t;
         if (!windows_.Poll(t) || !t.inZone()) return 0;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         if (t.kind == kQuitKind) {
             fw_.sound.ToneOff();
             return kQuitKey;
         }
         uint16_t measured = 0;
         z = fw_.driver.GetPressure(measured) ? windows_.LastPoint(0).z : kNoPressure;
-        pressed = !t.untouch;
+        pressed = !t.untouch();
         return t.value;
     }
 
@@ -139,7 +124,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     PianoVoices voices_;
     Keyboard keyboard_;
@@ -147,6 +132,6 @@ private:
 
 }  // namespace
 
-void PianoSection(Framework& fw) { Piano(fw).Run(); }
+void PianoSection(Framework& fw) { RunSection<Piano>(fw); }
 
 }  // namespace vt::vtshow

@@ -3,13 +3,15 @@
 // meters, the banner and the hint go, and how big each image is drawn. The
 // section puts POKER2.IMG (set 1) and POKER3.IMG (set 2) where these say,
 // and the artwork generator draws POKER.PIC and both sets to them, checking
-// that every zone lies on the control drawn for it.
+// that every zone lies on the controls drawn for it and every control in
+// its zone.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "demo/framework/menu_layout.h"
+#include "demo/framework/zone_spec.h"
 
 namespace vt::vtshow::poker {
 
@@ -21,21 +23,19 @@ using menu::Rect;
 enum : uint8_t { kDealKind = 1, kCardKind = 2, kCashKind = 3, kBetKind = 4 };
 enum : uint8_t { kBetLess = 1, kBetMore = 2 };
 
-struct PokerZone {
-    Rect rect;
-    uint8_t kind, value;
-};
-
-inline constexpr std::array<PokerZone, 9> kZones{{
-    {{0, 138, 132, 405}, kCardKind, 1},
-    {{133, 138, 256, 405}, kCardKind, 2},
-    {{257, 138, 380, 405}, kCardKind, 3},
-    {{381, 138, 507, 405}, kCardKind, 4},
-    {{508, 138, 639, 405}, kCardKind, 5},
-    {{0, 406, 116, 479}, kBetKind, kBetLess},
-    {{117, 406, 225, 479}, kBetKind, kBetMore},
-    {{518, 406, 639, 479}, kCashKind, 1},
-    {{414, 406, 517, 479}, kDealKind, 1},
+// A card's zone starts at the card's top edge (y 217), not above it over
+// the pay table's lower rows, and reaches down past its hold marker to the
+// console.
+inline constexpr std::array<ZoneSpec, 9> kZones{{
+    {0, 132, 217, 405, kCardKind, 1},
+    {133, 256, 217, 405, kCardKind, 2},
+    {257, 380, 217, 405, kCardKind, 3},
+    {381, 507, 217, 405, kCardKind, 4},
+    {508, 639, 217, 405, kCardKind, 5},
+    {0, 116, 406, 479, kBetKind, kBetLess},
+    {117, 225, 406, 479, kBetKind, kBetMore},
+    {518, 639, 406, 479, kCashKind, 1},
+    {414, 517, 406, 479, kDealKind, 1},
 }};
 
 // ---- Image numbers ------------------------------------------------------------

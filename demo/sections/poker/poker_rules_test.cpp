@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace vt::vtshow::poker {
 namespace {
@@ -69,11 +70,30 @@ TEST(PokerHand, Categories) {
 }
 
 TEST(PokerHand, PayTable) {
-    EXPECT_EQ(kPays[kRoyalFlush], 500);
-    EXPECT_EQ(kPays[kJacksOrBetter], 1);
-    EXPECT_EQ(kPays[kNothing], 0);
-    EXPECT_EQ(kCategoryNames[kTwoPair], "Two Pair");
-    EXPECT_EQ(kCategoryNames[kJacksOrBetter], "Jacks or Better");
+    // Category, name, coins per coin bet, best hand first.
+    const struct {
+        Category category;
+        std::string_view name;
+        int pays;
+    } table[] = {
+        {kNothing, "", 0},
+        {kRoyalFlush, "Royal Flush", 500},
+        {kStraightFlush, "Straight Flush", 50},
+        {kFourOfAKind, "Four of a Kind", 25},
+        {kFullHouse, "Full House", 10},
+        {kFlush, "Flush", 8},
+        {kStraight, "Straight", 5},
+        {kThreeOfAKind, "Three of a Kind", 3},
+        {kTwoPair, "Two Pair", 2},
+        {kJacksOrBetter, "Jacks or Better", 1},
+    };
+    ASSERT_EQ(std::size(table), kPays.size());
+    ASSERT_EQ(std::size(table), kCategoryNames.size());
+    for (size_t row = 0; row < std::size(table); ++row) {
+        EXPECT_EQ(int(table[row].category), int(row));
+        EXPECT_EQ(kCategoryNames[row], table[row].name) << row;
+        EXPECT_EQ(kPays[row], table[row].pays) << table[row].name;
+    }
 }
 
 TEST(PokerDeck, OrderedThenShuffledAsAPermutation) {

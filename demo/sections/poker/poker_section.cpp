@@ -23,18 +23,8 @@ using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kPokerMode = MODE_BUFFERED | MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Fh
 
-constexpr std::array<ZoneSpec, kZones.size()> zoneSpecs() {
-    std::array<ZoneSpec, kZones.size()> zones{};
-    for (size_t i = 0; i < kZones.size(); ++i) {
-        const Rect& r = kZones[i].rect;
-        zones[i] = {int16_t(r.left), int16_t(r.right), int16_t(r.top), int16_t(r.bottom), kZones[i].kind,
-                    kZones[i].value};
-    }
-    return zones;
-}
-constexpr auto kZoneSpecs = zoneSpecs();
 constexpr WindowSpec kWindows[] = {
-    {.range = {0, 639, 0, 479, 1, 15}, .zones = kZoneSpecs, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
+    {.range = kPixels640x480, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 
 // A deal or draw press counts only when released this soon.
 constexpr uint32_t kPressTicks = 19;
@@ -42,26 +32,17 @@ constexpr uint32_t kPressTicks = 19;
 // The sampled effects.
 enum : int { kHoldSound = 3, kPressSound = 4, kReleaseSound = 5, kCoinSound = 6, kCardSound = 7 };
 
-// The poll's answer: a new touch, a touch that continues, the untouch.
-enum : int { kNewTouch = 1, kContinues = 2, kUntouch = 3 };
 enum : int { kPressed = 1, kNormal = 2, kDisabled = 3 };
 
 class Poker {
 public:
-    explicit Poker(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), screen_(fw), random_(0) {}
+    Poker(Framework& fw, SectionScope& scope) : fw_(fw), scope_(scope), windows_(fw, kWindows), screen_(fw), random_(0) {}
 
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         random_ = Random::fromClock(fw_.dos);
         scope_.SetUpTouch({.slot = kSlotVga16, .mode = kPokerMode, .windows = &windows_});
-        state_ = kUntouch;
+        phase_ = TouchPhase::Lifted;
         if (!scope_.OpenGraphics(kVgaState)) return false;
         screen_.DrawScreen(bet_, credits_, win_);
         buttons_.fill(kNormal);
@@ -72,7 +53,7 @@ private:
     // Bets, hands and cash out, until cash out, the idle timeout or a key.
     void Loop() {
         while (!quit_ && !timedOut_) {
-            if (Poll() == kNewTouch) Dispatch();
+            if (Poll() == TouchPhase::New) Dispatch();
             if (quit_ || timedOut_) break;
             if (fw_.CheckIdleTimeout()) return;
             if (keySeen_ || fw_.console.KeyPressed()) return;
@@ -80,8 +61,7 @@ private:
         if (quit_) CashOut();
     }
 
-    void Leave() { scope_.Leave(); }
-
+private:
     void Dispatch() {
         if (kind_ == kDealKind && bet_ > 0) {
             const uint32_t t0 = fw_.ReadTicks();
@@ -179,30 +159,29 @@ private:
 
         // The hint stays until a new touch.
         PollUntilUntouch();
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         do {
             if (fw_.CheckIdleTimeout()) {
                 timedOut_ = true;
                 return kNothing;
             }
-        } while (Poll() == kUntouch);
+        } while (Poll() == TouchPhase::Lifted);
         fw_.images.RestoreBackground(kHintSlot);
 
         // Holds until a draw: the touch that took the hint away is new; a
         // finger sliding over the cards toggles each card once a touch, also
         // when it slides back or trembles on the line between two cards.
         std::array<bool, kHandCards> toggled{};
-        state_ = kNewTouch;
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         for (;;) {
-            if (kind_ == kDealKind && state_ == kNewTouch) {
+            if (kind_ == kDealKind && phase_ == TouchPhase::New) {
                 const uint32_t t0 = fw_.ReadTicks();
                 Press(kDrawButton);
                 PollUntilUntouch();
                 Normal(kDrawButton);
                 if (ticksBetween(t0, fw_.ReadTicks()) < kPressTicks && kind_ == kDealKind) break;
                 kind_ = 0;
-            } else if (kind_ == kCardKind && state_ == kContinues && !toggled[size_t(value_ - 1)]) {
+            } else if (kind_ == kCardKind && phase_ == TouchPhase::Continues && !toggled[size_t(value_ - 1)]) {
                 toggled[size_t(value_ - 1)] = true;
                 fw_.sound.PlayEffect(kHoldSound);
                 bool& held = held_[size_t(value_ - 1)];
@@ -210,7 +189,7 @@ private:
                 if (held) Disable(kFirstHold + value_ - 1);
                 else Normal(kFirstHold + value_ - 1);
             }
-            if (Poll() == kUntouch) toggled = {};
+            if (Poll() == TouchPhase::Lifted) toggled = {};
             if (fw_.CheckIdleTimeout()) {
                 timedOut_ = true;
                 return kNothing;
@@ -249,7 +228,7 @@ private:
             screen_.DrawMeter(kCreditsMeter, credits_);
             fw_.sound.PlayEffect(kCoinSound);
             Wait(1);
-            if (Poll() == kNewTouch) {
+            if (Poll() == TouchPhase::New) {
                 credits_ = 0;
                 break;
             }
@@ -258,38 +237,24 @@ private:
 
     // ---- Touch and time ---------------------------------------------------------
 
-    // The last point's zone and whether it starts a touch, continues one or
-    // ends it; without a point the answer before.
-    int Poll() {
+    // The last point's zone and its phase; without a point the phase
+    // before. A key the reading took is remembered: it ends the machine at
+    // the end of the pass.
+    TouchPhase Poll() {
         ZoneTouch t;
-        if (ReadPoint(t)) {
+        const bool point = windows_.Poll(t);
+        keySeen_ |= t.keyTaken;
+        if (point) {
             kind_ = t.kind;
             value_ = t.value;
-            fw_.IdleSince = fw_.ReadTicks();
-            state_ = t.untouch ? kUntouch : state_ == kUntouch ? kNewTouch : kContinues;
+            fw_.RestartIdleClock();
+            phase_ = t.phase;
         }
-        return state_;
-    }
-
-    // GetPoint and what it hit; a waiting key is taken, as every read of the
-    // touch takes it, and remembered: it ends the machine at the end of the
-    // pass, which it could not if the read only dropped it.
-    bool ReadPoint(ZoneTouch& t) {
-        int16_t window = 0, zone = 0;
-        bool untouch = false;
-        const bool point = fw_.driver.GetPoint(window, zone, untouch);
-        if (fw_.console.KeyPressed()) {
-            fw_.console.ReadKey();
-            keySeen_ = true;
-        }
-        if (!point) return false;
-        t = windows_.Hit(window, zone);
-        t.untouch = untouch;
-        return true;
+        return phase_;
     }
 
     void PollUntilUntouch() {
-        while (Poll() != kUntouch) {
+        while (Poll() != TouchPhase::Lifted) {
         }
     }
 
@@ -331,7 +296,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     PokerScreen screen_;
     Random random_;
@@ -342,12 +307,12 @@ private:
     int credits_ = kStartingCredits, bet_ = 1, win_ = 0;
     bool firstHand_ = true, bannerShown_ = false, handPlayed_ = false, quit_ = false, timedOut_ = false;
     bool keySeen_ = false;
-    int state_ = kUntouch;
+    TouchPhase phase_ = TouchPhase::Lifted;
     int kind_ = 0, value_ = 0;
 };
 
 }  // namespace
 
-void PokerSection(Framework& fw) { Poker(fw).Run(); }
+void PokerSection(Framework& fw) { RunSection<Poker>(fw); }
 
 }  // namespace vt::vtshow

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/zone_windows.h"
 
 namespace vt::vtshow::process {
@@ -49,7 +50,7 @@ inline constexpr std::array<ZoneSpec, 12> kZones{{
     {263, 311, 119, 156, kButtonKind, kSlowerButton},
 }};
 
-inline constexpr WindowSpec kWindow[] = {{.range = {0, 319, 0, 199, 1, 15},
+inline constexpr WindowSpec kWindow[] = {{.range = kPixels320x200,
                                           .zones = kZones,
                                           .word0 = 1,
                                           .bytes08 = {0x13, 0, 0, 0}}};

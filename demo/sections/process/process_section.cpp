@@ -64,16 +64,9 @@ const Repeat* repeatOf(int button) {
 
 class ProcessControl {
 public:
-    explicit ProcessControl(Framework& fw)
-        : fw_(fw), scope_(fw), windows_(fw, kWindow), random_(Random::fromClock(fw.dos)) {}
+    ProcessControl(Framework& fw, SectionScope& scope)
+        : fw_(fw), scope_(scope), windows_(fw, kWindow), random_(Random::fromClock(fw.dos)) {}
 
-    void Run() {
-        if (!SetUp()) return;
-        Loop();
-        Leave();
-    }
-
-private:
     bool SetUp() {
         if (!scope_.OpenGraphics(kVga256State)) return false;
         fw_.ShowPicture("CONTROL.PIC");
@@ -85,9 +78,8 @@ private:
 
         scope_.SetUpTouch({.slot = kSlotVga256, .mode = kSectionMode, .windows = &windows_});
 
-        const uint32_t now = fw_.ReadTicks();
+        const uint32_t now = fw_.RestartIdleClock();
         lastConveyor_ = lastScan_ = lastSimulation_ = lastRepeat_ = holdStart_ = now;
-        fw_.IdleSince = now;
 
         states_.fill(kReleased);
         setButton(kStartButton, kDisabled);
@@ -127,9 +119,9 @@ private:
     void Leave() {
         strip_.reset();
         fw_.sound.NoteOff(1);
-        scope_.Leave();
     }
 
+private:
     // ---- Touch ----------------------------------------------------------------
     // One report from the driver; true when QUIT was touched.
     bool handleTouch() {
@@ -137,16 +129,23 @@ private:
         if (!windows_.Poll(t)) return false;
         uint16_t z = 0;
         const bool measured = fw_.driver.GetPressure(z);
-        fw_.IdleSince = fw_.ReadTicks();
+        fw_.RestartIdleClock();
         const int button = t.inZone() ? t.value : 0;
         // The fill lasts while the finger is on its button: a finger that
         // leaves it, or lifts anywhere else, ends it as a lift on it does.
         if (filling_ && button != kFillButton) stopFilling();
-        if (button != 0 && handleButton(button, t.untouch, measured, int(z))) return true;
-        if (t.untouch || button == 0) {
+        if (button != 0 && handleButton(button, t.untouch(), measured, int(z))) return true;
+        // A finger that slides off every button, or lifts beside them,
+        // leaves the last one it was on: it shows released at once, as
+        // when the finger slides onto another button.
+        if (button == 0) {
+            setButton(lastButton_, kReleased);
+            lastButton_ = 0;
+        }
+        if (t.untouch() || button == 0) {
             repeating_ = 0;
             drawTank(false);
-            newTouch_ = true;
+            pressArmed_ = true;
         }
         return false;
     }
@@ -171,11 +170,11 @@ private:
     void fillButton(bool untouch, bool measured, int z) {
         if (untouch && filling_) stopFilling();
         if (plant_.tank >= kTankFillStop) return;
-        if (newTouch_ && !untouch) {
+        if (pressArmed_ && !untouch) {
             fw_.sound.PlayEffect(kEffectHold);
             filling_ = true;
             setButton(kFillButton, kPressed);
-            newTouch_ = false;
+            pressArmed_ = false;
             // Product again: the speed buttons work once more (while the
             // machine runs: stopped, they stay frozen).
             if (plant_.running)
@@ -236,10 +235,10 @@ private:
         }
         // Stopped for START, running for STOP: the hold can act.
         const auto holding = [&] { return start != plant_.running; };
-        if (newTouch_ || entered) {
+        if (pressArmed_ || entered) {
             holdStart_ = fw_.ReadTicks();
             fw_.sound.PlayEffect(kEffectHold);
-            newTouch_ = false;
+            pressArmed_ = false;
             digitShown_ = -1;
         } else if (holding()) {
             const uint32_t elapsed = ticksBetween(holdStart_, fw_.ReadTicks());
@@ -360,7 +359,7 @@ private:
     }
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     Random random_;
     std::optional<HeapBlock> strip_;
@@ -370,7 +369,10 @@ private:
     int phase_ = 1;
     bool wheelToggle_ = true;
     bool filling_ = false;
-    bool newTouch_ = true;
+    // FILL's pour and a hold of START or STOP begin only on a finger that
+    // comes to them from the lift or from no button: armed then, taken by
+    // the press that begins (sliding over another button keeps it).
+    bool pressArmed_ = true;
     int lastButton_ = 0;
     int repeating_ = 0;  // the button whose steps repeat while it is held
     int alarmShown_ = kPressureHigh;
@@ -383,6 +385,6 @@ private:
 
 }  // namespace
 
-void ProcessSection(Framework& fw) { ProcessControl(fw).Run(); }
+void ProcessSection(Framework& fw) { RunSection<ProcessControl>(fw); }
 
 }  // namespace vt::vtshow

@@ -1,9 +1,10 @@
 // The process control on the kit's PC where it does more than follow its
 // buttons one report at a time: the fill lasts only while the finger stays
-// on its button (a finger that slides off ends it, stream and all); a hold
-// on STOP entered by sliding from another button counts its five seconds
-// from there; and a stopped machine's flow buttons stay frozen when the
-// tank is filled.
+// on its button (a finger that slides off ends it, stream and all); a
+// button shows released once the finger has left it for no button at all;
+// a hold on STOP entered by sliding from another button counts its five
+// seconds from there; and a stopped machine's flow buttons stay frozen when
+// the tank is filled.
 #include <gtest/gtest.h>
 
 #include "demo/sections/process/process_layout.h"
@@ -72,6 +73,21 @@ TEST_F(ProcessSectionTest, TheFillEndsWhenTheFingerSlidesOffItsButton) {
     lift();
     wait(300 * kMillisecond);
     EXPECT_EQ(face(kFillButton), releasedFill);
+}
+
+TEST_F(ProcessSectionTest, AButtonLeftForNoButtonShowsReleased) {
+    // FLOW down pressed, the finger slid off onto the wall below it, then
+    // lifted there.
+    const uint32_t released = face(kSpeedDownButton);
+    touch(265, 70);
+    wait(200 * kMillisecond);
+    EXPECT_NE(face(kSpeedDownButton), released);
+    touch(265, 100);
+    wait(500 * kMillisecond);
+    EXPECT_EQ(face(kSpeedDownButton), released) << "still on the wall";
+    lift();
+    wait(300 * kMillisecond);
+    EXPECT_EQ(face(kSpeedDownButton), released) << "lifted";
 }
 
 TEST_F(ProcessSectionTest, AHoldEnteredBySlidingCountsFromThereAndStoppedStaysFrozen) {

@@ -35,28 +35,18 @@ enum Slot : int {
     kThumbSlot = ShowcaseScreen::kThumbSlot,
 };
 
-// What the last poll saw.
-enum class PollState { None, NewTouch, Continues, Untouch };
-
 class Showcase {
 public:
-    explicit Showcase(Framework& fw);
-    void Run() {
-        if (!SetUp()) return;  // graphics refused: the scope undoes the rest
-        Loop();
-        Leave();
-    }
-
-private:
+    Showcase(Framework& fw, SectionScope& scope);
     bool SetUp();
     void Loop();
-    void Leave() { scope_.Leave(); }
 
+private:
     // One ReadTouchRaw; with a point, the pressure, the zone's kind and
     // value, the main window's point and the idle clock. The level takes
     // its step on every poll.
     void Poll();
-    bool untouched() const { return state_ == PollState::Untouch; }
+    bool untouched() const { return phase_ == TouchPhase::Lifted; }
     void WaitForUntouch() {
         while (!untouched()) Poll();
     }
@@ -114,12 +104,12 @@ private:
     void RedrawList();
 
     Framework& fw_;
-    SectionScope scope_;
+    SectionScope& scope_;
     ZoneWindows windows_;
     ShowcaseScreen screen_;
 
     // The last poll.
-    PollState state_ = PollState::None;
+    TouchPhase phase_ = TouchPhase::None;
     uint8_t kind_ = 0, value_ = 0;
     int x_ = 0, y_ = 0;  // the main window's last point
     uint16_t z_ = 0;

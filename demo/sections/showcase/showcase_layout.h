@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "demo/framework/graphics_state.h"
 #include "demo/framework/zone_windows.h"
 
 namespace vt::vtshow::showcase {
@@ -76,7 +77,6 @@ enum Window : int {
 };
 inline constexpr int kWindowCount = 6;
 
-inline constexpr vtdrvr::RangeWords kScreenRange{0, 639, 0, 479, 1, 15};
 inline constexpr std::array<uint8_t, 4> kWindowBytes{0x12, 0, 0, 0};
 
 // A pop-up window's rectangle on the screen.
@@ -190,7 +190,7 @@ inline constexpr ZoneSpec kMainZones[] = {
 
 // The list in index order: the pop-ups bounded and hidden until shown.
 inline constexpr WindowSpec kPopup(std::span<const ZoneSpec> zones, vtdrvr::WindowBounds bounds) {
-    return {.range = kScreenRange,
+    return {.range = kPixels640x480,
             .zones = zones,
             .bounded = true,
             .disabled = true,
@@ -204,7 +204,7 @@ inline constexpr WindowSpec kWindows[kWindowCount] = {
     kPopup(kMenu1Zones, kMenu1Bounds),
     kPopup(kKeypadZones, kKeypadBounds),
     kPopup(kChoiceZones, kChoiceBounds),
-    {.range = kScreenRange, .zones = kMainZones, .word0 = 1, .bytes08 = kWindowBytes},
+    {.range = kPixels640x480, .zones = kMainZones, .word0 = 1, .bytes08 = kWindowBytes},
 };
 
 // The translation range set last: pixels counted from 1, pressure 1-255.

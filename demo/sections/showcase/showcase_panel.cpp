@@ -76,7 +76,7 @@ void Showcase::Keypad() {
     bool first = true;
     for (;;) {
         Poll();
-        if (state_ == PollState::None || untouched()) {
+        if (phase_ == TouchPhase::None || untouched()) {
             if (fw_.CheckIdleTimeout()) {
                 quit_ = true;
                 break;

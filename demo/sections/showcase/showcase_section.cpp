@@ -5,7 +5,7 @@
 
 namespace vt::vtshow {
 
-void ShowcaseSection(Framework& fw) { showcase::Showcase(fw).Run(); }
+void ShowcaseSection(Framework& fw) { RunSection<showcase::Showcase>(fw); }
 
 namespace showcase {
 
@@ -17,7 +17,8 @@ static_assert(kSectionMode == 0x1F);
 
 }  // namespace
 
-Showcase::Showcase(Framework& fw) : fw_(fw), scope_(fw), windows_(fw, kWindows), screen_(fw) {
+Showcase::Showcase(Framework& fw, SectionScope& scope)
+    : fw_(fw), scope_(scope), windows_(fw, kWindows), screen_(fw) {
     for (size_t k = 0; k < kDials.size(); ++k) dials_[k] = kDials[k].start;
 }
 
@@ -34,14 +35,14 @@ bool Showcase::SetUp() {
                         .companyName = fw_.settings.CompanyName});
     shownList_ = list_;
     ClickDetent();
-    fw_.IdleSince = levelTime_ = fw_.ReadTicks();
+    levelTime_ = fw_.RestartIdleClock();
     return true;
 }
 
 void Showcase::Loop() {
     while (!quit_) {
         Poll();
-        if (state_ == PollState::NewTouch) Dispatch();
+        if (phase_ == TouchPhase::New) Dispatch();
         if (quit_ || fw_.CheckIdleTimeout()) break;
     }
 }
@@ -52,18 +53,16 @@ void Showcase::Poll() {
         pressureMeasured_ = fw_.driver.GetPressure(z_);
         kind_ = touch.kind;
         value_ = touch.value;
-        fw_.IdleSince = fw_.ReadTicks();
-        if (touch.untouch)
-            state_ = PollState::Untouch;
-        else
-            state_ = state_ == PollState::Untouch || state_ == PollState::None ? PollState::NewTouch
-                                                                               : PollState::Continues;
+        fw_.RestartIdleClock();
         const vtdrvr::WindowPoint p = windows_.LastPoint(kMainWindow);
         x_ = p.x;
         y_ = p.y;
     } else {
-        state_ = PollState::None;
+        // The showcase counts a poll that finds no point as the touch's
+        // end: the next point starts one.
+        fw_.EndTouch();
     }
+    phase_ = touch.phase;
     StepLevel();
 }
 
@@ -102,7 +101,7 @@ void Showcase::Shapes() {
         if (kind_ != kShapeKind) {
             screen_.Restore(kTouchSlot);
             current = -1;
-        } else if (value_ != current && state_ != PollState::None) {
+        } else if (value_ != current && phase_ != TouchPhase::None) {
             screen_.Restore(kTouchSlot);
             screen_.Put(kShapeSet, value_, kShapeLightAt, kTouchSlot);
             current = value_;
@@ -150,7 +149,7 @@ void Showcase::Menus() {
                                      kMenu2Window, {kMenu2ItemKind, kMenu2ItemImage, kMenu2ItemAt, kItemSlot}, 1};
     do {
         PullDownMenu(value_ == 1 ? kMenu1 : kMenu2);
-    } while (state_ != PollState::None && kind_ == kTitleKind);
+    } while (phase_ != TouchPhase::None && kind_ == kTitleKind);
 }
 
 // A menu's item `item` lit, in its slot.
@@ -181,7 +180,7 @@ void Showcase::PullDownMenu(const PullDown& menu) {
             Submenu(item);
         else
             FollowItem(menu.items, item);
-    } while (state_ != PollState::None && !(kind_ == kTitleKind && value_ == menu.otherTitle));
+    } while (phase_ != TouchPhase::None && !(kind_ == kTitleKind && value_ == menu.otherTitle));
     windows_.DisableWindow(menu.window);
     screen_.Restore(menu.items.slot);
     screen_.Restore(menu.slot);

@@ -10,7 +10,9 @@
 // section puts it, exactly its size. Drawing a picture checks it against
 // the layout (home_layout_check.h), so a control moved off its zone fails
 // the build.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -133,8 +135,6 @@ void lightImage(Canvas& c, Place at, bool on) {
     c.box(Rect{cx - 3, cy + 27, cx + 3, cy + 29}, kShadow);
 }
 
-constexpr std::array<std::string_view, kLights> kRooms{"Living room", "Kitchen", "Porch", "Garden"};
-
 void lightRows(Canvas& c) {
     for (int n = 1; n <= kLights; ++n) {
         const ZoneSpec& edit = kMainZones[size_t(n - 1)];
@@ -147,7 +147,7 @@ void lightRows(Canvas& c) {
         c.line(row.left + 26, mid, row.left + 26, mid - 11, kTextColour);
         c.line(row.left + 26, mid, row.left + 33, mid + 4, kTextColour);
         c.textLeft(row.left + 54, mid - 22, "Light " + std::to_string(n), SmallFont, 2, 1, kCream, true);
-        c.textLeft(row.left + 54, mid - 2, kRooms[size_t(n - 1)], SmallFont, 3, 2, kAmber);
+        c.textLeft(row.left + 54, mid - 2, kRoomNames[size_t(n - 1)], SmallFont, 3, 2, kAmber);
         c.textLeft(row.left + 54, mid + 12, "touch to set its timer", SmallFont, 1, 1, kMuted);
 
         const ZoneSpec& sw = kMainZones[size_t(8 - n)];
@@ -183,8 +183,8 @@ void mainPicture(Canvas& c) {
     c.raised(Rect{exit.x1 + 4, exit.y1 + 3, exit.x2 - 4, exit.y2 - 3}, kRed, kCream, kShadow, 2);
     caption(c, (exit.x1 + exit.x2) / 2, exit.y1 + 12, "EXIT", kCream, 2);
     // Hints on the bare wall.
-    c.textLeft(196, 354, "Touch a lamp to switch it, a panel to set its timer.", SmallFont, 1, 1, kMuted);
-    c.textLeft(196, 374, "Touch a day below to make it today.", SmallFont, 1, 1, kMuted);
+    c.textLeft(kHints.left, kHints.top + 2, "Touch a lamp to switch it, a panel to set its timer.", SmallFont, 1, 1, kMuted);
+    c.textLeft(kHints.left, kHints.top + 22, "Touch a day below to make it today.", SmallFont, 1, 1, kMuted);
     weekdayRow(c, kMainZones, kWeekdayKind);
 }
 
@@ -245,25 +245,24 @@ void checked(const char* file, const std::vector<std::string>& problems) {
     throw std::runtime_error(all);
 }
 
-void drawMain(ArtScreen& s) {
-    setOwnColours(s.graph, kColours);
-    mainPicture(s.canvas);
-    checked("HOMEBCK1.PIC", mainScreenProblems(screenOf(s)));
-}
-
-// The period's texts written as the section writes them stay on its plate.
-std::vector<std::string> periodProblems(ArtScreen& s) {
+// A text the section writes over the picture, at (x, y) in `style`: each of
+// `texts` written in turn (and wiped again) changes only pixels `allowed`
+// says it may, given the picture under them; otherwise a problem naming
+// `what` and the first pixel.
+std::vector<std::string> writtenOutside(ArtScreen& s, const std::string& what, const std::vector<std::string>& texts,
+                                        int x, int y, const vtshow::TextStyle& style,
+                                        const std::function<bool(int x, int y, const Screen16& under)>& allowed) {
     const Screen16 before = screenOf(s);
     std::vector<std::string> problems;
-    for (const char* text : {"00:00", "23:59", "08:48", "11:11"}) {
-        vtshow::DrawStyledText(s.graph, kPeriodPlace.x, kPeriodPlace.y, text, HomeTextStyle(kTextColour));
+    for (const std::string& text : texts) {
+        vtshow::DrawStyledText(s.graph, x, y, text, style);
         const Screen16 after = screenOf(s);
-        for (int y = 0; y < Screen16::kHeight; ++y)
-            for (int x = 0; x < Screen16::kWidth; ++x)
-                if (after.at(x, y) != before.at(x, y) && !kPeriodPlate.contains(Rect{x, y, x, y})) {
-                    problems.push_back(std::string("the period \"") + text + "\" leaves its plate at " + std::to_string(x) +
-                                       "," + std::to_string(y));
-                    y = Screen16::kHeight;
+        for (int py = 0; py < Screen16::kHeight; ++py)
+            for (int px = 0; px < Screen16::kWidth; ++px)
+                if (after.at(px, py) != before.at(px, py) && !allowed(px, py, before)) {
+                    problems.push_back(what + " \"" + text + "\" leaves its place at " + std::to_string(px) + "," +
+                                       std::to_string(py));
+                    py = Screen16::kHeight;
                     break;
                 }
         writePlanes(s.guest, planesOf(before));
@@ -271,13 +270,51 @@ std::vector<std::string> periodProblems(ArtScreen& s) {
     return problems;
 }
 
-void drawTimer(ArtScreen& s) {
-    setOwnColours(s.graph, kColours);
-    timerPicture(s.canvas);
-    std::vector<std::string> problems = timerScreenProblems(screenOf(s));
-    for (const std::string& p : periodProblems(s)) problems.push_back(p);
-    checked("HOMEBCK2.PIC", problems);
+// The title, with names from none to the longest, the widest and the
+// deepest letters, stays in the title band.
+std::vector<std::string> titleProblems(ArtScreen& s) {
+    std::vector<std::string> titles;
+    for (const char* name : {"", "Vantor", "MMMMMMMMMMMMMMMMMM", "Happy Grey Jupiter"})
+        titles.push_back(std::string(name) + " Home Control");
+    return writtenOutside(s, "the title", titles, kTitleCentre, kTitleY, HomeTitleStyle(kTextColour),
+                          [](int, int y, const Screen16&) { return y <= kTitleBandBottom; });
 }
+
+// The period's texts stay on its plate; the caption naming the light lies on
+// the bare wall, in no zone.
+std::vector<std::string> timerTextProblems(ArtScreen& s) {
+    std::vector<std::string> problems = titleProblems(s);
+    for (const std::string& p :
+         writtenOutside(s, "the period", {"00:00", "23:59", "08:48", "11:11"}, kPeriodPlace.x, kPeriodPlace.y,
+                        HomeTextStyle(kTextColour),
+                        [](int x, int y, const Screen16&) { return kPeriodPlate.contains(Rect{x, y, x, y}); }))
+        problems.push_back(p);
+    std::vector<std::string> captions;
+    for (int n = 1; n <= kLights; ++n) captions.push_back(LightCaption(n));
+    for (const std::string& p : writtenOutside(
+             s, "the caption", captions, kLightCaptionCentre, kLightCaptionY, LightCaptionStyle(kCaptionColour),
+             [](int x, int y, const Screen16& under) {
+                 return under.at(x, y) == kWall &&
+                        std::none_of(kTimerZones.begin(), kTimerZones.end(),
+                                     [&](const ZoneSpec& z) { return z.contains(x, y); });
+             }))
+        problems.push_back(p);
+    return problems;
+}
+
+// A picture drawn, then checked against the layout and with the texts the
+// section writes on it.
+void drawChecked(ArtScreen& s, const char* file, void (*picture)(Canvas&),
+                 std::vector<std::string> (*layout)(const Screen16&), std::vector<std::string> (*texts)(ArtScreen&)) {
+    setOwnColours(s.graph, kColours);
+    picture(s.canvas);
+    std::vector<std::string> problems = layout(screenOf(s));
+    for (const std::string& p : texts(s)) problems.push_back(p);
+    checked(file, problems);
+}
+
+void drawMain(ArtScreen& s) { drawChecked(s, "HOMEBCK1.PIC", mainPicture, mainScreenProblems, titleProblems); }
+void drawTimer(ArtScreen& s) { drawChecked(s, "HOMEBCK2.PIC", timerPicture, timerScreenProblems, timerTextProblems); }
 
 // ---- HOMEOVLY.IMG -------------------------------------------------------------------------
 

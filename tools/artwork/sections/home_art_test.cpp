@@ -50,6 +50,10 @@ TEST(HomeArtCheckTest, FindsEachFault) {
          "zone 1 (0-164, 347-397) is off its control"},
         {"a mark on the period's plate", [](Fixture& f) { f.timer.set(kPeriodPlate.right, kPeriodPlate.bottom, 0); },
          "the period's plate has 1 pixels not of its colour"},
+        {"the exit button drawn below its zone", [](Fixture& f) { f.main.fill(Rect{10, 393, 170, 396}, kRed); },
+         "644 pixels drawn outside every zone, within 10-170, 393-396"},
+        {"something on the wall beside the clocks", [](Fixture& f) { f.timer.fill(Rect{20, 343, 29, 345}, kPanel); },
+         "30 pixels drawn outside every zone, within 20-29, 343-345"},
     });
 }
 

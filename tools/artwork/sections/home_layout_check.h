@@ -4,6 +4,10 @@
 //
 //   - Every zone lies on a drawn control: at most a quarter of it, and not
 //     its middle, is the bare wall.
+//   - Every drawn control lies in the zones: outside them there is only the
+//     bare wall and what the screen writes or shows without a zone (the
+//     title band, the hints on the main screen, the period's line and the
+//     texts round it on the timer screen).
 //   - Every image the section puts on the screen lies inside the zone that
 //     answers for it: the AM/PM buttons, the lamps, the weekday buttons,
 //     OK and cancel.
@@ -13,6 +17,7 @@
 //     its place, and lies in no zone but the off clock's.
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,23 +25,13 @@
 #include "demo/sections/home/home_layout.h"
 #include "tools/artwork/sections/home_colours.h"
 #include "tools/artwork/sections/screen16.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork::home_art {
 
 namespace check_detail {
 
-using vtshow::ZoneSpec;
 using namespace vtshow::home;
-
-inline std::string where(const ZoneSpec& z) {
-    return std::to_string(z.x1) + "-" + std::to_string(z.x2) + ", " + std::to_string(z.y1) + "-" + std::to_string(z.y2);
-}
-
-inline bool inside(const Rect& r, const ZoneSpec& z) {
-    return r.left >= z.x1 && r.right <= z.x2 && r.top >= z.y1 && r.bottom <= z.y2;
-}
-
-inline bool inZone(int x, int y, const ZoneSpec& z) { return x >= z.x1 && x <= z.x2 && y >= z.y1 && y <= z.y2; }
 
 inline const ZoneSpec* zoneOf(std::span<const ZoneSpec> zones, int kind, int value) {
     for (const ZoneSpec& z : zones)
@@ -57,9 +52,30 @@ inline void zonesOnControls(const Screen16& s, std::span<const ZoneSpec> zones, 
     }
 }
 
+// Whatever is drawn outside every zone, beyond the places `unzoned` allows.
+inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones, std::span<const Rect> unzoned,
+                              std::vector<std::string>& problems) {
+    int drawn = 0;
+    Rect reach{Screen16::kWidth, Screen16::kHeight, -1, -1};
+    for (int y = 0; y < Screen16::kHeight; ++y)
+        for (int x = 0; x < Screen16::kWidth; ++x) {
+            if (s.at(x, y) == kWall) continue;
+            const auto holds = [&](const Rect& r) { return r.contains(Rect{x, y, x, y}); };
+            const auto zoned = [&](const ZoneSpec& z) { return z.contains(x, y); };
+            if (std::any_of(zones.begin(), zones.end(), zoned) || std::any_of(unzoned.begin(), unzoned.end(), holds))
+                continue;
+            ++drawn;
+            reach = {std::min(reach.left, x), std::min(reach.top, y), std::max(reach.right, x), std::max(reach.bottom, y)};
+        }
+    if (drawn)
+        problems.push_back(std::to_string(drawn) + " pixels drawn outside every zone, within " +
+                           std::to_string(reach.left) + "-" + std::to_string(reach.right) + ", " +
+                           std::to_string(reach.top) + "-" + std::to_string(reach.bottom));
+}
+
 inline void imageInZone(const char* what, Place at, Size size, const ZoneSpec* zone, std::vector<std::string>& problems) {
     const Rect r{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
-    if (!zone || !inside(r, *zone))
+    if (!zone || !holds(*zone, r))
         problems.push_back(std::string(what) + " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
                            " is not inside its zone" + (zone ? " " + where(*zone) : std::string()));
 }
@@ -79,7 +95,7 @@ inline void face(const Screen16& s, const char* name, Place centre, std::span<co
             const int x = centre.x + dx, y = centre.y + dy;
             notFace += s.at(x, y) != kFaceColour;
             bool dragged = false;
-            for (const ZoneSpec& z : zones) dragged |= z.kind == dragKind && z.value == dragValue && inZone(x, y, z);
+            for (const ZoneSpec& z : zones) dragged |= z.kind == dragKind && z.value == dragValue && z.contains(x, y);
             outside += !dragged;
         }
     if (notFace) problems.push_back(std::string(name) + "'s face has " + std::to_string(notFace) + " pixels the hands would wipe");
@@ -92,6 +108,7 @@ inline std::vector<std::string> mainScreenProblems(const Screen16& s) {
     using namespace check_detail;
     std::vector<std::string> problems;
     zonesOnControls(s, kMainZones, problems);
+    drawnOutsideZones(s, kMainZones, kMainUnzoned, problems);
     const ClockPlace& wall = kClocks[kWallClock - 1];
     imageInZone("AM", wall.am, kHalfButtonSize, zoneOf(kMainZones, kClockKind, kAmButton), problems);
     imageInZone("PM", wall.pm, kHalfButtonSize, zoneOf(kMainZones, kClockKind, kPmButton), problems);
@@ -107,6 +124,7 @@ inline std::vector<std::string> timerScreenProblems(const Screen16& s) {
     using namespace check_detail;
     std::vector<std::string> problems;
     zonesOnControls(s, kTimerZones, problems);
+    drawnOutsideZones(s, kTimerZones, kTimerUnzoned, problems);
     for (int c = kOnClock; c <= kOffClock; ++c) {
         const ClockPlace& clock = kClocks[size_t(c - 1)];
         const int half = 2 * (c - 1);
@@ -123,7 +141,7 @@ inline std::vector<std::string> timerScreenProblems(const Screen16& s) {
         for (int x = kPeriodPlate.left; x <= kPeriodPlate.right; ++x) {
             notPlate += s.at(x, y) != kPeriodColour;
             for (const ZoneSpec& z : kTimerZones)
-                if (inZone(x, y, z) && !(z.kind == kTimerDragKind && z.value == kOffClock)) {
+                if (z.contains(x, y) && !(z.kind == kTimerDragKind && z.value == kOffClock)) {
                     problems.push_back("the period's plate lies in zone " + where(z));
                     return problems;
                 }

@@ -1,9 +1,12 @@
 // The map quiz's pictures checked against its item tables (the section's
-// zones and markers): every marker inside its zone and wholly on its own
-// item, the item holding more of its zone than any other item, no two zones
-// overlapping, no item under the quit zone, and nothing but colour 0 where
-// the quiz writes and erases its question and its messages. The artwork
-// generator runs it on each map it draws and stops on a problem.
+// zones and markers), so that the picture and the touch zones agree both
+// ways: every pixel drawn in an item's colour lies inside that item's zone
+// (a finger anywhere on a drawn item answers it), every marker inside its
+// zone and wholly on its own item, the item holding more of its zone than
+// any other item, no two zones overlapping, no item under the quit zone, and
+// nothing but colour 0 where the quiz writes and erases its question and
+// its messages. The artwork generator runs it on each map it draws and
+// stops on a problem.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "demo/sections/maps/map_items.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork::maps_art {
 
@@ -25,8 +29,8 @@ struct MapPixels {
 // The rectangles the quiz overwrites with colour 0 (inclusive): the question
 // line (30 blocks at (72, 8)), the two message lines (22 blocks at (120, 177)
 // and (120, 185)) and the praise line (22 blocks at (128, 181)).
-inline const std::vector<vtshow::maps::MapZone>& textAreas() {
-    static const std::vector<vtshow::maps::MapZone> areas{
+inline const std::vector<ZoneSpec>& textAreas() {
+    static const std::vector<ZoneSpec> areas{
         {72, 72 + 30 * 8 - 1, 8, 15}, {120, 120 + 22 * 8 - 1, 177, 192}, {128, 128 + 22 * 8 - 1, 181, 188}};
     return areas;
 }
@@ -37,7 +41,6 @@ inline const std::vector<vtshow::maps::MapZone>& textAreas() {
 inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map, int firstColour,
                                                const MapPixels& items, const MapPixels& picture) {
     using vtshow::maps::kMarkerSizes;
-    using vtshow::maps::MapZone;
     std::vector<std::string> problems;
     const int count = int(map.items.size());
     const auto itemAt = [&](const MapPixels& p, int x, int y) {
@@ -48,7 +51,7 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
 
     for (int k = 1; k <= count; ++k) {
         const auto& item = map.items[size_t(k - 1)];
-        const MapZone& z = item.zone;
+        const ZoneSpec& z = item.zone;
         for (int j = k + 1; j <= count; ++j)
             if (z.overlaps(map.items[size_t(j - 1)].zone)) problems.push_back(name(k) + "'s zone overlaps " + name(j) + "'s");
         if (z.overlaps(map.quit)) problems.push_back(name(k) + "'s zone overlaps the quit zone");
@@ -58,9 +61,9 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
             continue;
         }
         const auto size = kMarkerSizes[item.marker - 1];
-        const MapZone marker{item.markerX, int16_t(item.markerX + size.width - 1), item.markerY,
-                             int16_t(item.markerY + size.height - 1)};
-        if (!z.contains(marker.x1, marker.y1) || !z.contains(marker.x2, marker.y2))
+        const ZoneSpec marker{item.markerX, int16_t(item.markerX + size.width - 1), item.markerY,
+                              int16_t(item.markerY + size.height - 1)};
+        if (!z.holds(marker.x1, marker.y1, marker.x2, marker.y2))
             problems.push_back(name(k) + "'s marker is not inside its zone");
         int off = 0;
         for (int y = marker.y1; y <= marker.y2; ++y)
@@ -78,6 +81,18 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
                                    " pixels) than of its item (" + std::to_string(own) + ")");
     }
 
+    // Each item's pixels outside its zone: counted, with the first one found.
+    std::map<int, std::pair<int, std::string>> outside;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (int k = itemAt(items, x, y); k && !map.items[size_t(k - 1)].zone.contains(x, y)) {
+                auto& [n, first] = outside[k];
+                if (!n++) first = std::to_string(x) + "," + std::to_string(y);
+            }
+    for (const auto& [k, found] : outside)
+        problems.push_back(name(k) + " has " + std::to_string(found.first) + " pixels outside its zone (the first at " +
+                           found.second + ")");
+
     for (int y = map.quit.y1; y <= map.quit.y2; ++y)
         for (int x = map.quit.x1; x <= map.quit.x2; ++x)
             if (int k = itemAt(items, x, y)) {
@@ -86,14 +101,12 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
                 break;
             }
 
-    for (const MapZone& a : textAreas()) {
+    for (const ZoneSpec& a : textAreas()) {
         int drawn = 0;
         for (int y = a.y1; y <= a.y2; ++y)
             for (int x = a.x1; x <= a.x2; ++x) drawn += picture.at(x, y) != 0;
         if (drawn)
-            problems.push_back(std::to_string(drawn) + " pixels drawn where the quiz writes text (" +
-                               std::to_string(a.x1) + "-" + std::to_string(a.x2) + ", " + std::to_string(a.y1) + "-" +
-                               std::to_string(a.y2) + ")");
+            problems.push_back(std::to_string(drawn) + " pixels drawn where the quiz writes text (" + where(a) + ")");
     }
     return problems;
 }

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "demo/sections/maps/map_items.h"
@@ -26,7 +27,6 @@ using namespace graphics;
 using vtshow::maps::kEuropeMap;
 using vtshow::maps::kMarkerSizes;
 using vtshow::maps::kUsaMap;
-using vtshow::maps::MapZone;
 using vtshow::maps::QuizMap;
 
 namespace {
@@ -60,6 +60,7 @@ enum : int {
     kWrongLight = 26,
     kDim = 27,         // an unlit dot of the score
     kGold = 28,
+    kBorder = 29,      // the land between items
     kUsaFirst = 32,    // item k of the United States: 31 + k
     kEuropeFirst = 96, // item k of Europe: 95 + k
     kTitle = 125,
@@ -75,7 +76,7 @@ struct Rgb {
 // neighbours differ (itemColours).
 void setColours(Graph& g) {
     for (int i = 0; i < 256; ++i) g.setRgbPalette(i, 0, 0, 0);
-    const std::array<std::pair<int, Rgb>, 27> fixed{{
+    const std::array<std::pair<int, Rgb>, 28> fixed{{
         {kStrip, {3, 5, 14}},         {kSea, {12, 24, 42}},         {kGraticule, {16, 29, 46}},
         {kShore, {20, 35, 52}},       {kLand, {44, 42, 36}},        {kEdge, {6, 8, 14}},
         {kFrame, {40, 46, 56}},       {kLeader, {50, 52, 56}},      {kMarkerEdge, {4, 4, 8}},
@@ -85,6 +86,7 @@ void setColours(Graph& g) {
         {kCardLight, {24, 34, 52}},   {kCardDark, {2, 4, 10}},      {kRight, {12, 44, 16}},
         {kRightLight, {36, 60, 36}},  {kWrong, {50, 10, 10}},       {kWrongLight, {63, 34, 30}},
         {kDim, {14, 18, 26}},         {kGold, {63, 52, 16}},        {kTitle, {63, 52, 16}},
+        {kBorder, {34, 32, 27}},
     }};
     for (const auto& [i, c] : fixed) g.setRgbPalette(i, c.r, c.g, c.b);
     // Night blue at the top to a deep teal at the bottom.
@@ -120,11 +122,13 @@ const Outlines& europeOutlines() {
     return o;
 }
 
-// Map pixels to screen pixels: the map's row `top` at row y, scaled by
-// num/den and moved right by x; the default is the map itself.
+// Map pixels to screen pixels: the map's pixel (left, top) at (x, y),
+// scaled by num/den; the default is the map itself.
 struct Placement {
-    int x = 0, y = 0, num = 1, den = 1, top = 0;
-    Point at(int px, int py) const { return {x + (px * num + den / 2) / den, y + ((py - top) * num + den / 2) / den}; }
+    int x = 0, y = 0, num = 1, den = 1, left = 0, top = 0;
+    Point at(int px, int py) const {
+        return {x + ((px - left) * num + den / 2) / den, y + ((py - top) * num + den / 2) / den};
+    }
 };
 
 // The map's panel: the question strip above, the message strip below.
@@ -132,8 +136,6 @@ constexpr Rect kPanel{0, 16, 319, 175};
 
 // The insets of the United States: their frames are the items' zones.
 constexpr std::array<int, 2> kUsaInsets{4, 5};  // Hawaii, Alaska
-
-Rect zoneRect(const MapZone& z) { return {z.x1, z.y1, z.x2, z.y2}; }
 
 void fillRing(Graph& g, std::span<const int16_t> points, const OutlineRing& ring, const Placement& at, int colour) {
     std::vector<Point> poly;
@@ -157,7 +159,7 @@ MapPixels readScreen(ArtScreen& s) {
 void writeScreen(ArtScreen& s, const MapPixels& p) { s.guest.mem().write(FarPtr(0xA000, 0), p.colour); }
 
 bool isSea(int c) { return c == kSea || c == kGraticule; }
-bool isGround(int c) { return c == kLand || (c >= kUsaFirst && c < kTitle); }
+bool isGround(int c) { return c == kLand || c == kBorder || (c >= kUsaFirst && c < kTitle); }
 
 // Sea pixels beside land turn to a lighter shore, inside `area`.
 void drawShore(ArtScreen& s, const Rect& area) {
@@ -177,7 +179,8 @@ void drawShore(ArtScreen& s, const Rect& area) {
     writeScreen(s, after);
 }
 
-// Sea, graticule, the land that is no item and the items, at `at`.
+// Sea, graticule, the land that is no item, the land between items and the
+// items, at `at` (the rings come in that order).
 void drawMapBody(ArtScreen& s, const Outlines& o, const Placement& at) {
     Graph& g = s.graph;
     for (const OutlineLine& line : o.graticule) {
@@ -190,9 +193,8 @@ void drawMapBody(ArtScreen& s, const Outlines& o, const Placement& at) {
         }
     }
     for (const OutlineRing& ring : o.rings)
-        if (ring.item == 0) fillRing(g, o.points, ring, at, kLand);
-    for (const OutlineRing& ring : o.rings)
-        if (ring.item != 0) fillRing(g, o.points, ring, at, o.firstColour + ring.item - 1);
+        fillRing(g, o.points, ring, at,
+                 ring.item == 0 ? kLand : ring.item == kBetweenItems ? kBorder : o.firstColour + ring.item - 1);
 }
 
 // The callouts' leaders, under the land so that they end at the coast.
@@ -200,17 +202,75 @@ void drawLeaders(Canvas& c, const Outlines& o) {
     for (const Callout& k : o.callouts) c.line(k.fromX, k.fromY, k.toX, k.toY, kLeader);
 }
 
-// The callouts' boxes, each in its item's colour with an outline.
-void drawCallouts(Canvas& c, const Outlines& o) {
-    for (const Callout& k : o.callouts) {
-        c.box(Rect{k.x1, k.y1, k.x2, k.y2}, o.firstColour + k.item - 1);
-        c.frame(Rect{k.x1, k.y1, k.x2, k.y2}, kEdge);
+// Capital letters five pixels tall, three wide but for I, M, N and W: a
+// callout box's label. Each row is a string, '#' a pixel.
+struct TinyGlyph {
+    char letter;
+    std::array<std::string_view, 5> rows;
+};
+constexpr std::array<TinyGlyph, 26> kTinyFont{{
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+    {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
+    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
+    {'I', {"#", "#", "#", "#", "#"}},           {'J', {"..#", "..#", "..#", "#.#", ".#."}},
+    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#"}},
+    {'N', {"#..#", "##.#", "#.##", "#..#", "#..#"}},
+    {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
+    {'Q', {".#.", "#.#", "#.#", "##.", ".##"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+    {'S', {".##", "#..", ".#.", "..#", "##."}}, {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
+    {'U', {"#.#", "#.#", "#.#", "#.#", "###"}}, {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
+    {'W', {"#...#", "#...#", "#.#.#", "##.##", "#...#"}},
+    {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}}, {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},
+    {'Z', {"###", "..#", ".#.", "#..", "###"}},
+}};
+
+const TinyGlyph& tinyGlyph(char letter) {
+    for (const TinyGlyph& g : kTinyFont)
+        if (g.letter == letter) return g;
+    throw std::runtime_error(std::string("no tiny letter ") + letter);
+}
+
+// The width of `text` in tiny letters, a pixel apart.
+int tinyWidth(std::string_view text) {
+    int w = -1;
+    for (char ch : text) w += int(tinyGlyph(ch).rows[0].size()) + 1;
+    return std::max(w, 0);
+}
+
+// `text` in tiny letters with its top-left pixel at (x, y).
+void drawTiny(Canvas& c, int x, int y, std::string_view text, int colour) {
+    for (char ch : text) {
+        const TinyGlyph& g = tinyGlyph(ch);
+        for (int row = 0; row < 5; ++row)
+            for (size_t col = 0; col < g.rows[size_t(row)].size(); ++col)
+                if (g.rows[size_t(row)][col] == '#') c.pixel(x + int(col), y + row, colour);
+        x += int(g.rows[0].size()) + 1;
     }
 }
 
-// The items' colours: from kPastels, neighbours (items whose pixels touch
-// on the map as drawn) never alike, most-connected items chosen first.
+// The callouts' boxes: each fills its zone in its item's colour, with an
+// outline round it outside the zone and its label beside the place of its
+// marker, a pixel to the right of it and at least a pixel inside the box; a
+// label that does not fit stops the drawing.
+void drawCallouts(Canvas& c, const Outlines& o) {
+    for (const Callout& k : o.callouts) {
+        c.frame(Rect{k.x1 - 1, k.y1 - 1, k.x2 + 1, k.y2 + 1}, kEdge);
+        c.box(Rect{k.x1, k.y1, k.x2, k.y2}, o.firstColour + k.item - 1);
+        const auto& item = o.map.items[size_t(k.item - 1)];
+        const int x = item.markerX + kMarkerSizes.at(size_t(item.marker - 1)).width + 1, y = item.markerY;
+        if (x + tinyWidth(k.label) > k.x2 || y + 5 > k.y2)
+            throw std::runtime_error(std::string("the label ") + k.label + " does not fit its callout box");
+        drawTiny(c, x, y, k.label, kEdge);
+    }
+}
+
+// The items' colours: from kPastels, neighbours (items whose pixels come
+// within kNear pixels of each other on the map as drawn: the land between
+// them keeps them apart) never alike, most-connected items chosen first.
 void itemColours(ArtScreen& s, const Outlines& o) {
+    constexpr int kNear = 6;
     const int n = int(o.map.items.size());
     s.graph.clearDevice();
     drawMapBody(s, o, {});
@@ -221,15 +281,14 @@ void itemColours(ArtScreen& s, const Outlines& o) {
         for (int x = 0; x < 320; ++x) {
             const int a = item(p.at(x, y));
             if (!a) continue;
-            for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}, {-1, 1}}) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || nx >= 320 || ny >= 200) continue;
-                const int b = item(p.at(nx, ny));
-                if (b && b != a) {
-                    next[size_t(a)].insert(b);
-                    next[size_t(b)].insert(a);
+            for (int ny = y; ny <= std::min(y + kNear, 199); ++ny)
+                for (int nx = std::max(x - kNear, 0); nx <= std::min(x + kNear, 319); ++nx) {
+                    const int b = item(p.at(nx, ny));
+                    if (b && b != a) {
+                        next[size_t(a)].insert(b);
+                        next[size_t(b)].insert(a);
+                    }
                 }
-            }
         }
     std::vector<int> order(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k) order[size_t(k)] = k + 1;
@@ -325,18 +384,18 @@ void drawMap(ArtScreen& s, const Outlines& o) {
     c.box(kPanel, kSea);
     const bool usa = &o.map == &kUsaMap;
     if (usa)
-        for (int k : kUsaInsets) c.box(zoneRect(o.map.items[size_t(k - 1)].zone), kSea);
+        for (int k : kUsaInsets) c.box(rectOf(o.map.items[size_t(k - 1)].zone), kSea);
     drawLeaders(c, o);
     drawMapBody(s, o, {});
     drawShore(s, kPanel);
     if (usa)
         for (int k : kUsaInsets) {
-            const Rect frame = zoneRect(o.map.items[size_t(k - 1)].zone);
+            const Rect frame = rectOf(o.map.items[size_t(k - 1)].zone);
             drawShore(s, Rect{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1});
         }
     drawCallouts(c, o);
     if (usa)
-        for (int k : kUsaInsets) c.frame(zoneRect(o.map.items[size_t(k - 1)].zone), kFrame);
+        for (int k : kUsaInsets) c.frame(rectOf(o.map.items[size_t(k - 1)].zone), kFrame);
     const MapPixels items = readScreen(s);
 
     for (const auto& item : o.map.items) drawMarker(c, item.markerX, item.markerY, item.marker, false);
@@ -352,36 +411,53 @@ void drawMap(ArtScreen& s, const Outlines& o) {
 void drawUsaMap(ArtScreen& s) { drawMap(s, usaOutlines()); }
 void drawEuropeMap(ArtScreen& s) { drawMap(s, europeOutlines()); }
 
+// A map for the menu: `from`, a part of the map as wide for its height as
+// `window`, drawn scaled into `window` with its shores; the screen is read
+// back, so that only the window is taken.
+MapPixels thumbnail(ArtScreen& s, const Outlines& o, const Rect& from, const Rect& window) {
+    s.graph.clearDevice();
+    s.canvas.box(window, kSea);
+    drawMapBody(s, o, {window.left, window.top, window.width(), from.width(), from.left, from.top});
+    drawShore(s, window);
+    return readScreen(s);
+}
+
 // The map menu: both maps on cards, the left half choosing the United
 // States and the right half Europe, a gold rule on the middle column that
-// chooses nothing, the title strip left for the company's name.
+// chooses nothing, the title strip left for the company's name. Each map
+// fills a sea window at its card's top: the whole United States screen with
+// its insets, and the part of Europe's panel that holds its items.
 void drawMapMenu(ArtScreen& s) {
     setColours(s.graph);
     // Both maps' item colours, each chosen on its own drawing.
     itemColours(s, usaOutlines());
     itemColours(s, europeOutlines());
+    struct Card {
+        const Outlines& map;
+        const char* title;
+        int left;
+        Rect from;
+    };
+    const std::array<Card, 2> cards{{{usaOutlines(), "United States", 6, Rect{0, 0, 319, 199}},
+                                     {europeOutlines(), "Europe", 167, Rect{32, kPanel.top, 287, kPanel.bottom}}}};
+    std::array<MapPixels, 2> maps;
+    const auto windowOf = [](const Card& card) { return Rect{card.left + 2, 26, card.left + 145, 115}; };
+    for (size_t i = 0; i < cards.size(); ++i) maps[i] = thumbnail(s, cards[i].map, cards[i].from, windowOf(cards[i]));
+
     Canvas& c = s.canvas;
     drawSky(c);
     c.box(Rect{0, 0, 319, 17}, kStrip);
     c.line(0, 18, 319, 18, kGold);
     c.line(160, 19, 160, 199, kGold);
-    const std::array<std::pair<const Outlines*, const char*>, 2> cards{{{&usaOutlines(), "United States"},
-                                                                     {&europeOutlines(), "Europe"}}};
-    for (int i = 0; i < 2; ++i) {
-        const Outlines& o = *cards[size_t(i)].first;
-        const int left = i == 0 ? 6 : 167;
-        const Rect card{left, 24, left + 147, 146};
-        drawCard(c, card);
-        // The map at 9/20 of its size in a sea window at the card's top: the
-        // United States with its insets (90 rows), Europe's panel (72 rows)
-        // in the middle of the same place.
-        const int top = i == 0 ? 0 : kPanel.top, rows = i == 0 ? 200 : kPanel.height();
-        const int height = rows * 9 / 20, y = 26 + (90 - height) / 2;
-        const Rect sea{left + 2, y, left + 145, y + height - 1};
-        c.box(sea, kSea);
-        drawMapBody(s, o, {sea.left, sea.top, 9, 20, top});
-        c.text(left + 74, 124, cards[size_t(i)].second, SmallFont, 2, 1, kText, true);
+    for (const Card& card : cards) drawCard(c, Rect{card.left, 24, card.left + 147, 146});
+    MapPixels menu = readScreen(s);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const Rect w = windowOf(cards[i]);
+        for (int y = w.top; y <= w.bottom; ++y)
+            for (int x = w.left; x <= w.right; ++x) menu.colour[size_t(y * 320 + x)] = maps[i].at(x, y);
     }
+    writeScreen(s, menu);
+    for (const Card& card : cards) c.text(card.left + 74, 124, card.title, SmallFont, 2, 1, kText, true);
     c.text(80, 158, "Touch the left half", SmallFont, 1, 1, kText);
     c.text(80, 170, "for the 50 states", SmallFont, 1, 1, kFrame);
     c.text(240, 158, "Touch the right half", SmallFont, 1, 1, kText);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "demo/sections/maps/map_items.h"
+#include "demo/sections/vga256_art_test_support.h"
 #include "lib/picture/picture_header.h"
 #include "tools/artwork/artwork.h"
 #include "tools/artwork/artwork_files.h"
@@ -30,7 +31,7 @@ constexpr std::array<MapItem, 2> kItems{{
 
 struct Fixture {
     std::array<MapItem, 2> items = kItems;
-    vtshow::maps::MapZone quit{280, 319, 150, 180};
+    ZoneSpec quit{280, 319, 150, 180};
     MapPixels drawn;
     Fixture() {
         for (int y = 60; y <= 99; ++y)
@@ -58,6 +59,13 @@ TEST(MapArtCheckTest, FindsEachFault) {
          "West's zone holds more of East"},
         {"an item under the quit zone", [](Fixture& f) { f.drawn.colour[size_t(160 * 320 + 300)] = kFirst + 1; },
          "East lies under the quit zone at 300,160"},
+        {"an item reaching past its zone",
+         [](Fixture& f) {
+             for (int y = 100; y <= 103; ++y) f.drawn.colour[size_t(y * 320 + 45)] = kFirst;
+         },
+         "West has 4 pixels outside its zone (the first at 45,100)"},
+        {"an item drawn on its neighbour's side", [](Fixture& f) { f.items[1].zone.x1 = 81; },
+         "East has 40 pixels outside its zone (the first at 80,60)"},
         {"a zone over the quit zone", [](Fixture& f) { f.items[1].zone = {80, 290, 60, 160}; },
          "East's zone overlaps the quit zone"},
         {"a pixel where the question goes", [](Fixture& f) { f.drawn.colour[size_t(10 * 320 + 100)] = 7; },
@@ -83,6 +91,21 @@ TEST(MapArtFilesTest, PicturesAreWholeMode19Pictures) {
         EXPECT_TRUE(h.hasMagic());
         EXPECT_EQ(h.mode(), 19);
         EXPECT_EQ(pic.size(), picture::kHeaderBytes + 768 + 64000);
+    }
+}
+
+// Each map fills the sea window at its card's top, 144 by 90 pixels: no
+// band of the card's own colour above or below the map.
+TEST(MapArtFilesTest, TheMenuMapsFillTheirWindows) {
+    const vtshow::testing::Mode19Picture menu = vtshow::testing::readMode19Picture("MAPMENU.PIC");
+    ASSERT_EQ(menu.screen.bytes.size(), 64000u);
+    for (const int left : {6, 167}) {
+        SCOPED_TRACE(left);
+        const uint8_t card = menu.screen.at(left + 2, 120);
+        int showing = 0;
+        for (int y = 26; y <= 115; ++y)
+            for (int x = left + 2; x <= left + 145; ++x) showing += menu.screen.at(x, y) == card;
+        EXPECT_EQ(showing, 0) << "pixels of the card's colour in the map's window";
     }
 }
 

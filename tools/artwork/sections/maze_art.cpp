@@ -129,9 +129,8 @@ constexpr std::array<Bridge, 3> kBridgeCells{{{{0, 5}}, {{7, 6}}, {{15, 9}}}};
 
 constexpr bool bridgeInZone(int b) {
     const Rect cell = cellRect(kBridgeCells[size_t(b)].river.c, kBridgeCells[size_t(b)].river.r);
-    const MazeZone& z = kBridges[size_t(b)];
     // The deck: the column's width, from the cell above to the cell below.
-    return cell.left >= z.x1 && cell.right <= z.x2 && cell.top - 12 >= z.y1 && cell.bottom + 12 <= z.y2;
+    return kBridges[size_t(b)].holds(cell.left, cell.top - 12, cell.right, cell.bottom + 12);
 }
 static_assert(bridgeInZone(0) && bridgeInZone(1) && bridgeInZone(2), "each bridge lies in its zone");
 

@@ -22,7 +22,7 @@ using namespace vtshow::piano;
 
 // The first column of key k's full-width zone (its parting line).
 int firstColumn(int key) {
-    for (const KeyZone& z : kKeyZones)
+    for (const ZoneSpec& z : kKeyZones)
         if (z.kind == kKeyKind && z.value == key && z.y2 == kKeysBottom) return z.x1;
     return -1;
 }
@@ -49,7 +49,7 @@ struct Fixture {
             p = picture;
             const int key = showing[size_t(k - 1)];
             if (!key) continue;
-            for (const KeyZone& z : kKeyZones)
+            for (const ZoneSpec& z : kKeyZones)
                 if (z.kind == kKeyKind && z.value == key)
                     p.fill(Rect{z.x1, std::max<int>(z.y1, 222), z.x2, z.y2},
                            kPianoKeys[size_t(key - 1)].black ? kBlackDark : kPressedIvory);
@@ -72,6 +72,8 @@ TEST(PianoArtCheckTest, FindsEachFault) {
          "key 9's images change 3161 pixels outside its zones"},
         {"a key's images changing nothing", [](Fixture& f) { f.showing[25] = 0; },
          "key 26's images change only 0 pixels"},
+        {"a white key drawn longer than its zone", [](Fixture& f) { f.picture.fill(Rect{101, 412, 142, 414}, kIvory); },
+         "126 pixels of a key's face beyond the keys' zones, the first on row 412"},
     });
 }
 

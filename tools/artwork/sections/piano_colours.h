@@ -29,6 +29,7 @@ enum PianoColour : int {
 
 inline const KeyColours kKeyColours{{kBlack, kBlackDark, kBlackFace, kBlackLight},
                                     {kIvory, kIvoryShade, kParting, kPressedIvory, kPressedShade, kWhite},
-                                    kParting};
+                                    kParting,
+                                    {kIvory, kIvoryShade, kPressedIvory, kPressedShade, kBlackFace}};
 
 }  // namespace vt::artwork::piano_art

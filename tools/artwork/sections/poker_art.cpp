@@ -19,6 +19,7 @@
 #include "demo/sections/poker/poker_layout.h"
 #include "demo/sections/poker/poker_rules.h"
 #include "tools/artwork/art_table.h"
+#include "tools/artwork/sections/poker_colours.h"
 #include "tools/artwork/sections/poker_layout_check.h"
 #include "tools/artwork/sections/screen16.h"
 
@@ -28,25 +29,6 @@ using namespace graphics;
 
 namespace {
 
-// The picture's own colours, colour i in DAC register i.
-enum : int {
-    kInk = 0,
-    kTableBlue = 1,
-    kFeltDark = 2,
-    kFelt = 3,
-    kLitRed = 4,
-    kBrass = 5,
-    kCardRed = 6,
-    kMeterBlack = vtshow::poker::kMeterColour,
-    kShadow = 8,
-    kBackBlue = 9,
-    kSteel = 10,
-    kSky = 11,
-    kLed = 12,
-    kCream = 13,
-    kAmber = 14,
-    kPaper = 15,
-};
 constexpr std::array<Rgb, 16> kColours{{
     {0, 0, 0},    {4, 6, 26},   {0, 17, 9},   {3, 30, 15},  {46, 6, 8},   {58, 44, 14},
     {50, 4, 8},   {3, 3, 8},    {20, 22, 27}, {10, 16, 44}, {44, 46, 50}, {38, 52, 60},
@@ -54,6 +36,7 @@ constexpr std::array<Rgb, 16> kColours{{
 }};
 
 void setColours(Graph& g) { setOwnColours(g, kColours); }
+
 
 Rect at(int x, int y, int w, int h) { return {x, y, x + w - 1, y + h - 1}; }
 
@@ -338,8 +321,9 @@ void drawMachine(Canvas& c) {
     c.box(Rect{0, 411, 639, 479}, kShadow);
     c.line(0, 411, 639, 411, kBrass);
     c.line(0, 412, 639, 412, kInk);
-    c.text(322, 426, "BET ONE TO FIVE COINS", SmallFont, 3, 2, kCream);
-    c.text(322, 446, "JACKS OR BETTER PAY", SmallFont, 3, 2, kCream);
+    // Between the bet buttons' zones and deal's.
+    c.text(319, 426, "BET ONE TO FIVE COINS", SmallFont, 3, 2, kCream);
+    c.text(319, 446, "JACKS OR BETTER PAY", SmallFont, 3, 2, kCream);
     for (const ButtonLook& l : kButtonLooks)
         if (l.button != kDrawButton) drawButton(c, l.button, Look::Normal);
 }
@@ -349,7 +333,7 @@ Screen16 readScreen16(ArtScreen& s) { return screenOf(readPlanes(s.guest)); }
 void drawPicture(ArtScreen& s) {
     setColours(s.graph);
     drawMachine(s.canvas);
-    const std::vector<std::string> problems = checkPokerLayout(readScreen16(s), pokerControls(), kInk);
+    const std::vector<std::string> problems = checkPokerLayout(readScreen16(s), pokerControls(), kInk, kBareTable);
     if (!problems.empty()) {
         std::string all = "POKER.PIC does not match its zones:";
         for (const std::string& p : problems) all += "\n  " + p;

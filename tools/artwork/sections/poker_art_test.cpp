@@ -10,13 +10,15 @@
 #include "demo/sections/poker/poker_layout.h"
 #include "lib/picture/picture_header.h"
 #include "tools/artwork/sections/art_check_test_support.h"
+#include "tools/artwork/sections/poker_colours.h"
 #include "tools/artwork/sections/poker_layout_check.h"
 #include "tools/artwork/sections/screen16.h"
 
 namespace vt::artwork::poker_art {
 namespace {
 
-constexpr int kOutline = 0, kBack = 3;
+constexpr int kOutline = 0, kBack = 3, kDrawn = 1;
+constexpr std::array<int, 1> kBare{kBack};
 
 // Every drawn control a black frame on a plain background.
 struct Fixture {
@@ -36,7 +38,7 @@ struct Fixture {
             if (c.name == name) return c;
         throw std::logic_error(name);
     }
-    std::vector<std::string> check() const { return checkPokerLayout(picture, controls, kOutline); }
+    std::vector<std::string> check() const { return checkPokerLayout(picture, controls, kOutline, kBare); }
 };
 
 TEST(PokerArtCheckTest, FindsEachFault) {
@@ -53,7 +55,9 @@ TEST(PokerArtCheckTest, FindsEachFault) {
         {"a control beyond its zone", [](Fixture& f) { f.named("deal").rect = Rect{400, 419, 479, 468}; },
          "zone 414-517, 406-479 does not hold deal at 400-479, 419-468"},
         {"a control under another zone", [](Fixture& f) { f.named("hold marker 2").rect = Rect{125, 363, 204, 391}; },
-         "zone 0-132, 138-405 reaches onto hold marker 2"},
+         "zone 0-132, 217-405 reaches onto hold marker 2"},
+        {"something else drawn in a zone", [](Fixture& f) { f.picture.fill(Rect{20, 380, 29, 389}, kDrawn); },
+         "zone 0-132, 217-405 lies on 100 pixels drawn beside its controls"},
     });
 }
 
@@ -66,7 +70,7 @@ TEST(PokerArtFilesTest, ThePictureShowsEveryZonesControl) {
     EXPECT_EQ(h.mode(), 18);
     const auto screen = pictureScreen16(pic);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(checkPokerLayout(*screen, pokerControls(), kOutline), std::vector<std::string>{});
+    EXPECT_EQ(checkPokerLayout(*screen, pokerControls(), kInk, kBareTable), std::vector<std::string>{});
 }
 
 TEST(PokerArtFilesTest, EachImageIsTheSizeOfItsPlace) {

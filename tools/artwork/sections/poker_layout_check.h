@@ -1,16 +1,21 @@
-// The check that video poker's zones lie on the controls drawn for them:
-// each zone holds its controls whole (a card and its hold marker's place, a
-// button), a control the picture shows is drawn exactly on its rectangle
-// (its black outline on the rectangle's edge, no outline just outside), and
-// no zone reaches onto another zone's control. POKER.PIC is checked so as
-// it is drawn, and the artwork test checks the files VTSHOW carries.
+// The check that video poker's zones and the controls drawn for them agree
+// both ways: each zone holds its controls whole (a card and its hold
+// marker's place, a button), a control the picture shows is drawn exactly
+// on its rectangle (its black outline on the rectangle's edge, no outline
+// just outside), no zone reaches onto another zone's control, and beside
+// its own controls a zone covers only the bare table (the felt, the
+// console), nothing else drawn. POKER.PIC is checked so as it is drawn, and
+// the artwork test checks the files VTSHOW carries.
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "demo/sections/poker/poker_layout.h"
 #include "tools/artwork/sections/screen16.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork::poker_art {
 
@@ -39,27 +44,32 @@ inline std::vector<Control> pokerControls() {
     return controls;
 }
 
-inline bool overlaps(const Rect& a, const Rect& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-
-inline std::string text(const Rect& r) {
-    return std::to_string(r.left) + "-" + std::to_string(r.right) + ", " + std::to_string(r.top) + "-" +
-           std::to_string(r.bottom);
-}
-
 // What is wrong, or nothing; `outline` is the colour every control's edge
-// is drawn in.
+// is drawn in, `bare` the colours of the table under the controls.
 inline std::vector<std::string> checkPokerLayout(const Screen16& picture, const std::vector<Control>& controls,
-                                                 int outline) {
+                                                 int outline, std::span<const int> bare) {
     std::vector<std::string> problems;
+    for (size_t z = 0; z < kZones.size(); ++z) {
+        const ZoneSpec& zone = kZones[z];
+        int drawn = 0;
+        for (int y = zone.y1; y <= zone.y2; ++y)
+            for (int x = zone.x1; x <= zone.x2; ++x) {
+                const bool onControl = std::any_of(controls.begin(), controls.end(), [&](const Control& c) {
+                    return c.zone == z && c.rect.contains(Rect{x, y, x, y});
+                });
+                drawn += !onControl && std::find(bare.begin(), bare.end(), picture.at(x, y)) == bare.end();
+            }
+        if (drawn)
+            problems.push_back("zone " + where(zone) + " lies on " + std::to_string(drawn) +
+                               " pixels drawn beside its controls");
+    }
     for (const Control& c : controls) {
-        const Rect& zone = kZones[c.zone].rect;
-        if (!zone.contains(c.rect))
-            problems.push_back("zone " + text(zone) + " does not hold " + c.name + " at " + text(c.rect));
+        const ZoneSpec& zone = kZones[c.zone];
+        if (!holds(zone, c.rect))
+            problems.push_back("zone " + where(zone) + " does not hold " + c.name + " at " + where(c.rect));
         for (size_t z = 0; z < kZones.size(); ++z)
-            if (z != c.zone && overlaps(kZones[z].rect, c.rect))
-                problems.push_back("zone " + text(kZones[z].rect) + " reaches onto " + c.name);
+            if (z != c.zone && meets(kZones[z], c.rect))
+                problems.push_back("zone " + where(kZones[z]) + " reaches onto " + c.name);
         if (!c.drawn) continue;
         int off = 0, outside = 0;
         const Rect& r = c.rect;
@@ -71,9 +81,9 @@ inline std::vector<std::string> checkPokerLayout(const Screen16& picture, const 
                 if (edge && picture.at(x, y) != outline) ++off;
                 if (ring && picture.at(x, y) == outline) ++outside;
             }
-        if (off) problems.push_back(c.name + " at " + text(r) + ": " + std::to_string(off) + " pixels of its edge not drawn");
+        if (off) problems.push_back(c.name + " at " + where(r) + ": " + std::to_string(off) + " pixels of its edge not drawn");
         if (outside)
-            problems.push_back(c.name + " at " + text(r) + ": " + std::to_string(outside) + " pixels of outline just outside it");
+            problems.push_back(c.name + " at " + where(r) + ": " + std::to_string(outside) + " pixels of outline just outside it");
     }
     return problems;
 }

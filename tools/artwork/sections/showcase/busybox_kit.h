@@ -7,11 +7,11 @@
 
 #include "demo/framework/zone_windows.h"
 #include "tools/artwork/sections/showcase/busybox_art.h"
+#include "tools/artwork/zone_rects.h"
 
 namespace vt::artwork::busybox {
 
 inline Rect inset(const Rect& r, int n) { return {r.left + n, r.top + n, r.right - n, r.bottom - n}; }
-inline Rect rectOf(const vtshow::ZoneSpec& z) { return {z.x1, z.y1, z.x2, z.y2}; }
 inline Rect rectAt(At at, int width, int height) { return {at.x, at.y, at.x + width - 1, at.y + height - 1}; }
 
 // A control's housing: a slate plate, lit from the top left, outlined.
