@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The documentation's examples, run as a reader would run them. Every fenced
 # block of README.md and docs/*.md names its kind (the fence's info string):
-#   vts   a scenario script: it runs headless on a fresh drive C: and ends with 0
+#   vts   a scenario script: it runs headless on a fresh drive C:, with the
+#         reader's ~/dos as D:, and ends with 0
 #   ini   a machine profile: it boots headless (the drives it names on fresh
 #         directories, its host serial devices a pseudo-terminal of the
 #         test's) and runs VER, ending with 0
 #   bat   C:\AUTOEXEC.BAT as vtpc writes it on a fresh drive
-#   sh    command lines: each vtpc line runs, with its paths made fresh, its
-#         port any free one and its host serial device the test's
+#   sh    command lines, run from the reader's ~/dos (HOME is the test's own,
+#         and sdk/ there is the tree's): each vtpc line with its paths made
+#         fresh, its port any free one and its host serial device the test's
 #         pseudo-terminal (one with --web serves until it prints its address,
-#         then SIGTERM ends it with 143; any other ends with 0); the lines of
-#         other programs are in the table below, with why they are not run
+#         then SIGTERM ends it with 143; any other ends with 0), and the
+#         reader's own steps (mkdir, cp, bcc); the lines of other programs are
+#         in the table below, with why they are not run
+#   c     the reader's mytouch.c, written to ~/dos beside the client library,
+#         for the command lines after it to compile
 #   cpp   VTSHOW code: the build compiles it (tests/doc_section.cpp)
 #   text  what vtpc prints, or a synopsis: nothing to run
 # A block of another kind, an indented block (whose kind nobody names), or a
@@ -65,12 +70,20 @@ trap cleanup EXIT
 fail=0
 failed() { echo "FAILED: $1"; fail=1; }
 
+# The reader's home: ~/dos is where their program lies and the command lines
+# run, with the tree's sdk/ at hand as from the top of the tree.
+export HOME=$work/home
+dos=$HOME/dos
+mkdir -p "$dos"
+ln -s "$repo/sdk" "$dos/sdk"
+
+# The reader's own steps, run as they stand.
+readerSteps=("mkdir " "cp " "(cd " "bcc ")
 # Command lines of other programs, and why they are not run here.
 notRun=(
   "scripts/test|runs this very suite"
   "scripts/fuzz picture |libFuzzer runs of minutes, in a clang build of their own"
   "scripts/fuzz --all |libFuzzer runs of minutes, in a clang build of their own"
-  "mkdir -p ~/dos && cp MYTOUCH.EXE ~/dos/|the reader's own program"
   "ls -l /dev/ttyUSB0|the reader's serial device"
   "sudo usermod |changes the host's users"
   "socat |a pty pair: the test makes its own pseudo-terminal"
@@ -99,8 +112,6 @@ runnable() {
   line=$(sed -E 's@^(scripts/)?vtpc( |$)@VTPC\2@' <<<"$line")
   line=${line//\/tmp\/pc-as-it-was/$work\/pc-as-it-was}
   line=${line//\/tmp\/pc/$work\/pc}
-  line=${line//\$HOME\/dos/$work\/dos}
-  line=${line//\~\/dos/$work\/dos}
   if grep -qE '/dev/(ttyUSB0|serial/by-id/[^ ,]*|pts/[0-9]+)' <<<"$line"; then
     device=$(pty)
     line=$(sed -E "s@/dev/(ttyUSB0|serial/by-id/[^ ,]*|pts/[0-9]+)@$device@g" <<<"$line")
@@ -111,11 +122,11 @@ runnable() {
 
 runLine() {
   local where=$1 line=$2 cmd out code
-  mkdir -p "$work/pc" "$work/pc-as-it-was" "$work/dos" "$work/cwd"
+  mkdir -p "$work/pc" "$work/pc-as-it-was"
   cmd=$(runnable "$line")
   out=$work/out
   if [[ $cmd == *--web* ]]; then
-    (cd "$work/cwd" && eval "exec env -u DISPLAY -u WAYLAND_DISPLAY ${cmd/VTPC/\"\$vtpc\"}") >"$out" 2>&1 </dev/null &
+    (cd "$dos" && eval "exec env -u DISPLAY -u WAYLAND_DISPLAY ${cmd/VTPC/\"\$vtpc\"}") >"$out" 2>&1 </dev/null &
     local pid=$!
     for ((i = 0; i < 1500; i++)); do
       grep -q "open the screen at" "$out" && break
@@ -129,7 +140,7 @@ runLine() {
     [ "$code" = 143 ] && echo "ran: $where: $line"
     return
   fi
-  (cd "$work/cwd" && eval "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY ${cmd/VTPC/\"\$vtpc\"}") >"$out" 2>&1 </dev/null
+  (cd "$dos" && eval "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY ${cmd/VTPC/\"\$vtpc\"}") >"$out" 2>&1 </dev/null
   code=$?
   [ "$code" = 0 ] || failed "$where: \"$line\" ended with $code: $(tail -5 "$out")"
   [ "$code" = 0 ] && echo "ran: $where: $line"
@@ -149,6 +160,12 @@ shBlock() {
       continue
     fi
     known=
+    for step in "${readerSteps[@]}"; do [[ $line == "$step"* ]] && known=run; done
+    if [ "$known" = run ]; then
+      (cd "$dos" && eval "$line") >"$work/out" 2>&1 </dev/null && echo "ran: $where: $line" ||
+        failed "$where: \"$line\": $(tail -5 "$work/out")"
+      continue
+    fi
     for entry in "${notRun[@]}"; do [[ $line == "${entry%%|*}"* ]] && known=${entry#*|}; done
     [ -n "$known" ] || failed "$where: no way to run \"$line\" (run it here, or say in the table why not)"
     [ -n "$known" ] && echo "not run: $where: $line ($known)"
@@ -167,8 +184,13 @@ iniBlock() {
 
 vtsBlock() {
   local where=$1 block=$2
-  timeout 120 "$vtpc" --headless --drive "C=$(fresh)" --script "$block" >"$work/out" 2>&1 </dev/null ||
+  timeout 120 "$vtpc" --headless --drive "C=$(fresh)" --drive "D=$dos" --script "$block" >"$work/out" 2>&1 </dev/null ||
     failed "$where: the script fails: $(tail -5 "$work/out")"
+}
+
+# The reader's mytouch.c, beside the client library as the docs put it.
+cBlock() {
+  cp "$2" "$dos/mytouch.c" && cp "$repo"/sdk/vtclient.[ch] "$repo"/sdk/vtcompat.h "$dos/"
 }
 
 batBlock() {
@@ -196,8 +218,9 @@ while read -r n kind where; do
     ini) iniBlock "$where" "$block" ;;
     vts) vtsBlock "$where" "$block" ;;
     bat) batBlock "$where" "$block" ;;
+    c) cBlock "$where" "$block" ;;
     cpp | text) ;;
-    *) failed "$where: a block of kind \"$kind\" (vts, ini, bat, sh, cpp or text)" ;;
+    *) failed "$where: a block of kind \"$kind\" (vts, ini, bat, sh, c, cpp or text)" ;;
   esac
 done <"$blocks/blocks"
 [ "$count" -gt 0 ] || failed "no examples found under $repo"
