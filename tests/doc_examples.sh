@@ -63,6 +63,8 @@ vtpc=$(realpath "$1") repo=$(realpath "$2")
 work=$(mktemp -d)
 ptyHolder=
 cleanup() {
+  # The holder's child first: script(1) ends with it, not on a signal of its own.
+  [ -s "$work/pty.pid" ] && kill "$(cat "$work/pty.pid")" 2>/dev/null
   [ -n "$ptyHolder" ] && kill "$ptyHolder" 2>/dev/null
   rm -rf "$work"
 }
@@ -90,18 +92,15 @@ notRun=(
 )
 
 # A pseudo-terminal for host:DEVICE: script(1) holds one for a child that
-# only sleeps.
-pty() {
-  if [ -z "$ptyHolder" ]; then
-    script -qfec "tty >'$work/pty'; exec sleep 600" /dev/null >/dev/null 2>&1 </dev/null &
-    ptyHolder=$!
-    for ((i = 0; i < 500; i++)); do
-      [ -s "$work/pty" ] && break
-      sleep 0.02
-    done
-  fi
-  cat "$work/pty"
-}
+# only sleeps, from the start (a command substitution's subshell could not
+# keep the holder's pid for the clean-up).
+script -qfec "echo \$\$ >'$work/pty.pid'; tty >'$work/pty'; exec sleep 600" /dev/null >/dev/null 2>&1 </dev/null &
+ptyHolder=$!
+for ((i = 0; i < 500; i++)); do
+  [ -s "$work/pty" ] && break
+  sleep 0.02
+done
+pty() { cat "$work/pty"; }
 
 # A fresh directory under the work directory.
 fresh() { local d; d=$(mktemp -d "$work/drive.XXXX"); echo "$d"; }
