@@ -14,7 +14,10 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Splits a line into words; "..." groups blanks. Empty optional: unbalanced quote.
+// Splits a line into words; "..." groups blanks, and inside it "" stands
+// for one double quote (a quote followed by anything but a blank or the
+// line's end was a malformed line before, so no script reads otherwise).
+// Empty optional: unbalanced quote.
 std::optional<std::vector<std::string>> splitLine(const std::string& line) {
     std::vector<std::string> words;
     size_t i = 0;
@@ -23,10 +26,18 @@ std::optional<std::vector<std::string>> splitLine(const std::string& line) {
         if (i >= line.size()) break;
         std::string word;
         if (line[i] == '"') {
-            size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) return std::nullopt;
-            word = line.substr(i + 1, close - i - 1);
-            i = close + 1;
+            for (++i;; ++i) {
+                if (i >= line.size()) return std::nullopt;
+                if (line[i] != '"') {
+                    word += line[i];
+                } else if (i + 1 < line.size() && line[i + 1] == '"') {
+                    word += '"';
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            ++i;
             if (i < line.size() && !isBlank(line[i])) return std::nullopt;
         } else {
             while (i < line.size() && !isBlank(line[i])) word += line[i++];

@@ -88,7 +88,7 @@ public:
         else if (v == "tap") tap(a);
         else if (v == "slide") slide(a);
         else if (v == "dump-screen") {
-            if (auto why = dumpScreen(s_.screen(), a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
+            if (auto why = dumpScreen(s_, a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
         }
         else if (v == "snap") {
             if (auto why = snapScreen(s_, a[0]); !why.empty()) throw StepFailed{"cannot write " + a[0] + ": " + why};
@@ -386,9 +386,10 @@ std::pair<double, double> glassPoint(const Session& session, long x, long y) {
     return screenGridOf(session).glassAt(x, y);
 }
 
-std::string dumpScreen(const TextSnapshot& screen, const std::string& path) {
+std::string dumpScreen(const Session& session, const std::string& path) {
+    if (!session.showsText()) return "the screen shows graphics, not a text mode: it has no text to write";
     std::string text;
-    for (auto& line : screenLines(screen)) text += line + "\n";
+    for (auto& line : screenLines(session.screen())) text += line + "\n";
     return writeOutputFile(path, text);
 }
 

@@ -26,8 +26,9 @@ int runScript(Session& session, const ParsedScript& script, std::ostream& out, s
 std::pair<double, double> glassPoint(const Session& session, long x, long y);
 
 // Writes the text screen as UTF-8 lines; "" or why the file could not be
-// written (then nothing is left under `path`).
-std::string dumpScreen(const TextSnapshot& screen, const std::string& path);
+// written (then nothing is left under `path`). A graphics mode has no text:
+// nothing is written, and that is the reason.
+std::string dumpScreen(const Session& session, const std::string& path);
 
 // Writes the picture the session shows now as a PNG at its native
 // resolution; "" or why the file could not be written.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/frontends/headless/headless.h"
 #include "platform/host/output_file.h"
@@ -107,23 +108,15 @@ std::optional<int> runWeb(vt::Session& session, const std::string& address, uint
 }
 
 // The options a replay of a recording needs: the profile and the drives.
-std::string replayOptions(const VtpcOptions& o) {
-    std::string out;
-    // A word for the shell: in single quotes where it needs them, a quote
-    // inside closed, escaped and opened again.
-    auto quoted = [](const std::string& s) {
-        if (s.find_first_of(" \t'\"\\$`") == std::string::npos) return s;
-        std::string q = "'";
-        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    if (!o.configFile.empty()) out += " --config " + quoted(o.configFile);
+std::vector<std::string> replayOptions(const VtpcOptions& o) {
+    std::vector<std::string> out;
+    if (!o.configFile.empty()) out.insert(out.end(), {"--config", o.configFile});
     for (auto& d : o.drives) {
         std::string mount = std::string(1, d.letter) + "=" + d.hostDir + (d.readOnly ? ":ro" : "");
         if (d.sizeLimit) mount += ":limit=" + std::to_string(*d.sizeLimit);
-        out += " --drive " + quoted(mount);
+        out.insert(out.end(), {"--drive", mount});
     }
-    return out.empty() ? out : out.substr(1);
+    return out;
 }
 
 bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {
@@ -172,9 +165,12 @@ int main(int argc, char** argv) {
     if (frontEnd == FrontEnd::Auto) {
         if (scripted) frontEnd = FrontEnd::Headless;
         else if (windowAvailable()) frontEnd = FrontEnd::Window;
-        else frontEnd = isatty(STDOUT_FILENO) ? FrontEnd::Terminal : FrontEnd::Headless;
+        else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) frontEnd = FrontEnd::Terminal;
+        else frontEnd = FrontEnd::Headless;
     } else if (frontEnd == FrontEnd::Window && !windowAvailable()) {
         return usageError("--window needs a display (DISPLAY or WAYLAND_DISPLAY) where SDL's video starts");
+    } else if (frontEnd == FrontEnd::Terminal && !isatty(STDIN_FILENO)) {
+        return usageError("--terminal needs a terminal on its input: standard input is not one");
     }
     bool headless = frontEnd == FrontEnd::Headless;
     if (!o.recordTouchFile.empty() && (headless || scripted))
@@ -284,14 +280,18 @@ int main(int argc, char** argv) {
     } else if (!headless) {
         vt::TerminalOptions terminal;
         terminal.live = live;
-        code = vt::runTerminal(session, terminal);
+        try {
+            code = vt::runTerminal(session, terminal);
+        } catch (const std::runtime_error& e) {
+            return usageError(e.what());
+        }
     } else if (o.scriptFile) {
         for (auto& command : o.execs) session.queueCommand(command);
         code = vt::runScript(session, script, std::cout, std::cerr);
     } else {
         code = vt::runHeadless(session, vt::HeadlessOptions{o.execs}, std::cerr);
     }
-    if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session.screen(), o.dumpScreenFile));
+    if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session, o.dumpScreenFile));
     if (!o.snapOnExitFile.empty()) outputFailed(o.snapOnExitFile, vt::snapScreen(session, o.snapOnExitFile));
     if (recording) outputFailed(o.recordTouchFile, recording->close());
     // The machine hands the last of its sound to the file as it goes.

@@ -38,7 +38,8 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     app.get_formatter()->column_width(24);
     app.footer(
         "Exit codes: the last command's exit code; 2 bad command line or start-up failure;\n"
-        "253 time limit reached; 254 a script expectation failed; 255 malformed script.");
+        "252 a program ran without a yield point; 253 time limit reached; 254 a script\n"
+        "expectation failed; 255 malformed script; 128+N signal N (SIGINT, SIGTERM, SIGHUP).");
 
     auto value = [&](const std::string& name, const std::string& typeName, const std::string& help,
                      const std::string& group, std::function<void(const std::string&)> take) {

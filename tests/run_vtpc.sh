@@ -6,7 +6,9 @@
 #                        name directories on the way (c/TOUCH/X puts X in C:\TOUCH)
 #   --filled NAME BYTES  NAME holds BYTES letters and no line end
 #   --fifo NAME          NAME is a named pipe
-# CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --file NAME TEXT |
+#   --env NAME VALUE     the run has NAME=VALUE in its environment
+# CHECK: --stdout TEXT | --no-stdout TEXT | --stderr TEXT | --no-stderr TEXT | --file NAME TEXT |
+#        --no-file NAME |
 #        --min-size NAME BYTES (NAME, on drive C:, holds at least BYTES bytes) |
 #        --same NAME PATH (NAME, in the work directory, is byte for byte the file PATH) |
 #        --audio NAME FROM TO CHECK (the WAV file NAME, on drive C:, between FROM and
@@ -42,10 +44,11 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     --with) needs 2 "$@"; mkdir -p "$(dirname "$work/$2")"; printf '%b' "$(expand "$3")" >"$work/$2"; shift 3 ;;
     --filled) needs 2 "$@"; head -c "$3" /dev/zero | tr '\0' x >"$work/$2"; shift 3 ;;
     --fifo) needs 1 "$@"; mkfifo "$work/$2"; shift 2 ;;
+    --env) needs 2 "$@"; export "$2=$(expand "$3")"; shift 3 ;;
     --file | --min-size | --same) needs 2 "$@"; checks+=("$1" "$2" "$(expand "$3")"); shift 3 ;;
     --audio) needs 4 "$@"; checks+=("$1" "$2" "$3" "$4" "$5"); shift 5 ;;
     --tone) needs 5 "$@"; checks+=("$1" "$2" "$3" "$4" "$5" "$6"); shift 6 ;;
-    --stdout | --no-stdout | --stderr) needs 1 "$@"; checks+=("$1" "$(expand "$2")"); shift 2 ;;
+    --stdout | --no-stdout | --stderr | --no-stderr | --no-file) needs 1 "$@"; checks+=("$1" "$(expand "$2")"); shift 2 ;;
     *) mistake "unknown option \"$1\"" ;;
   esac
 done
@@ -65,7 +68,9 @@ while [ $# -gt 0 ]; do
     --stdout) grep -qF -- "$2" "$work/out" || { echo "stdout lacks: $2"; fail=1; }; shift 2 ;;
     --no-stdout) ! grep -qF -- "$2" "$work/out" || { echo "stdout has: $2"; fail=1; }; shift 2 ;;
     --stderr) grep -qF -- "$2" "$work/err" || { echo "stderr lacks: $2"; fail=1; }; shift 2 ;;
+    --no-stderr) ! grep -qF -- "$2" "$work/err" || { echo "stderr has: $2"; fail=1; }; shift 2 ;;
     --file) grep -qF -- "$3" "$work/c/$2" 2>/dev/null || { echo "$2 lacks: $3"; fail=1; }; shift 3 ;;
+    --no-file) [ ! -e "$work/c/$2" ] || { echo "$2 was written"; fail=1; }; shift 2 ;;
     --min-size)
       size=$(stat -c %s "$work/c/$2" 2>/dev/null || echo 0)
       [ "$size" -ge "$3" ] || { echo "$2 has $size bytes, expected at least $3"; fail=1; }; shift 3 ;;

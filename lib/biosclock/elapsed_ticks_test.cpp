@@ -7,8 +7,8 @@
 namespace vt {
 namespace {
 
-constexpr uint32_t kLastOfDay = bda::kTicksPerDay - 1;  // 1800AFh
-
+// The rows are literal counts, so a wrong day length fails them: the BIOS
+// count runs from 0 to 1800AFh (1573039) and is 0 again at midnight.
 TEST(ElapsedTicks, CountAcrossMidnightAndFromACountSetPastTheDay) {
     struct Case {
         uint32_t earlier, later, elapsed;
@@ -16,17 +16,19 @@ TEST(ElapsedTicks, CountAcrossMidnightAndFromACountSetPastTheDay) {
     const Case cases[] = {
         {100, 100, 0},
         {100, 1192, 1092},
-        {kLastOfDay, kLastOfDay, 0},
-        {kLastOfDay, 0, 1},                      // the wrap itself
-        {kLastOfDay - 539, 552, 1092},           // 30 s before midnight, a minute on
-        {1, 0, bda::kTicksPerDay - 1},           // nearly a whole day
-        {bda::kTicksPerDay + 5, 0, 1},           // set past the day: it ends at the next tick
+        {0x1800AF, 0x1800AF, 0},
+        {0x1800AF, 0, 1},           // the wrap itself
+        {0x17FE94, 552, 1092},      // 30 s before midnight, a minute on
+        {1, 0, 1573039},            // nearly a whole day
+        {0, 0x1800AF, 1573039},
+        {0x1800B0, 0, 1},           // set past the day: it ends at the next tick
+        {0x1800B5, 0, 1},
         {0xFFFFFFFF, 17, 18},
-        {bda::kTicksPerDay + 5, bda::kTicksPerDay + 5, 0},
+        {0x1800B5, 0x1800B5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ticksBetween(c.earlier, c.later), c.elapsed) << c.earlier << " to " << c.later;
-        if (c.earlier < bda::kTicksPerDay) {
+        if (c.earlier <= 0x1800AF) {
             EXPECT_EQ(ticksBefore(c.later, c.elapsed), c.earlier);
         }
     }

@@ -48,20 +48,27 @@ std::string parseComPortSpec(const std::string& text, ComPort& c) {
     }
     for (size_t i = 1; i < parts.size(); ++i) {
         std::string opt = settingLower(parts[i]);
-        std::string hex = opt.size() > 5 && opt.back() == 'h' ? opt.substr(0, opt.size() - 1) : opt;
+        size_t eq = opt.find('=');
+        std::string name = opt.substr(0, eq), value = eq == std::string::npos ? "" : opt.substr(eq + 1);
+        auto bad = [&](const char* allowed) { return "bad value in '" + parts[i] + "': " + name + " takes " + allowed; };
         std::optional<long long> n;
-        if (opt.rfind("base=", 0) == 0 && (n = settingNumber(hex.substr(5), 16)) && *n > 0 && *n <= 0xFFF8)
+        if (eq == std::string::npos) {
+            return "unknown serial option '" + parts[i] + "' (base=HEX, irq=N or uart=MODEL)";
+        } else if (name == "base") {
+            std::string hex = value.size() > 1 && value.back() == 'h' ? value.substr(0, value.size() - 1) : value;
+            if (!(n = settingNumber(hex, 16)) || *n <= 0 || *n > 0xFFF8) return bad("a hexadecimal port from 1 to FFF8");
             c.base = uint16_t(*n);
-        else if (opt.rfind("irq=", 0) == 0 && (n = settingNumber(opt.substr(4), 10)) && *n >= 0 && *n < 16)
+        } else if (name == "irq") {
+            if (!(n = settingNumber(value, 10)) || *n < 0 || *n > 15) return bad("an interrupt line from 0 to 15");
             c.irq = int(*n);
-        else if (opt == "uart=8250")
-            c.uart = UartModel::Uart8250;
-        else if (opt == "uart=16450")
-            c.uart = UartModel::Uart16450;
-        else if (opt == "uart=16550a" || opt == "uart=16550")
-            c.uart = UartModel::Uart16550A;
-        else
-            return "unknown serial option '" + parts[i] + "'";
+        } else if (name == "uart") {
+            if (value == "8250") c.uart = UartModel::Uart8250;
+            else if (value == "16450") c.uart = UartModel::Uart16450;
+            else if (value == "16550a" || value == "16550") c.uart = UartModel::Uart16550A;
+            else return bad("8250, 16450 or 16550a");
+        } else {
+            return "unknown serial option '" + parts[i] + "' (base=HEX, irq=N or uart=MODEL)";
+        }
     }
     return "";
 }

@@ -1,6 +1,9 @@
 #include "platform/dos/dos_test_support.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 namespace vt::testing {
 namespace {
@@ -43,6 +46,91 @@ TEST_F(Confinement, NoGuestPathReachesOutsideTheDrive) {
     EXPECT_FALSE(dos->hostPath("C:\\..\\SECRET.TXT"));
     EXPECT_FALSE(dos->hostPath("C:\\ETC\\PASSWD"));
     EXPECT_FALSE(dos->hostPath("C:\\PW"));
+}
+
+// A host entry the drive hides (a link leading outside it, a named pipe)
+// holds its name on the host: no call that writes a directory entry may
+// replace, truncate, remove or follow it. Each call meets each kind of
+// hidden entry, in the root and in a directory, and the entry and what it
+// leads to are checked to be as they were.
+TEST_F(Confinement, NoCallWritesThroughAHiddenEntry) {
+    std::ofstream(base / "SECRET.TXT") << "outside";
+    fs::create_directories(base / "outdir");
+    std::ofstream(base / "outdir" / "KEEP.TXT") << "kept";
+    fs::create_directories(cDir / "SUB");
+    const std::pair<const char*, std::function<void(const fs::path&)>> hidden[] = {
+        {"a link to a file outside", [&](const fs::path& at) { fs::create_symlink(base / "SECRET.TXT", at); }},
+        {"a link to a directory outside", [&](const fs::path& at) { fs::create_directory_symlink(base / "outdir", at); }},
+        {"a link to nothing", [&](const fs::path& at) { fs::create_symlink(base / "NONE.TXT", at); }},
+        {"a named pipe", [&](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+    };
+    Process* proc = nullptr;
+    auto call = [&](uint8_t ah, const std::string& path, uint8_t al = 0, uint16_t cx = 0) {
+        return pathCall(*proc, ah, path, al, cx);
+    };
+    auto rename = [&](const std::string& from, const std::string& to) {
+        m.mem().writeAsciiz(proc->data + 0x80, to);
+        Regs r = Regs();
+        r.ax = 0x5600;
+        r.ds = r.es = proc->data.seg;
+        r.di = uint16_t(proc->data.off + 0x80);
+        m.mem().writeAsciiz(proc->data, from);
+        r.dx = proc->data.off;
+        return int21(r);
+    };
+    auto extendedOpen = [&](const std::string& path, uint8_t action) {
+        m.mem().writeAsciiz(proc->data, path);
+        Regs r;
+        r.ax = 0x6C00;
+        r.bx = 2;
+        r.dx = action;
+        r.ds = proc->data.seg;
+        r.si = proc->data.off;
+        return int21(r);
+    };
+    struct Call {
+        const char* what;
+        uint16_t error;
+        std::function<Regs(const std::string& hid)> call;
+    };
+    const Call calls[] = {
+        {"create (3Ch)", 0x05, [&](auto& n) { return call(0x3C, n); }},
+        {"create new (5Bh)", 0x05, [&](auto& n) { return call(0x5B, n); }},
+        {"replace or create (6Ch)", 0x05, [&](auto& n) { return extendedOpen(n, 0x12); }},
+        {"create only (6Ch)", 0x05, [&](auto& n) { return extendedOpen(n, 0x10); }},
+        {"open for writing (3Dh)", 0x02, [&](auto& n) { return call(0x3D, n, 2); }},
+        {"rename onto it (56h)", 0x05, [&](auto& n) { return rename("C:\\SRC.TXT", n); }},
+        {"rename it (56h)", 0x02, [&](auto& n) { return rename(n, "C:\\MOVED.TXT"); }},
+        {"delete (41h)", 0x02, [&](auto& n) { return call(0x41, n); }},
+        {"set attributes (43h)", 0x02, [&](auto& n) { return call(0x43, n, 1, 0x01); }},
+        {"make directory (39h)", 0x05, [&](auto& n) { return call(0x39, n); }},
+        {"remove directory (3Ah)", 0x03, [&](auto& n) { return call(0x3A, n); }},
+    };
+    run([&](Machine&, Process& p) {
+        proc = &p;
+        for (const auto& [kind, make] : hidden)
+            for (const std::string dir : {"", "SUB\\"}) {
+                const fs::path at = cDir / (dir.empty() ? "HID" : "SUB/HID");
+                for (const auto& c : calls) {
+                    std::ofstream(cDir / "SRC.TXT") << "source";
+                    make(at);
+                    const std::string where = std::string(c.what) + " on " + kind + " C:\\" + dir + "HID";
+                    Regs r = c.call("C:\\" + dir + "HID");
+                    EXPECT_TRUE(r.cf()) << where;
+                    EXPECT_EQ(r.ax, c.error) << where;
+                    auto st = fs::symlink_status(at);
+                    EXPECT_TRUE(fs::is_symlink(st) || fs::is_fifo(st)) << where << ": the entry was replaced";
+                    EXPECT_EQ(readHost(base / "SECRET.TXT"), "outside") << where;
+                    EXPECT_EQ(readHost(base / "outdir" / "KEEP.TXT"), "kept") << where;
+                    EXPECT_EQ(std::distance(fs::directory_iterator(base / "outdir"), fs::directory_iterator()), 1)
+                        << where;
+                    EXPECT_FALSE(fs::exists(base / "NONE.TXT")) << where;
+                    fs::remove(at);
+                    fs::remove(cDir / "MOVED.TXT");
+                }
+            }
+        return 0;
+    });
 }
 
 TEST_F(DriveLimits, AReadOnlyDriveAnswersEveryChangeWithWriteProtect) {

@@ -41,8 +41,10 @@ std::string DriveTable::mount(const DriveMount& m) {
     if (letter < 'A' || letter > 'Z') return std::string("invalid drive letter ") + m.letter;
     auto root = canonical(m.hostDir);
     struct stat st {};
-    if (!root || ::stat(root->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!root || ::stat(root->c_str(), &st) != 0)
         return "drive " + std::string(1, letter) + ": host directory " + m.hostDir + " does not exist";
+    if (!S_ISDIR(st.st_mode))
+        return "drive " + std::string(1, letter) + ": host directory " + m.hostDir + " is not a directory";
     int i = letter - 'A';
     drives_[size_t(i)] = Drive{letter, *root, m.readOnly, m.sizeLimit, {}};
     mounted_[size_t(i)] = true;
@@ -169,8 +171,11 @@ Resolution DriveTable::resolve(const std::string& dosPath, bool wildcards) const
     }
     r.path.hostParent = host;
     bool wild = parts.back().find_first_of("*?") != std::string::npos;
-    if (!wild)
+    if (!wild) {
+        struct stat st {};
         if (auto e = lookup(*drive, host, parts.back())) r.path.host = e->hostPath;
+        else r.path.hidden = ::lstat(r.path.newHostPath().c_str(), &st) == 0;
+    }
     return r;
 }
 

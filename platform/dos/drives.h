@@ -1,8 +1,9 @@
 // Drives mapped to host directories, and the resolution of DOS paths to host
 // paths under confinement: a DOS path names only entries below its drive's
 // root. ".." stops at the root, host names that are not valid 8.3 names are
-// invisible, and a host symbolic link whose target lies outside the root is
-// treated as if it did not exist.
+// invisible, and a host symbolic link whose target lies outside the root (or
+// a device file) is treated as if it did not exist, except that its name is
+// taken: a call that would write an entry of that name fails.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,9 @@ struct ResolvedPath {
     std::string hostParent;             // host directory that holds the last part
     std::optional<std::string> host;    // the existing entry, if any
     std::optional<std::string> device;  // "CON", "NUL", ... when the name is a device
+    // No visible entry has the name, but the host holds one the drive hides
+    // under it (a link leading outside, a device file): nothing may write it.
+    bool hidden = false;
     bool isRoot() const { return parts.empty(); }
     const std::string& name() const { return parts.back(); }
     // Where a new entry of this name goes: upper case, in the parent.

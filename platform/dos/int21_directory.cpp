@@ -1,8 +1,10 @@
 // INT 21h drive and directory functions: drives, current directory,
 // mkdir/rmdir, delete, rename, attributes, find first/next, true name.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/dos/dos_errors.h"
@@ -90,7 +92,7 @@ uint16_t Dos::Impl::makeDirectory(const std::string& path) {
     ResolvedPath p;
     if (uint16_t err = resolveEntry(path, p)) return err;
     if (!writable(*p.drive)) return writeProtected(*p.drive);
-    if (p.host || ::mkdir(p.newHostPath().c_str(), 0777) != 0) return doserr::kAccessDenied;
+    if (p.host || p.hidden || ::mkdir(p.newHostPath().c_str(), 0777) != 0) return doserr::kAccessDenied;
     return 0;
 }
 
@@ -141,7 +143,8 @@ uint16_t Dos::Impl::fileAttributes(const std::string& path, Regs& r) {
     return 0;
 }
 
-// 56h: within one drive, to a name nothing has yet.
+// 56h: within one drive, to a name nothing has yet, not even an entry the
+// drive hides.
 uint16_t Dos::Impl::renameEntry(const std::string& fromPath, const std::string& toPath) {
     Resolution from = drives.resolve(fromPath);
     Resolution to = drives.resolve(toPath);
@@ -150,9 +153,13 @@ uint16_t Dos::Impl::renameEntry(const std::string& fromPath, const std::string& 
     if (!from.path.host) return doserr::kFileNotFound;
     if (from.path.drive != to.path.drive) return doserr::kNotSameDevice;
     if (!writable(*from.path.drive)) return writeProtected(*from.path.drive);
-    if (to.path.host) return doserr::kAccessDenied;  // the new name is taken
+    if (to.path.host || to.path.hidden) return doserr::kAccessDenied;  // the new name is taken
     std::string target = to.path.newHostPath();
-    if (std::rename(from.path.host->c_str(), target.c_str()) != 0) return doserr::kAccessDenied;
+    // The host refuses to replace what appeared under the name meanwhile,
+    // where its file system can say so.
+    int moved = ::renameat2(AT_FDCWD, from.path.host->c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) moved = std::rename(from.path.host->c_str(), target.c_str());
+    if (moved != 0) return doserr::kAccessDenied;
     drives.attributes().moved(*from.path.host, target);
     return 0;
 }

@@ -100,6 +100,7 @@ uint16_t Dos::Impl::createHostFile(const std::string& path, uint8_t attrib, bool
     if (res.path.device) return openHostFile(path, mode, f);
     if (res.path.isRoot() || (attrib & (dosattr::kVolume | dosattr::kDirectory))) return doserr::kAccessDenied;
     if (!writable(*res.path.drive)) return writeProtected(*res.path.drive);
+    if (res.path.hidden) return doserr::kAccessDenied;
     if (res.path.host) {
         if (mustBeNew) return doserr::kFileExists;
         auto existing = drives.attributes().get(*res.path.host);
@@ -107,9 +108,9 @@ uint16_t Dos::Impl::createHostFile(const std::string& path, uint8_t attrib, bool
     }
     std::string target = res.path.host ? *res.path.host : res.path.newHostPath();
     f.mode = mode;
-    // A new name never follows a host link: an invisible link of that name
-    // may point anywhere.
-    int follow = res.path.host ? 0 : O_NOFOLLOW;
+    // A new name is made new: it never follows or opens what took the name
+    // meanwhile (a link may point anywhere, a pipe is no file).
+    int follow = res.path.host ? 0 : O_NOFOLLOW | O_EXCL;
     f.fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | follow, 0666);
     if (f.fd < 0) return doserr::kAccessDenied;
     f.hostPath = target;

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/host/stop_signals.h"
+
 namespace vt {
 
 namespace {
@@ -36,34 +38,22 @@ OutputPatience patience;
 
 // ---- Waiting on a named pipe ------------------------------------------------
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kLookEveryMs = 10;
-std::atomic<int> stopSignal{0};
-
-void noteStop(int sig) { stopSignal = sig; }
 
 // While it lives, the stop signals only note themselves; when it ends, one
-// that arrived is raised again under the handling it had before, so it takes
-// its course as if nothing had waited.
+// that arrived takes its course as if nothing had waited: an enclosing
+// watch has it noted, else it is raised again under the handling it had.
 class StopWatch {
 public:
-    StopWatch() {
-        stopSignal = 0;
-        struct sigaction sa{};
-        sa.sa_handler = noteStop;
-        sigemptyset(&sa.sa_mask);
-        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &sa, &saved_[i]);
-    }
     ~StopWatch() {
-        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &saved_[i], nullptr);
-        if (int sig = stopSignal.exchange(0)) std::raise(sig);
+        int sig = signals_->caught();
+        signals_.reset();
+        if (sig && !StopSignals::watching()) std::raise(sig);
     }
-    StopWatch(const StopWatch&) = delete;
-    StopWatch& operator=(const StopWatch&) = delete;
-    bool stopped() const { return stopSignal != 0; }
+    bool stopped() const { return signals_->caught() != 0; }
 
 private:
-    struct sigaction saved_[std::size(kStopSignals)];
+    std::optional<StopSignals> signals_{std::in_place};
 };
 
 // One wait: "" while it may go on, else why it gave up.

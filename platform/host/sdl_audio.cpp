@@ -1,9 +1,14 @@
 #include "platform/host/sdl_audio.h"
 
+#include "platform/machine/machine.h"
+
 #if VT_HAVE_SDL2
 #include <SDL.h>
 
 #include <vector>
+#endif
+#if VT_HAVE_ALSA
+#include <alsa/asoundlib.h>
 #endif
 
 namespace vt {
@@ -13,7 +18,10 @@ namespace vt {
 namespace {
 
 constexpr uint32_t kBytesPerFrame = 4;
-constexpr uint32_t kCushionBytes = kAudioRate * 30 / 1000 * kBytesPerFrame;
+// What the device holds ahead when sound starts: longer than a sleeping
+// machine lets its blocks wait (Machine::kObserverLateness) and a frame.
+constexpr uint32_t kCushionBytes = kAudioRate * 40 / 1000 * kBytesPerFrame;
+static_assert(kCushionBytes / kBytesPerFrame > audioFrameAt(Machine::kObserverLateness + kAudioBlock));
 // Far more queued than the cushion means the clocks drifted (the machine
 // ran ahead): drop it rather than lag behind.
 constexpr uint32_t kMaxQueuedBytes = kAudioRate * 250 / 1000 * kBytesPerFrame;
@@ -75,7 +83,17 @@ private:
 
 }  // namespace
 
+#if VT_HAVE_ALSA
+// ALSA's library reports its own failures on standard error (no card, no
+// default device) before SDL hands the reason back; vtpc says it once, in
+// its own line.
+void alsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 std::unique_ptr<AudioSink> openHostAudio(std::string& why) {
+#if VT_HAVE_ALSA
+    snd_lib_error_set_handler(alsaSaysNothing);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no audio: ") + SDL_GetError();
         return nullptr;

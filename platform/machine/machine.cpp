@@ -420,17 +420,23 @@ Nanos Machine::paceRealtime(Nanos target, Nanos wanted) {
     using namespace std::chrono;
     for (;;) {
         // Observers due on the way (the audio mixer feeding the host's sound
-        // device) run at their own time while the guest waits; the guest
-        // itself moves on only at the target, as it would without them.
+        // device) run while the guest waits, each once the wall clock has
+        // reached its time. A waiting machine wakes for them only when the
+        // next one is kObserverLateness late, and then runs every one due: a
+        // sounding machine wakes for its sound a few times a frame, not for
+        // every block. The guest itself moves on only at the target, as it
+        // would without them.
         const Nanos observer = sched_.nextObserverTime();
-        const Nanos until = std::min(observer, target);
-        if (wallTimeOf(until) > steady_clock::now()) {
-            if (auto woke = sleepUntil(until, std::min(observer, wanted), target, wanted))
-                return std::max(sched_.now(), std::min(*woke, target));
-            continue;  // the wall clock may not be there yet: a host that slept for us woke early
+        if (observer < target && wallTimeOf(observer) <= steady_clock::now()) {
+            sched_.advanceTo(observer);
+            continue;
         }
-        if (observer >= target) break;
-        sched_.advanceTo(observer);
+        const Nanos late = observer < UINT64_MAX - kObserverLateness ? observer + kObserverLateness : observer;
+        const Nanos until = std::min(late, target);
+        if (wallTimeOf(until) <= steady_clock::now()) break;
+        if (auto woke = sleepUntil(until, std::min(late, wanted), target, wanted))
+            return std::max(sched_.now(), std::min(*woke, target));
+        // The wall clock may not be there yet: a host that slept for us woke early.
     }
     auto wallNow = steady_clock::now();
     // The wall clock stands at or past the target (the sleep ended, or the

@@ -185,6 +185,10 @@ public:
     ClockMode clockMode() const { return mode_; }
     // Virtual time after which the machine halts with Reason::TimeLimit.
     void setTimeLimit(Nanos t) { timeLimit_ = t; }
+    // In realtime, how late on the wall clock an observer may run while the
+    // guest waits (the host's sound device keeps a longer cushion), so that
+    // observers due close together share one wake-up.
+    static constexpr Nanos kObserverLateness = 20 * kMillisecond;
 
     // ---- Running guest code on the guest thread --------------------------
     // Guest code runs on its own thread, but never at the same time as the

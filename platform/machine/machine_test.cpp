@@ -289,27 +289,32 @@ namespace {
 // In realtime a guest waiting for its next event lets the observers on the
 // way (the mixer feeding the host's sound device) run at their own time,
 // not in a burst when the guest's event comes.
+// While the guest waits for a far event, an observer due on the way runs
+// at its own wall-clock time, not when the machine wakes for the event: it
+// posts the guest its end, and the wall clock then stands far before the
+// event.
 TEST(Machine, RealtimeObserversRunOnTimeWhileTheGuestWaits) {
     using Clock = std::chrono::steady_clock;
-    using std::chrono::milliseconds;
     Machine m;
     m.setClockMode(ClockMode::Realtime);
-    const Clock::time_point start = Clock::now();
-    Clock::time_point observed{}, eventAt{};
-    Timer observer(m.clock(), [&] { observed = Clock::now(); }, EventKind::Observer);
+    std::optional<Clock::time_point> observed;
+    bool event = false, done = false;
+    Timer observer(
+        m.clock(),
+        [&] {
+            observed = Clock::now();
+            m.post([&] { done = true; });
+        },
+        EventKind::Observer);
     observer.arm(50 * kMillisecond);
-    bool event = false;
-    m.clock().at(500 * kMillisecond, [&] {
-        event = true;
-        eventAt = Clock::now();
-    });
+    m.clock().at(60 * kSecond, [&] { event = true; });
     m.startGuest([&] {
-        while (!event) m.idle();
+        while (!event && !done) m.idle();
     });
-    m.runFor(kSecond);
-    ASSERT_TRUE(event);
-    EXPECT_GE(observed - start, milliseconds(50));
-    EXPECT_GE(eventAt - observed, milliseconds(250)) << "the observer waited for the guest's event";
+    m.runFor(120 * kSecond);
+    ASSERT_TRUE(observed);
+    EXPECT_FALSE(event);
+    EXPECT_LT(*observed, m.wallTimeOf(30 * kSecond)) << "the observer waited for the guest's event";
 }
 
 TEST(Machine, RealtimeSleepWakesForPostedWork) {
@@ -637,11 +642,12 @@ TEST(Machine, AnAwakeSliceHandsBackWhenTheGuestWouldSleep) {
             m.idle();
         }
     });
-    auto before = std::chrono::steady_clock::now();
+    // Handed back at once: had the guest slept itself towards the timer,
+    // the timer would have fired.
     ASSERT_EQ(m.runAwakeUntil(m.now() + 20 * kSecond), Machine::SliceEnd::Asleep);
     EXPECT_LT(m.now(), kSecond);
-    EXPECT_GE(m.sleepingUntil() - before, std::chrono::seconds(9));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1)) << "the guest slept itself";
+    EXPECT_TRUE(fired.empty()) << "the guest slept itself";
+    EXPECT_EQ(m.sleepingUntil(), m.wallTimeOf(10 * kSecond));
 
     m.post([&] { posted = true; });
     EXPECT_EQ(m.runAwakeUntil(m.now() + 20 * kSecond), Machine::SliceEnd::Asleep);
@@ -653,11 +659,52 @@ TEST(Machine, AnAwakeSliceHandsBackWhenTheGuestWouldSleep) {
     Nanos end = m.wallNow() + 5 * kMillisecond;
     Machine::SliceEnd how;
     while ((how = m.runAwakeUntil(end)) == Machine::SliceEnd::Asleep)
-        std::this_thread::sleep_until(m.sleepingUntil());
+        std::this_thread::sleep_until(std::min(m.sleepingUntil(), m.wallTimeOf(end)));
     EXPECT_EQ(how, Machine::SliceEnd::Reached);
     EXPECT_GE(m.now(), end);
     EXPECT_LT(m.now(), end + kMillisecond);
     EXPECT_TRUE(fired.empty());
+    m.stop();
+    m.runUntil(m.now());
+}
+
+// Observers every 5 ms (the mixer's blocks) while the guest waits: the
+// host sleeping for the machine is woken once an observer is
+// kObserverLateness late, and then every one due has run; each runs at its
+// own virtual time, and none before the wall clock reached it.
+TEST(Machine, ObserversDueCloseTogetherShareAWakeUp) {
+    Machine m;
+    m.setClockMode(ClockMode::Realtime);
+    constexpr Nanos kEvery = 5 * kMillisecond;
+    std::vector<Nanos> ran;
+    bool early = false;
+    Timer observer(
+        m.clock(),
+        [&] {
+            ran.push_back(m.now());
+            early = early || std::chrono::steady_clock::now() < m.wallTimeOf(m.now());
+            observer.armAfter(kEvery);
+        },
+        EventKind::Observer);
+    observer.arm(kEvery);
+    m.startGuest([&] {
+        for (;;) m.idle();
+    });
+    const Nanos end = 200 * kMillisecond;
+    int wakes = 0;
+    Machine::SliceEnd how;
+    while ((how = m.runAwakeUntil(end)) == Machine::SliceEnd::Asleep) {
+        ++wakes;
+        EXPECT_GE(m.sleepingUntil(), m.wallTimeOf(ran.empty() ? kEvery : ran.back() + kEvery) +
+                                         std::chrono::nanoseconds(Machine::kObserverLateness))
+            << "woken before an observer was late";
+        std::this_thread::sleep_until(std::min(m.sleepingUntil(), m.wallTimeOf(end)));
+    }
+    EXPECT_EQ(how, Machine::SliceEnd::Reached);
+    EXPECT_LE(wakes, int(end / Machine::kObserverLateness) + 1);
+    ASSERT_EQ(ran.size(), size_t(end / kEvery));
+    for (size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], Nanos(i + 1) * kEvery);
+    EXPECT_FALSE(early) << "an observer ran before its time on the wall clock";
     m.stop();
     m.runUntil(m.now());
 }

@@ -54,8 +54,14 @@ TEST(Profile, SerialPortsTakeAttachmentAddressLineAndUart) {
         {"none", "none", 0x2F8, 3, UartModel::Uart16550A, ""},
         {"modem", "", 0, 0, UartModel::Uart16550A, "a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"modem\""},
         {"sim:", "", 0, 0, UartModel::Uart16550A, "\"sim:\" needs a model"},
-        {"sim:7210,uart=16550b", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'uart=16550b'"},
-        {"sim:7210,irq=16", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'irq=16'"},
+        {"sim:7210,uart=16550b", "", 0, 0, UartModel::Uart16550A,
+         "bad value in 'uart=16550b': uart takes 8250, 16450 or 16550a"},
+        {"sim:7210,irq=16", "", 0, 0, UartModel::Uart16550A, "bad value in 'irq=16': irq takes an interrupt line from 0 to 15"},
+        {"sim:7210,base=10000", "", 0, 0, UartModel::Uart16550A,
+         "bad value in 'base=10000': base takes a hexadecimal port from 1 to FFF8"},
+        {"sim:7210,speed=9600", "", 0, 0, UartModel::Uart16550A,
+         "unknown serial option 'speed=9600' (base=HEX, irq=N or uart=MODEL)"},
+        {"sim:7210,fast", "", 0, 0, UartModel::Uart16550A, "unknown serial option 'fast' (base=HEX, irq=N or uart=MODEL)"},
     };
     for (auto& c : cases) {
         MachineProfile p;

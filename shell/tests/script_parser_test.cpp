@@ -64,6 +64,33 @@ TEST(ScriptParser, AcceptsEveryCommandAndKeepsLineNumbers) {
     EXPECT_EQ(s.steps.back().args, std::vector<std::string>{"out file.txt"});
 }
 
+// Quoted arguments: blanks grouped, backslashes literal, and "" inside
+// quotes one double quote; every line that read before reads the same.
+TEST(ScriptParser, QuotesGroupBlanksAndADoubledQuoteIsOneQuote) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"run \"ECHO hello world\"", {"ECHO hello world"}},
+        {"run \"CD \\\"", {"CD \\"}},
+        {"run \"\"", {""}},
+        {"run \"\" ", {""}},
+        {"run C:\\TOUCH\\VTSHOW", {"C:\\TOUCH\\VTSHOW"}},
+        {"run \"VTSHOW -c\"\"Acme Kiosks\"\"\"", {"VTSHOW -c\"Acme Kiosks\""}},
+        {"run \"\"\"\"", {"\""}},
+        {"run \"say \"\"\"\" twice\"", {"say \"\" twice"}},
+        {"run a\"b", {"a\"b"}},
+    };
+    for (const auto& c : cases) {
+        auto s = parseScript(std::string(c.line) + "\n");
+        ASSERT_FALSE(s.error) << c.line << ": " << s.error->message;
+        ASSERT_EQ(s.steps.size(), 1u) << c.line;
+        EXPECT_EQ(s.steps[0].args, c.args) << c.line;
+    }
+    for (const char* bad : {"run \"a\"b\"", "run \"a\"\"", "run \"a\"\"\"\"", "run \"\"\"", "run \"a\"x"})
+        EXPECT_TRUE(parseScript(std::string(bad) + "\n").error) << bad;
+}
+
 TEST(ScriptParser, NamesTheFirstMalformedLine) {
     struct Case {
         const char* line;

@@ -105,7 +105,7 @@ protected:
 TEST_F(RecordingTest, AWindowSessionReplaysHeadlessToTheSamePicture) {
     const auto scriptPath = liveDrive_.path().parent_path() / (liveDrive_.path().filename().string() + ".vts");
     std::string error;
-    auto recording = TouchRecording::create(scriptPath.string(), "", error);
+    auto recording = TouchRecording::create(scriptPath.string(), {}, error);
     ASSERT_TRUE(recording) << error;
 
     // As vtpc starts a window for a person: the demonstration first.

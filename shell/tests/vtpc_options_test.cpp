@@ -139,9 +139,12 @@ TEST(VtpcOptions, CommandLineTable) {
          "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"mouse\""},
         {{"--com2", "sim:"}, nullptr, "bad --com2 \"sim:\": \"sim:\" needs a model"},
         {{"--com3", "host:"}, nullptr, "bad --com3 \"host:\": \"host:\" needs a device"},
-        {{"--com2", "sim:7210,irq=x"}, nullptr, "bad --com2 \"sim:7210,irq=x\": unknown serial option 'irq=x'"},
-        {{"--com4", "uart,base=0"}, nullptr, "bad --com4 \"uart,base=0\": unknown serial option 'base=0'"},
-        {{"--com1", "uart,uart=16550b"}, nullptr, "bad --com1 \"uart,uart=16550b\": unknown serial option 'uart=16550b'"},
+        {{"--com2", "sim:7210,irq=x"}, nullptr,
+         "bad --com2 \"sim:7210,irq=x\": bad value in 'irq=x': irq takes an interrupt line from 0 to 15"},
+        {{"--com4", "uart,base=0"}, nullptr,
+         "bad --com4 \"uart,base=0\": bad value in 'base=0': base takes a hexadecimal port from 1 to FFF8"},
+        {{"--com1", "uart,uart=16550b"}, nullptr,
+         "bad --com1 \"uart,uart=16550b\": bad value in 'uart=16550b': uart takes 8250, 16450 or 16550a"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -218,7 +221,7 @@ TEST(VtpcOptions, RejectsBadOptionsAndValues) {
         {{"--com5", "none"}, "unknown option \"--com5\""},
         {{"--com1"}, "--com1 needs a value"},
         {{"--com1", "mouse"}, "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart"},
-        {{"--com2", "sim:7210,irq=x"}, "unknown serial option 'irq=x'"},
+        {{"--com2", "sim:7210,irq=16"}, "bad value in 'irq=16': irq takes an interrupt line from 0 to 15"},
         {{"--config", ""}, "--config needs a file name"},
         {{"--dump-screen", ""}, "--dump-screen needs a file name"},
     };

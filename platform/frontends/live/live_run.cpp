@@ -191,13 +191,19 @@ void LiveRun::finish() {
         return;
     }
     waiting_.clear();
-    if (!session_.finished()) {
-        Nanos from = mark_, target = nextStep();
-        stepTarget_ = target;
+    // The script's last wait lets its last input land: up to a whole
+    // millisecond after the last step, where the picture is taken, or past
+    // the instant the machine ended (the shell's EXIT), which a replay's
+    // wait stops at as the session did.
+    Nanos target = 0;
+    if (session_.finished()) {
+        target = mark_ + ((session_.pc().machine().now() - mark_) / kMillisecond + 1) * kMillisecond;
+    } else {
+        target = stepTarget_.emplace(nextStep());
         for (Turn t = run(target); !t.finished && session_.pc().machine().now() < target; t = run(target))
             std::this_thread::sleep_until(t.wake);
-        if (!session_.finished()) options_.log->wait(target - from);
     }
+    options_.log->wait(target - mark_);
     session_.frame(picture);
     options_.log->end(picture, true);
 }

@@ -62,7 +62,10 @@ public:
     // One turn.
     Turn turn();
     // Ends a recording: the machine runs on to a whole millisecond after the
-    // last step and the picture there closes the log. Call once, at the end.
+    // last step and the picture there closes the log, after a wait that
+    // reaches it (or, when the shell has ended, past the instant it ended),
+    // so the replay's last input lands before its picture is checked. Call
+    // once, at the end.
     void finish();
 
     Session& session() { return session_; }

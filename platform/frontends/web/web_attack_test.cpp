@@ -4,6 +4,7 @@
 // stays bounded, and the machine runs on: a page that connects afterwards
 // is shown the picture and its key reaches the program.
 #include <sys/socket.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <boost/asio.hpp>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <fstream>
 #include <thread>
 
@@ -47,7 +49,20 @@ size_t residentBytes() {
 
 // A stand-in interpreter that repaints the whole text screen every 20 ms
 // (so the pages are always being sent something) and keeps the keys it reads.
-ShellSetup repaintingShell(std::atomic<int>& keys) {
+struct KeysRead {
+    std::mutex mx;
+    std::vector<uint16_t> codes;  // AX of each key, in the order read
+    size_t count() {
+        std::lock_guard lk(mx);
+        return codes.size();
+    }
+    std::vector<uint16_t> all() {
+        std::lock_guard lk(mx);
+        return codes;
+    }
+};
+
+ShellSetup repaintingShell(KeysRead& keys) {
     return {"C:\\PAINT.COM", [&keys](Dos& dos, const DriveMount& c, ShellLink& link, bool) {
                 testing::installProgram(dos, c.hostDir, "PAINT.COM", "PAINT",
                                         [&link, &keys](Machine& m, Process&) -> int {
@@ -62,7 +77,8 @@ ShellSetup repaintingShell(std::atomic<int>& keys) {
                                                 if (!r.zf()) {
                                                     r.ax = 0;
                                                     m.intr(0x16, r);
-                                                    ++keys;
+                                                    std::lock_guard lk(keys.mx);
+                                                    keys.codes.push_back(r.ax);
                                                 }
                                                 m.delay(20 * kMillisecond);
                                             }
@@ -132,8 +148,10 @@ struct Client {
     }
 };
 
-// Sends raw bytes on a fresh connection; whether the server closes it.
-bool rawClosed(uint16_t port, const std::string& bytes) {
+// Sends raw bytes on a fresh connection and reads what comes back until the
+// server closes it, or only until the response's header has come when
+// `headerOnly`; `closed` says whether the server closed it.
+std::string rawExchange(uint16_t port, const std::string& bytes, bool* closed = nullptr, bool headerOnly = false) {
     asio::io_context ioc;
     tcp::socket s(ioc);
     s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
@@ -141,17 +159,69 @@ bool rawClosed(uint16_t port, const std::string& bytes) {
     setsockopt(s.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     beast::error_code ec;
     asio::write(s, asio::buffer(bytes), ec);
+    std::string got;
     char buf[4096];
+    if (closed) *closed = false;
     for (int i = 0; i < 1000; ++i) {
-        s.read_some(asio::buffer(buf), ec);
-        if (ec) return ec == asio::error::eof || ec == asio::error::connection_reset;
+        size_t n = s.read_some(asio::buffer(buf), ec);
+        got.append(buf, n);
+        if (ec) {
+            if (closed) *closed = ec == asio::error::eof || ec == asio::error::connection_reset;
+            break;
+        }
+        if (headerOnly && got.find("\r\n\r\n") != std::string::npos) break;
     }
-    return false;
+    return got;
 }
 
-class WebAttackTest : protected std::atomic<int>, public testing::BootedSessionTest {
+bool rawClosed(uint16_t port, const std::string& bytes) {
+    bool closed = false;
+    rawExchange(port, bytes, &closed);
+    return closed;
+}
+
+// The page, the WebSocket and the token, request by request: every request
+// and upgrade needs the token, a HEAD request is answered with the page's
+// header alone.
+TEST(WebServerRequests, TheTokenGuardsEveryRequestAndHeadCarriesNoBody) {
+    const std::string page = "<p>the page</p>", token = newAccessToken();
+    WebServer server(page, token, {});
+    ASSERT_EQ(server.start("127.0.0.1", 0), "");
+    const std::string upgrade =
+        " HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Version: 13\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+    const std::string plain = " HTTP/1.1\r\nHost: x\r\n\r\n";
+    struct Case {
+        std::string request;
+        const char* status;
+        std::string body;  // what follows the header ("" for none)
+    } cases[] = {
+        {"GET /?token=" + token + plain, "200", page},
+        {"HEAD /?token=" + token + plain, "200", ""},
+        {"GET /" + plain, "403", "This page needs its access token.\n"},
+        {"HEAD /" + plain, "403", ""},
+        {"GET /?token=" + std::string(32, '0') + plain, "403", "This page needs its access token.\n"},
+        {"GET /elsewhere?token=" + token + plain, "404", "Not found.\n"},
+        {"GET /ws" + upgrade, "403", "This page needs its access token.\n"},
+        {"GET /ws?token=" + token.substr(1) + upgrade, "403", "This page needs its access token.\n"},
+        {"GET /ws?token=" + token + upgrade, "101", ""},
+    };
+    for (const auto& c : cases) {
+        std::string got = rawExchange(server.port(), c.request, nullptr, std::string(c.status) == "101");
+        std::string firstLine = got.substr(0, got.find("\r\n"));
+        EXPECT_EQ(firstLine.substr(0, 13), std::string("HTTP/1.1 ") + c.status + " ") << c.request;
+        size_t end = got.find("\r\n\r\n");
+        ASSERT_NE(end, std::string::npos) << c.request;
+        EXPECT_EQ(got.substr(end + 4), c.body) << c.request;
+    }
+    // HEAD's header is GET's: the length of the page it leaves out.
+    std::string head = rawExchange(server.port(), "HEAD /?token=" + token + plain);
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(page.size()) + "\r\n"), std::string::npos) << head;
+}
+
+class WebAttackTest : protected KeysRead, public testing::BootedSessionTest {
 protected:
-    WebAttackTest() : std::atomic<int>(0), BootedSessionTest(repaintingShell(*this)) {}
+    WebAttackTest() : BootedSessionTest(repaintingShell(*this)) {}
 
     void SetUp() override {
         SessionOptions o = options(false, false);
@@ -164,7 +234,7 @@ protected:
         wo.limits.handshakeTimeout = 2s;
         web_ = std::make_unique<WebFrontEnd>(*session, wo);
         ASSERT_EQ(web_->open(), "");
-        loop_ = std::thread([this] { web_->run(); });
+        loop_ = std::thread([this] { runCode_ = web_->run(); });
     }
     void TearDown() override {
         if (web_) web_->stop();
@@ -172,43 +242,57 @@ protected:
         web_.reset();
         BootedSessionTest::TearDown();
     }
-    int keys() const { return load(); }
+    size_t keys() { return count(); }
 
     // A page that connects after the attack is shown the picture, holds the
     // finger (nobody else is connected) and its key reaches the program.
     void machineServesAPage() {
         Client page(web_->port());
         EXPECT_TRUE(page.picture()) << "no picture for a new page";
-        int before = keys();
+        size_t before = keys();
         page.send("k Esc");
         EXPECT_TRUE(keyArrives(before)) << "the key did not reach the program";
     }
-    bool keyArrives(int before) {
+    bool keyArrives(size_t before) {
         for (int i = 0; i < 500 && keys() == before; ++i) std::this_thread::sleep_for(10ms);
         return keys() > before;
     }
 
     std::unique_ptr<WebFrontEnd> web_;
     std::thread loop_;
+    int runCode_ = -1;
 };
 
+// A stop signal ends the served session with 128 + its number; the server
+// watches the signals from the moment it serves.
+TEST_F(WebAttackTest, AStopSignalEndsTheRunWith128PlusItsNumber) {
+    ::kill(::getpid(), SIGHUP);
+    loop_.join();
+    EXPECT_EQ(runCode_, 128 + SIGHUP);
+}
+
 // The first page holds the finger and the keyboard; a second one watches,
-// and what it sends is not taken, until the first leaves.
+// and what it sends is not taken, until the first leaves. Each page's
+// messages are taken in the order it sent them, so when the watcher's
+// later key (Tab, once it holds the finger) has been read, its earlier Esc
+// would have been read before it, had it been taken.
 TEST_F(WebAttackTest, OnePageHoldsTheFingerTheOthersWatch) {
+    constexpr uint16_t kEsc = 0x011B, kEnter = 0x1C0D, kTab = 0x0F09;
     auto first = std::make_unique<Client>(web_->port());
     EXPECT_EQ(first->role(), "finger");
     Client second(web_->port());
     EXPECT_EQ(second.role(), "watch");
-    int before = keys();
+    size_t before = keys();
     second.send("k Esc");
-    first->send("k Esc");
+    first->send("k Enter");
     ASSERT_TRUE(keyArrives(before));
-    std::this_thread::sleep_for(200ms);  // the machine takes keys within a tick of virtual time
-    EXPECT_EQ(keys(), before + 1) << "the watching page's key was taken";
     first.reset();
     EXPECT_EQ(second.role(), "finger");
-    second.send("k Esc");
-    EXPECT_TRUE(keyArrives(before + 1));
+    second.send("k Tab");
+    ASSERT_TRUE(keyArrives(before + 1));
+    std::vector<uint16_t> read = all();
+    EXPECT_EQ(std::vector<uint16_t>(read.begin() + long(before), read.end()), (std::vector<uint16_t>{kEnter, kTab}))
+        << "the watching page's Esc (" << std::hex << kEsc << ") was taken";
 }
 
 TEST_F(WebAttackTest, MalformedRequestsAndFramesAreClosed) {

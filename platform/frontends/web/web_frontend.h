@@ -64,7 +64,7 @@ public:
     uint16_t port() const;
     const std::string& token() const { return token_; }
 
-    // Runs until the shell ends, stop() is called or SIGINT/SIGTERM arrive,
+    // Runs until the shell ends, stop() is called or SIGINT/SIGTERM/SIGHUP arrive,
     // then finishes the recording. Returns the last exit code the shell saw
     // (0 if none), or 128 + the signal number.
     int run();

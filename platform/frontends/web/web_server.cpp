@@ -277,6 +277,7 @@ private:
             return close();
         }
         http::request<http::empty_body> request = parser_->release();
+        head_ = request.method() == http::verb::head;
         std::string_view target(request.target().data(), request.target().size());
         if (!server_.allowed(target)) {
             server_.refused();
@@ -306,6 +307,7 @@ private:
         response->keep_alive(false);
         response->body() = body;
         response->prepare_payload();
+        if (head_) response->body().clear();  // the header names the length GET would send
         http::async_write(stream_, *response, [self = shared_from_this(), response](beast::error_code, size_t) {
             self->close();
         });
@@ -321,6 +323,7 @@ private:
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_{kMaxRequestHeader};
     std::optional<http::request_parser<http::empty_body>> parser_;
+    bool head_ = false;  // a HEAD request: the response carries no body
 };
 
 void WebServerCore::accept() {
@@ -357,7 +360,7 @@ std::string WebServer::start(const std::string& address, uint16_t port) {
     impl_->port = impl_->acceptor->local_endpoint().port();
     impl_->accept();
     if (impl_->events.signal) {
-        impl_->signals.emplace(impl_->ioc, SIGINT, SIGTERM);
+        impl_->signals.emplace(impl_->ioc, SIGINT, SIGTERM, SIGHUP);
         impl_->signals->async_wait([this](beast::error_code ec, int signal) {
             if (!ec) impl_->events.signal(signal);
         });

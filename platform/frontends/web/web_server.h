@@ -37,7 +37,7 @@ struct WebServerEvents {
     std::function<void(uint64_t client)> connected;
     std::function<void(uint64_t client)> disconnected;
     std::function<void(uint64_t client, std::string_view text)> message;  // a text message
-    // SIGINT or SIGTERM arrived (watched only when this is given).
+    // SIGINT, SIGTERM or SIGHUP arrived (watched only when this is given).
     std::function<void(int signal)> signal;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/frontends/window/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +18,7 @@
 #include "platform/frontends/window/window_layout.h"
 #include "platform/frontends/window/window_picture.h"
 #include "platform/host/png_file.h"
+#include "platform/host/stop_signals.h"
 
 namespace vt {
 
@@ -41,10 +45,47 @@ std::filesystem::path screenshotPath(const std::filesystem::path& dir) {
     return std::filesystem::absolute(path, ec);
 }
 
+// `utf8` as Latin-1, the ICCCM's STRING: a dash Latin-1 lacks becomes '-',
+// anything else it lacks '?'.
+std::string latin1(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += n;
+        out += cp < 0x100 ? char(cp) : cp >= 0x2010 && cp <= 0x2015 ? '-' : '?';
+    }
+    return out;
+}
+
+// The window's title as the desktop shows it. SDL hands X11 the title
+// through the C library's locale, which is "C" in vtpc, so anything beyond
+// ASCII (the dash) would arrive mangled or not at all: on X11 the
+// properties are set here, _NET_WM_NAME in UTF-8 and WM_NAME in Latin-1
+// for window managers that read only that one.
+void setWindowTitle(SDL_Window* window, const std::string& title) {
+    SDL_SetWindowTitle(window, title.c_str());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    ::Window xwindow = info.info.x11.window;
+    XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+    std::string name = latin1(title);
+    XStoreName(display, xwindow, name.c_str());
+    XFlush(display);
+}
+
 }  // namespace
 
 bool windowAvailable() {
     if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) return false;
+    // The stop signals are the front end's (run), not turned into SDL's quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
@@ -60,6 +101,7 @@ struct WindowFrontEnd::Impl {
     }
 
     std::string open() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no window: ") + SDL_GetError();
         videoStarted = true;
         // X11 takes the window's surface in shared memory and sends the
@@ -143,7 +185,7 @@ struct WindowFrontEnd::Impl {
         haveShown = true;
         if (std::string t = windowTitle(shown, session.screen()); t != title) {
             title = t;
-            SDL_SetWindowTitle(window, title.c_str());
+            setWindowTitle(window, title);
         }
     }
 
@@ -255,9 +297,13 @@ const std::string& WindowFrontEnd::lastScreenshot() const { return impl_->lastSh
 std::string WindowFrontEnd::title() const { return impl_->title; }
 
 int WindowFrontEnd::run() {
-    while (turn(WallClock::time_point::max())) {
+    // A stop signal ends the run as closing the window does; a second one
+    // while the machine does not come back ends the process.
+    StopSignals stop(StopSignals::Second::EndsTheProcess);
+    while (!stop.caught() && turn(WallClock::time_point::max())) {
     }
     finish();
+    if (int sig = stop.caught()) return 128 + sig;
     return impl_->session.lastExitCode().value_or(0);
 }
 

@@ -42,8 +42,9 @@ public:
     // its own or `until`, whichever comes first. False once the user closed
     // the window or the shell ended.
     bool turn(std::chrono::steady_clock::time_point until);
-    // Turns until the window is closed or the shell ends, then finishes the
-    // recording; returns the last exit code the shell saw (0 if none).
+    // Turns until the window is closed, the shell ends or SIGINT/SIGTERM/
+    // SIGHUP arrive, then finishes the recording; returns the last exit code
+    // the shell saw (0 if none), or 128 + the signal number.
     int run();
     // Ends a recording (LiveRun::finish); run() does it by itself.
     void finish();

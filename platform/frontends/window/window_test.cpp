@@ -6,11 +6,14 @@
 #include "platform/frontends/window/window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "platform/host/png_file.h"
 #include "platform/pc/shell_link.h"
@@ -49,6 +52,34 @@ ShellSetup keyReadingShell(std::vector<uint16_t>& keys) {
                                         16);
                 return std::string();
             }};
+}
+
+// A property of the vtpc window on the test's display, read over a
+// connection of its own as a desktop would: its type's name and its bytes.
+std::pair<std::string, std::string> windowProperty(const char* name) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return {};
+    std::pair<std::string, std::string> found;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count && found.first.empty(); ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &type,
+                               &format, &items, &after, &data) == Success &&
+            type != None) {
+            char* typeName = XGetAtomName(d, type);
+            found = {typeName, std::string(reinterpret_cast<char*>(data), items)};
+            XFree(typeName);
+        }
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    XCloseDisplay(d);
+    return found;
 }
 
 class WindowTest : protected RecordedKeys, public testing::BootedSessionTest {
@@ -119,8 +150,24 @@ protected:
     std::unique_ptr<WindowFrontEnd> window_;
 };
 
-TEST_F(WindowTest, OpensNamingTheModeAndTheMouseButtonIsTheFinger) {
+// The desktop shows the title: in UTF-8 where it reads _NET_WM_NAME, in
+// Latin-1 where it reads only WM_NAME.
+TEST_F(WindowTest, TheDesktopShowsTheModeInTheTitle) {
+    using Property = std::pair<std::string, std::string>;
     EXPECT_EQ(window_->title(), "vtpc \u2014 80x25 text");
+    EXPECT_EQ(windowProperty("_NET_WM_NAME"), (Property{"UTF8_STRING", "vtpc \u2014 80x25 text"}));
+    EXPECT_EQ(windowProperty("WM_NAME"), (Property{"STRING", "vtpc - 80x25 text"}));
+    session->pc().machine().post([this] {
+        Regs r;
+        r.ax = 0x0012;
+        session->pc().machine().intr(0x10, r);
+    });
+    turns(2);
+    EXPECT_EQ(windowProperty("_NET_WM_NAME"), (Property{"UTF8_STRING", "vtpc \u2014 640x480 graphics"}));
+    EXPECT_EQ(windowProperty("WM_NAME"), (Property{"STRING", "vtpc - 640x480 graphics"}));
+}
+
+TEST_F(WindowTest, TheMouseButtonIsTheFinger) {
     // 720x400 text opens at 720x540, all of it picture: window pixel
     // (180, 405) is glass (0.25, 0.75) give or take half a pixel.
     const Glass& glass = session->pc().glass();
@@ -174,6 +221,32 @@ TEST_F(WindowTest, TheScreenshotKeyWritesThePictureAsAPng) {
     EXPECT_EQ(saved->height, shown.height);
     EXPECT_EQ(saved->pixels, shown.pixels);
     EXPECT_EQ(keys.size(), 14u) << "the screenshot key is the host's, not the PC's";
+}
+
+// SIGINT, SIGTERM and SIGHUP end the run as closing the window does, with
+// 128 + the signal's number. Each is sent once the run has its handler in
+// place; should none come, the window is closed instead, and the run's
+// code says so.
+TEST_F(WindowTest, AStopSignalEndsTheRunWith128PlusItsNumber) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        std::thread sender([sig] {
+            for (int i = 0; i < 5000; ++i) {
+                struct sigaction now {};
+                sigaction(sig, nullptr, &now);
+                if (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN) {
+                    ::kill(::getpid(), sig);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        int code = window_->run();
+        sender.join();
+        EXPECT_EQ(code, 128 + sig) << strsignal(sig);
+    }
 }
 
 }  // namespace
