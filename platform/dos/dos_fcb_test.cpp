@@ -1,6 +1,10 @@
 // The FCB functions through INT 21h: records through the DTA, searches,
 // deletes and renames with wildcards, on the same host files as handles.
 #include <cstring>
+#include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "platform/dos/dos_test_support.h"
 
@@ -256,6 +260,51 @@ TEST_F(Fcbs, ADeviceOpensThroughAnFcbToo) {
         return 0;
     });
     EXPECT_EQ(out, (std::vector<std::string>{"hi"})) << "what is written to CON reaches the console";
+}
+
+// The FCB calls that write a directory entry meet the drive's confinement
+// as the handle calls do: a name the drive hides on the host (a link leading
+// outside, a named pipe) is neither created through, renamed onto, deleted
+// nor opened, and the entry and what it leads to stay as they were.
+TEST_F(Fcbs, NoCallWritesThroughAHiddenEntry) {
+    std::ofstream(base / "SECRET.TXT") << "outside";
+    const std::pair<const char*, std::function<void(const fs::path&)>> hidden[] = {
+        {"a link to a file outside", [&](const fs::path& at) { fs::create_symlink(base / "SECRET.TXT", at); }},
+        {"a link to nothing", [&](const fs::path& at) { fs::create_symlink(base / "NONE.TXT", at); }},
+        {"a named pipe", [&](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+    };
+    struct Call {
+        const char* what;
+        std::function<uint8_t(Process&)> call;
+    };
+    const Call calls[] = {
+        {"create (16h)", [&](Process& p) { return call(0x16, fcb(p, "HID        ")); }},
+        {"open (0Fh)", [&](Process& p) { return call(0x0F, fcb(p, "HID        ")); }},
+        {"delete (13h)", [&](Process& p) { return call(0x13, fcb(p, "HID        ")); }},
+        {"rename onto it (17h)",
+         [&](Process& p) {
+             FarPtr f = fcb(p, "SRC     TXT");
+             for (uint16_t i = 0; i < 11; ++i) m.mem().wr8(f + uint16_t(0x11 + i), uint8_t("HID        "[i]));
+             return call(0x17, f);
+         }},
+    };
+    const fs::path at = cDir / "HID";
+    run([&](Machine&, Process& p) {
+        for (const auto& [kind, make] : hidden)
+            for (const auto& c : calls) {
+                std::ofstream(cDir / "SRC.TXT") << "source";
+                make(at);
+                const std::string where = std::string(c.what) + " on " + kind;
+                EXPECT_EQ(c.call(p), 0xFF) << where;
+                auto st = fs::symlink_status(at);
+                EXPECT_TRUE(fs::is_symlink(st) || fs::is_fifo(st)) << where << ": the entry was replaced";
+                EXPECT_EQ(readHost(base / "SECRET.TXT"), "outside") << where;
+                EXPECT_FALSE(fs::exists(base / "NONE.TXT")) << where;
+                EXPECT_EQ(readHost(cDir / "SRC.TXT"), "source") << where;
+                fs::remove(at);
+            }
+        return 0;
+    });
 }
 
 }  // namespace
