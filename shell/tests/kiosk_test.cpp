@@ -1,0 +1,79 @@
+// A kiosk keeps the demonstration running: when a passer-by leaves VTSHOW
+// (Esc) the shell starts it again at once, and a start that fails (no
+// driver) is tried again every ten seconds rather than without pause.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/frontends/live/live_run.h"
+#include "shell/tests/session_fixture.h"
+
+namespace vt {
+namespace {
+
+class KioskTest : public testing::SessionTest {
+protected:
+    // As vtpc runs a person's session: no time limit.
+    void bootForPeople(bool autoexec = true) {
+        SessionOptions o = options(autoexec);
+        o.timeLimit = UINT64_MAX / 2;
+        boot(o);
+    }
+    // Turns the live run until `done` holds or `limit` of virtual time has
+    // passed; whether it held.
+    template <class Done>
+    bool turnUntil(LiveRun& run, Done done, Nanos limit) {
+        Machine& m = session->pc().machine();
+        for (Nanos end = m.now() + limit; m.now() < end;) {
+            if (done()) return true;
+            if (run.turn().finished) return false;
+        }
+        return done();
+    }
+    size_t linesSaying(const std::string& text) const {
+        const auto& lines = session->stdoutLines();
+        return size_t(std::count(lines.begin(), lines.end(), text));
+    }
+};
+
+TEST_F(KioskTest, TheDemonstrationStartsAgainWhenItEnds) {
+    bootForPeople();
+    EXPECT_EQ(kioskCommand(session->options().profile), "C:\\TOUCH\\VTSHOW -b220,5,1 -x -s");
+    LiveRun run(*session, {.firstCommand = kioskCommand(session->options().profile), .repeatFirstCommand = true});
+    auto showingMenu = [this] { return !session->showsText(); };
+    ASSERT_TRUE(turnUntil(run, showingMenu, 30 * kSecond)) << "VTSHOW's menu in 640x480";
+    // A visitor's while at the menu: longer than the spacing of restarts.
+    Machine& m = session->pc().machine();
+    const Nanos visit = m.now() + 15 * kSecond;
+    ASSERT_FALSE(turnUntil(run, [&] { return m.now() >= visit && !showingMenu(); }, 15 * kSecond))
+        << "-x: the menu does not end by itself";
+
+    run.pressKey("Esc");
+    ASSERT_TRUE(turnUntil(run, [this] { return session->showsText(); }, 5 * kSecond)) << "VTSHOW ends on Esc";
+    const Nanos left = m.now();
+    ASSERT_TRUE(turnUntil(run, showingMenu, 30 * kSecond)) << "the menu is back";
+    EXPECT_LT(m.now() - left, 5 * kSecond) << "started again at once, not after the spacing";
+    EXPECT_TRUE(session->commandRunning());
+}
+
+TEST_F(KioskTest, AStartThatFailsIsTriedAgainEveryTenSeconds) {
+    bootForPeople(/*autoexec=*/false);  // no AUTOEXEC.BAT: no driver, and VTSHOW ends at once
+    LiveRun run(*session, {.firstCommand = kioskCommand(session->options().profile), .repeatFirstCommand = true});
+    const std::string failed = "VTDRVR not installed.";
+    ASSERT_TRUE(turnUntil(run, [&] { return linesSaying(failed) == 1; }, 5 * kSecond));
+    Machine& m = session->pc().machine();
+    const Nanos first = m.now();
+    turnUntil(run, [] { return false; }, 35 * kSecond);
+    EXPECT_EQ(linesSaying(failed), 4u) << "started at 0, 10, 20 and 30 seconds";
+    EXPECT_GE(m.now() - first, 35 * kSecond);
+}
+
+TEST_F(KioskTest, WithoutTheKioskTheFirstCommandRunsOnce) {
+    bootForPeople(false);
+    LiveRun run(*session, {.firstCommand = kioskCommand(session->options().profile)});
+    turnUntil(run, [] { return false; }, 25 * kSecond);
+    EXPECT_EQ(linesSaying("VTDRVR not installed."), 1u);
+}
+
+}  // namespace
+}  // namespace vt
