@@ -1,6 +1,7 @@
-// A kiosk keeps the demonstration running: when a passer-by leaves VTSHOW
-// (Esc) the shell starts it again at once, and a start that fails (no
-// driver) is tried again every ten seconds rather than without pause.
+// A kiosk keeps the demonstration running: left alone it never reaches the
+// DOS prompt, when a passer-by leaves VTSHOW (Esc) the shell starts it again
+// at once, and a start that fails (no driver) is tried again every ten
+// seconds rather than without pause.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,11 +43,15 @@ TEST_F(KioskTest, TheDemonstrationStartsAgainWhenItEnds) {
     LiveRun run(*session, {.firstCommand = kioskCommand(session->options().profile), .repeatFirstCommand = true});
     auto showingMenu = [this] { return !session->showsText(); };
     ASSERT_TRUE(turnUntil(run, showingMenu, 30 * kSecond)) << "VTSHOW's menu in 640x480";
-    // A visitor's while at the menu: longer than the spacing of restarts.
+    // Nobody touches it for two minutes: the menu's timeout (a minute, and
+    // the prompt's 15 seconds) starts the screensaver, never the DOS prompt.
     Machine& m = session->pc().machine();
-    const Nanos visit = m.now() + 15 * kSecond;
-    ASSERT_FALSE(turnUntil(run, [&] { return m.now() >= visit && !showingMenu(); }, 15 * kSecond))
-        << "-x: the menu does not end by itself";
+    ASSERT_FALSE(turnUntil(run, [this] { return session->atPrompt(); }, 120 * kSecond))
+        << "-x -s: the menu does not end by itself";
+    VideoFrame screen;
+    session->frame(screen);
+    const auto black = std::count(screen.pixels.begin(), screen.pixels.end(), VideoFrame::kOpaqueBlack);
+    EXPECT_GT(black, long(screen.pixels.size()) * 9 / 10) << "the screensaver's logos on black";
 
     run.pressKey("Esc");
     ASSERT_TRUE(turnUntil(run, [this] { return session->showsText(); }, 5 * kSecond)) << "VTSHOW ends on Esc";
