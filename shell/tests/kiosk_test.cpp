@@ -1,5 +1,5 @@
 // A kiosk keeps the demonstration running: left alone it never reaches the
-// DOS prompt, when a passer-by leaves VTSHOW (Esc) the shell starts it again
+// DOS prompt, when a passer-by leaves VTSHOW (Esc at its menu) the shell starts it again
 // at once, and a start that fails (no driver) is tried again every ten
 // seconds rather than without pause.
 #include <gtest/gtest.h>
@@ -31,6 +31,13 @@ protected:
         }
         return done();
     }
+    // The screensaver's picture: nine tenths of the screen black.
+    bool mostlyBlack() const {
+        VideoFrame screen;
+        session->frame(screen);
+        const auto black = std::count(screen.pixels.begin(), screen.pixels.end(), VideoFrame::kOpaqueBlack);
+        return black > long(screen.pixels.size()) * 9 / 10;
+    }
     size_t linesSaying(const std::string& text) const {
         const auto& lines = session->stdoutLines();
         return size_t(std::count(lines.begin(), lines.end(), text));
@@ -48,13 +55,15 @@ TEST_F(KioskTest, TheDemonstrationStartsAgainWhenItEnds) {
     Machine& m = session->pc().machine();
     ASSERT_FALSE(turnUntil(run, [this] { return session->atPrompt(); }, 120 * kSecond))
         << "-x -s: the menu does not end by itself";
-    VideoFrame screen;
-    session->frame(screen);
-    const auto black = std::count(screen.pixels.begin(), screen.pixels.end(), VideoFrame::kOpaqueBlack);
-    EXPECT_GT(black, long(screen.pixels.size()) * 9 / 10) << "the screensaver's logos on black";
+    EXPECT_TRUE(mostlyBlack()) << "the screensaver's logos on black";
 
+    // A key brings the menu back from the screensaver; Esc at the menu
+    // ends VTSHOW.
     run.pressKey("Esc");
-    ASSERT_TRUE(turnUntil(run, [this] { return session->showsText(); }, 5 * kSecond)) << "VTSHOW ends on Esc";
+    ASSERT_TRUE(turnUntil(run, [&] { return !mostlyBlack(); }, 5 * kSecond)) << "the menu is back from the screensaver";
+    ASSERT_FALSE(session->lastExitCode().has_value()) << "the first start of VTSHOW still runs";
+    run.pressKey("Esc");
+    ASSERT_TRUE(turnUntil(run, [this] { return session->lastExitCode() == 0; }, 5 * kSecond)) << "VTSHOW ends on Esc";
     const Nanos left = m.now();
     ASSERT_TRUE(turnUntil(run, showingMenu, 30 * kSecond)) << "the menu is back";
     EXPECT_LT(m.now() - left, 5 * kSecond) << "started again at once, not after the spacing";
