@@ -196,6 +196,8 @@ std::string demoCommand(const MachineProfile& profile) {
     return command;
 }
 
+std::string kioskCommand(const MachineProfile& profile) { return demoCommand(profile) + " -x -s"; }
+
 ShellSetup kitShell() {
     return {kShellPath, [](Dos& dos, const DriveMount& driveC, ShellLink& link, bool withKit) {
                 registerKitPrograms(dos.programs());

@@ -34,6 +34,9 @@ std::string installKit(const Dos& dos, const DriveMount& driveC, bool withKit);
 // The command that starts the demonstration on a PC of `profile`: VTSHOW
 // in C:\TOUCH with the Sound Blaster the profile places, when it has one.
 std::string demoCommand(const MachineProfile& profile);
+// The demonstration as a kiosk runs it: the same, whose menu never ends the
+// program and starts the screensaver after a minute without a touch.
+std::string kioskCommand(const MachineProfile& profile);
 
 // The shell a session runs: C:\COMMAND.COM with every kit program
 // registered, installed by installKit.

@@ -11,7 +11,6 @@
 #include "platform/host/output_file.h"
 #include "platform/host/sdl_audio.h"
 #include "platform/host/wav_file.h"
-#include "platform/pc/pc_settings.h"
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "shell/script_runner.h"
@@ -23,6 +22,7 @@
 #include "platform/frontends/window/window.h"
 #endif
 #if VT_HAVE_WEB
+#include "platform/frontends/web/token_file.h"
 #include "platform/frontends/web/web_frontend.h"
 #endif
 
@@ -64,10 +64,12 @@ bool windowAvailable() {
 
 // Shows the session in a window until it is closed or the shell ends;
 // nullopt with `error` when no window opens.
-std::optional<int> runWindow(vt::Session& session, const vt::LiveOptions& live, std::string& error) {
+std::optional<int> runWindow(vt::Session& session, const vt::LiveOptions& live, bool fullscreen, std::string& error) {
 #if VT_HAVE_WINDOW
     vt::WindowOptions options;
     options.live = live;
+    options.fullscreen = fullscreen;
+    options.settings = session.options().profile.module<vt::WindowSettings>();
     vt::WindowFrontEnd window(session, options);
     error = window.open();
     if (!error.empty()) return std::nullopt;
@@ -75,6 +77,7 @@ std::optional<int> runWindow(vt::Session& session, const vt::LiveOptions& live, 
 #else
     (void)session;
     (void)live;
+    (void)fullscreen;
     error = "this vtpc was built without the window front end (SDL2)";
     return std::nullopt;
 #endif
@@ -83,24 +86,33 @@ std::optional<int> runWindow(vt::Session& session, const vt::LiveOptions& live, 
 // Serves the session as a web page until the shell ends or a signal comes;
 // nullopt with `error` when it cannot be served.
 std::optional<int> runWeb(vt::Session& session, const std::string& address, uint16_t port,
-                          const vt::LiveOptions& live, std::string& error) {
+                          const std::string& tokenFile, const vt::LiveOptions& live, std::string& error) {
 #if VT_HAVE_WEB
     vt::WebOptions options;
     options.address = address;
     options.port = port;
     options.live = live;
+    if (!tokenFile.empty()) {
+        auto token = vt::tokenFromFile(tokenFile, error);
+        if (!token) return std::nullopt;
+        options.token = *token;
+    }
     vt::WebFrontEnd web(session, options);
     error = web.open();
     if (!error.empty()) return std::nullopt;
-    // The token is printed here, with the page's address, and nowhere else.
+    // A token vtpc made is printed here, with the page's address, and
+    // nowhere else; a token file's stays in the file (a service's output
+    // goes to its log).
     std::cout << "vtpc: open the screen at";
-    for (auto& url : web.pageAddresses()) std::cout << " " << url;
+    for (auto& url : web.pageAddresses(tokenFile.empty())) std::cout << " " << url;
+    if (!tokenFile.empty()) std::cout << " with the token in " << tokenFile;
     std::cout << "\n" << std::flush;
     return web.run();
 #else
     (void)session;
     (void)address;
     (void)port;
+    (void)tokenFile;
     (void)live;
     error = "this vtpc was built without the web front end (Boost.Beast)";
     return std::nullopt;
@@ -121,7 +133,7 @@ std::vector<std::string> replayOptions(const VtpcOptions& o) {
 
 bool buildProfile(const VtpcOptions& o, vt::MachineProfile& profile, std::string& error) {
     if (!o.configFile.empty()) {
-        error = vt::loadProfile(o.configFile, vt::pcSettings(), profile);
+        error = vt::loadProfile(o.configFile, vt::vtpcSettings(), profile);
         if (!error.empty()) return false;
     }
     vt::applyComPorts(o, profile);
@@ -151,7 +163,7 @@ int main(int argc, char** argv) {
     }
     if (o.helpConfig) {
         std::cout << "The machine profile (--config FILE) holds these sections and keys; each shows its default.\n\n"
-                  << vt::pcSettings().describe();
+                  << vt::vtpcSettings().describe();
         return 0;
     }
     if (o.version) {
@@ -266,15 +278,17 @@ int main(int argc, char** argv) {
     // Started for a person, the PC shows the demonstration once AUTOEXEC.BAT
     // has installed the driver; leaving it gives the DOS prompt.
     vt::LiveOptions live;
-    if (!headless && !scripted && o.demo && o.install) live.firstCommand = vt::demoCommand(so.profile);
+    if (!headless && !scripted && o.demo && o.install)
+        live.firstCommand = o.kiosk ? vt::kioskCommand(so.profile) : vt::demoCommand(so.profile);
+    live.repeatFirstCommand = o.kiosk;
     live.log = recording.get();
 
     if (frontEnd == FrontEnd::Window) {
-        auto shown = runWindow(session, live, error);
+        auto shown = runWindow(session, live, o.fullscreen, error);
         if (!shown) return usageError(error);
         code = *shown;
     } else if (frontEnd == FrontEnd::Web) {
-        auto served = runWeb(session, webAddress->first, webAddress->second, live, error);
+        auto served = runWeb(session, webAddress->first, webAddress->second, o.tokenFile, live, error);
         if (!served) return usageError(error);
         code = *served;
     } else if (!headless) {

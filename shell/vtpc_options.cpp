@@ -7,9 +7,23 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/frontends/window/window_settings.h"
+#include "platform/pc/pc_settings.h"
+
 namespace vt {
 
-const char* const kVtpcVersion = "vtpc 1.0";
+// The project's one version number (CMake's project VERSION), which the
+// Debian package carries too.
+const char* const kVtpcVersion = "vtpc " VTKIT_VERSION;
+
+const SettingsRegistry& vtpcSettings() {
+    static const SettingsRegistry registry = [] {
+        SettingsRegistry r = pcSettings();
+        r.add(windowSettingsSection());
+        return r;
+    }();
+    return registry;
+}
 
 namespace {
 
@@ -104,6 +118,9 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     flag("--prompt", "start at the DOS prompt rather than the touch demonstration\n"
          "(a window or terminal run without --exec or --script starts VTSHOW)",
          running, [&o] { o.demo = false; });
+    flag("--kiosk", "keep the demonstration running for passers-by: VTSHOW with its\n"
+         "screensaver (-x -s), started again whenever it ends",
+         running, [&o] { o.kiosk = true; });
     value("--exec", "\"COMMAND\"",
           "run COMMAND at the prompt after AUTOEXEC.BAT (repeatable);\n"
           "vtpc then exits with the last command's exit code",
@@ -150,6 +167,7 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
     flag("--window", "show the screen in a window (the default where a display is available;\n"
                      "Alt+Enter full screen, PrintScreen saves a PNG)",
          frontEnds, frontEnd(FrontEnd::Window));
+    flag("--fullscreen", "open the window full screen", frontEnds, [&o] { o.fullscreen = true; });
 
     value("--web", "[ADDR:]PORT",
           "serve the screen as a web page and its touches, keys and sound\n"
@@ -160,6 +178,10 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
               frontEnd(FrontEnd::Web)();
               o.webAddress = v;
           });
+    value("--token-file", "FILE",
+          "with --web: the access token, read from FILE when it holds one,\n"
+          "else made and written there (mode 0600); needed on every address",
+          frontEnds, fileName("--token-file", o.tokenFile));
     value("--record-touch", "FILE.vts",
           "write the touches and keys of this session as a scenario script\n"
           "that replays it headless (window, terminal or web)",
@@ -173,6 +195,22 @@ std::set<std::string> declareOptions(CLI::App& app, VtpcOptions& o) {
          [&o] { o.helpConfig = true; });
     flag("--version", "show the version", other, [&o] { o.version = true; });
     return valueOptions;
+}
+
+// The options that only make sense together with others, or not with them.
+std::string combinationError(const VtpcOptions& o) {
+    using FrontEnd = VtpcOptions::FrontEnd;
+    if (!o.tokenFile.empty() && o.frontEnd != FrontEnd::Web) return "--token-file goes with --web";
+    if (o.fullscreen && o.frontEnd != FrontEnd::Auto && o.frontEnd != FrontEnd::Window)
+        return "--fullscreen opens the window full screen: it takes no --headless, --terminal or --web";
+    if (o.kiosk) {
+        if (!o.demo) return "--kiosk and --prompt exclude each other";
+        if (!o.install) return "--kiosk runs the kit's demonstration: it takes no --no-install";
+        if (o.scriptFile || !o.execs.empty() || o.frontEnd == FrontEnd::Headless)
+            return "--kiosk shows the demonstration to people: it takes no --headless, --exec or --script";
+        if (!o.recordTouchFile.empty()) return "--kiosk and --record-touch exclude each other";
+    }
+    return "";
 }
 
 CLI::App makeApp() {
@@ -223,6 +261,8 @@ std::optional<VtpcOptions> parseVtpcArgs(const std::vector<std::string>& args, s
         error = "unknown option \"" + extras.front() + "\"";
         return std::nullopt;
     }
+    error = combinationError(o);
+    if (!error.empty()) return std::nullopt;
     return o;
 }
 

@@ -28,6 +28,9 @@ struct VtpcOptions {
     bool mute = false;         // --mute: nothing on the host's audio device
     std::string webAddress;    // --web: where the page is served ([ADDR:]PORT as given)
     std::string recordTouchFile;  // --record-touch: the session as a scenario script
+    std::string tokenFile;        // --token-file: the web page's access token kept in a file
+    bool fullscreen = false;      // --fullscreen: the window opens full screen
+    bool kiosk = false;           // --kiosk: the demonstration keeps running, with its screensaver
     double limitSeconds = 600;
     std::optional<ComPort> com[4];   // from --com1..--com4; replaces the profile's port
     bool help = false;
@@ -51,6 +54,11 @@ std::optional<ClockMode> chooseClockMode(const VtpcOptions& options, bool headle
 
 // The help text, generated from the options' declarations.
 std::string vtpcUsage();
+// "vtpc VERSION", the version the build gives the package too.
 extern const char* const kVtpcVersion;
+
+// The machine profile's sections and keys as vtpc reads them: the PC's and
+// the front ends' ([window]).
+const SettingsRegistry& vtpcSettings();
 
 }  // namespace vt

@@ -17,6 +17,8 @@
 #   c     the reader's mytouch.c, written to ~/dos beside the client library,
 #         for the command lines after it to compile
 #   cpp   VTSHOW code: the build compiles it (tests/doc_section.cpp)
+#   unit  a systemd unit of the Debian package: the whole of one of
+#         packaging/*.service, as the package installs it
 #   text  what vtpc prints, or a synopsis: nothing to run
 # A block of another kind, an indented block (whose kind nobody names), or a
 # command line this test does not know fails it: an example is run, or the
@@ -87,6 +89,10 @@ notRun=(
   "scripts/fuzz picture |libFuzzer runs of minutes, in a clang build of their own"
   "scripts/fuzz --all |libFuzzer runs of minutes, in a clang build of their own"
   "ls -l /dev/ttyUSB0|the reader's serial device"
+  "scripts/package|builds the Debian package (the package test checks what it makes)"
+  "sudo |runs as root on the host: its packages, services and /var/lib (the package test checks the package and its units)"
+  "systemctl status |a service of the host"
+  "journalctl |the host's journal"
   "sudo usermod |changes the host's users"
   "socat |a pty pair: the test makes its own pseudo-terminal"
 )
@@ -187,6 +193,14 @@ vtsBlock() {
     failed "$where: the script fails: $(tail -5 "$work/out")"
 }
 
+unitBlock() {
+  local where=$1 block=$2 unit
+  for unit in "$repo"/packaging/*.service; do
+    cmp -s "$block" "$unit" && return
+  done
+  failed "$where: not one of the package's units (packaging/*.service) as it stands"
+}
+
 # The reader's mytouch.c, beside the client library as the docs put it.
 cBlock() {
   cp "$2" "$dos/mytouch.c" && cp "$repo"/sdk/vtclient.[ch] "$repo"/sdk/vtcompat.h "$dos/"
@@ -218,8 +232,9 @@ while read -r n kind where; do
     vts) vtsBlock "$where" "$block" ;;
     bat) batBlock "$where" "$block" ;;
     c) cBlock "$where" "$block" ;;
+    unit) unitBlock "$where" "$block" ;;
     cpp | text) ;;
-    *) failed "$where: a block of kind \"$kind\" (vts, ini, bat, sh, c, cpp or text)" ;;
+    *) failed "$where: a block of kind \"$kind\" (vts, ini, bat, sh, c, unit, cpp or text)" ;;
   esac
 done <"$blocks/blocks"
 [ "$count" -gt 0 ] || failed "no examples found under $repo"

@@ -103,6 +103,27 @@ TEST_F(GraphTest, CloseGoesBackToTheTextModeOfBefore) {
     EXPECT_EQ(after, 0x01);
 }
 
+// The machine may stop in the middle of a drawing (the run's time limit,
+// vtpc ending on a signal, here inside an image put): the drawing unwinds
+// without touching the adapter again, and the run ends as any run does,
+// not the host process.
+TEST_F(GraphTest, AMachineStoppedWhileDrawingEndsTheProgramCleanly) {
+    boot();
+    vt::testing::installProgram(pc->dos(), drive, "DRAW.EXE", "DRAW",
+                                [](Machine& m, Process&) {
+                                    Graph g(m);
+                                    g.initGraph(kVga, kVgaHi);
+                                    const FarPtr block(0x5000, 0);
+                                    g.getImage(0, 0, 63, 47, block);
+                                    for (int x = 0;; x = (x + 1) % 576) g.putImage(x, 100, block, XorPut);
+                                    return 0;
+                                },
+                                32);
+    std::string failure;
+    EXPECT_FALSE(vt::testing::runToEnd(pc->machine(), pc->dos(), "C:\\DRAW.EXE", "", 200 * kMillisecond, &failure));
+    EXPECT_EQ(failure, "time limit reached");
+}
+
 TEST_F(GraphTest, PaletteEntriesReachTheAdapter) {
     uint8_t entry3 = 0;
     Regs dac;

@@ -37,6 +37,9 @@ std::string summary(const VtpcOptions& o) {
     if (!o.snapOnExitFile.empty()) s << " snap-on-exit=" << o.snapOnExitFile;
     if (!o.webAddress.empty()) s << " web=" << o.webAddress;
     if (!o.recordTouchFile.empty()) s << " record-touch=" << o.recordTouchFile;
+    if (!o.tokenFile.empty()) s << " token-file=" << o.tokenFile;
+    if (o.fullscreen) s << " fullscreen";
+    if (o.kiosk) s << " kiosk";
     if (o.limitSeconds != d.limitSeconds) s << " limit=" << o.limitSeconds;
     for (int i = 0; i < 4; ++i)
         if (o.com[i])
@@ -89,6 +92,11 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--web", "8080"}, "front-end=web web=8080", nullptr},
         {{"--web", "0.0.0.0:80", "--record-touch", "s.vts"}, "front-end=web web=0.0.0.0:80 record-touch=s.vts",
          nullptr},
+        {{"--web", "0.0.0.0:8080", "--token-file", "/var/lib/vtpc/token", "--kiosk"},
+         "front-end=web web=0.0.0.0:8080 token-file=/var/lib/vtpc/token kiosk", nullptr},
+        {{"--window", "--fullscreen", "--kiosk"}, "front-end=window fullscreen kiosk", nullptr},
+        {{"--fullscreen"}, "fullscreen", nullptr},
+        {{"--kiosk"}, "kiosk", nullptr},
         {{"--limit", "2.5"}, "limit=2.5", nullptr},
         {{"--limit", "1e3"}, "limit=1000", nullptr},
         {{"--com1", "sim:615"}, "com1=sim:615,3f8,4,2", nullptr},
@@ -134,6 +142,21 @@ TEST(VtpcOptions, CommandLineTable) {
         {{"--web"}, nullptr, "--web needs a value"},
         {{"--web", ""}, nullptr, "--web needs a port, [ADDR:]PORT"},
         {{"--record-touch", ""}, nullptr, "--record-touch needs a file name, not an empty one"},
+        {{"--token-file", "t"}, nullptr, "--token-file goes with --web"},
+        {{"--window", "--token-file", "t"}, nullptr, "--token-file goes with --web"},
+        {{"--web", "80", "--token-file", ""}, nullptr, "--token-file needs a file name, not an empty one"},
+        {{"--web", "80", "--token-file"}, nullptr, "--token-file needs a value"},
+        {{"--terminal", "--fullscreen"}, nullptr,
+         "--fullscreen opens the window full screen: it takes no --headless, --terminal or --web"},
+        {{"--fullscreen", "--web", "80"}, nullptr,
+         "--fullscreen opens the window full screen: it takes no --headless, --terminal or --web"},
+        {{"--kiosk", "--prompt"}, nullptr, "--kiosk and --prompt exclude each other"},
+        {{"--kiosk", "--no-install"}, nullptr, "--kiosk runs the kit's demonstration: it takes no --no-install"},
+        {{"--kiosk", "--exec", "VER"}, nullptr,
+         "--kiosk shows the demonstration to people: it takes no --headless, --exec or --script"},
+        {{"--kiosk", "--headless"}, nullptr,
+         "--kiosk shows the demonstration to people: it takes no --headless, --exec or --script"},
+        {{"--kiosk", "--web", "80", "--record-touch", "k.vts"}, nullptr, "--kiosk and --record-touch exclude each other"},
         {{"--com1"}, nullptr, "--com1 needs a value"},
         {{"--com1", "mouse"}, nullptr,
          "bad --com1 \"mouse\": a COM port holds sim:MODEL, host:DEVICE, none or uart, not \"mouse\""},

@@ -40,8 +40,10 @@ XvfbServer::XvfbServer() {
             dup2(devNull, 2);
         }
         std::string fd = std::to_string(fds[1]);
+        // -noreset: a test that closes its last window and opens another
+        // must not meet the server resetting in between, which refuses it.
         execl(binary.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
+              "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -3,10 +3,11 @@
 // installed beside VTSHOW) and vt::vtshow::BuiltInArt() (the ones linked
 // into it):
 //
-//   vtshow_artwork_gen OUT.cpp [--files DIR] [--preview DIR]
+//   vtshow_artwork_gen OUT.cpp [--files DIR] [--preview DIR] [--icons DIR]
 //
 // --files also writes the files into DIR; --preview writes PNG pictures of
-// the menu and the screensaver as the program shows them.
+// the menu and the screensaver as the program shows them; --icons writes
+// vtpc's icon for a desktop's menu as DIR/vtpc-48.png and DIR/vtpc-96.png.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -36,16 +37,18 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: vtshow_artwork_gen OUT.cpp [--files DIR] [--preview DIR]\n";
+        std::cerr << "usage: vtshow_artwork_gen OUT.cpp [--files DIR] [--preview DIR] [--icons DIR]\n";
         return 2;
     }
-    std::string filesDir, previewDir;
+    std::string filesDir, previewDir, iconDir;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--files") {
             filesDir = argv[i + 1];
         } else if (flag == "--preview") {
             previewDir = argv[i + 1];
+        } else if (flag == "--icons") {
+            iconDir = argv[i + 1];
         } else {
             std::cerr << "vtshow_artwork_gen: unknown option " << flag << "\n";
             return 2;
@@ -97,6 +100,14 @@ int main(int argc, char** argv) {
     if (!previewDir.empty()) {
         if (std::string e = vt::artwork::writeMenuPreviews(*files, previewDir); !e.empty()) {
             std::cerr << "vtshow_artwork_gen: preview: " << e << "\n";
+            return 1;
+        }
+    }
+    for (int size : {48, 96}) {
+        if (iconDir.empty()) break;
+        const std::string path = iconDir + "/vtpc-" + std::to_string(size) + ".png";
+        if (std::string e = vt::artwork::writeIcon(*files, size, path); !e.empty()) {
+            std::cerr << "vtshow_artwork_gen: icon: " << e << "\n";
             return 1;
         }
     }

@@ -3,12 +3,17 @@
 // the top row with room for a company name, and the same bytes every time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "demo/framework/company_name.h"
 #include "lib/picture/picture_header.h"
+#include "platform/host/png_file.h"
+#include "tools/artwork/menu_art.h"
 #include "tools/artwork/art_pc.h"
 #include "tools/artwork/artwork.h"
 #include "tools/artwork/artwork_files.h"
@@ -389,6 +394,43 @@ TEST(ArtworkTest, WritersRefuseWhatTheProgramCouldNotRead) {
         EXPECT_FALSE(drawArtwork(table, error)) << row.name;
         EXPECT_EQ(error.rfind(row.name + ": ", 0), 0u) << error;
     }
+}
+
+// vtpc's icon is the logo's emblem, whole, in the middle of a square of 48
+// pixels (its 47 and a black row and column before them), at each size a
+// whole multiple of that.
+TEST(ArtworkTest, TheIconIsTheLogosEmblemWholeAndCentred) {
+    const std::vector<DrawnFile> files{{"SCRNSAVE.IMG", fileNamed("SCRNSAVE.IMG")}};
+    const auto dir = std::filesystem::temp_directory_path() / ("vticon-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<VideoFrame> icons;
+    for (int size : {48, 96}) {
+        const std::string path = (dir / ("vtpc-" + std::to_string(size) + ".png")).string();
+        ASSERT_EQ(writeIcon(files, size, path), "");
+        std::string error;
+        auto icon = readPng(path, error);
+        ASSERT_TRUE(icon) << error;
+        ASSERT_EQ(icon->width, size);
+        ASSERT_EQ(icon->height, size);
+        icons.push_back(*icon);
+    }
+    EXPECT_NE(writeIcon(files, 64, (dir / "odd.png").string()), "") << "no whole multiple";
+    std::filesystem::remove_all(dir);
+
+    const VideoFrame& icon = icons[0];
+    constexpr int kCentre = kEmblemRadius + 1, kBlack = int(VideoFrame::kOpaqueBlack);
+    for (int i = 0; i < 48; ++i)
+        for (auto [x, y] : {std::pair{i, 0}, {0, i}})
+            ASSERT_EQ(int(icon.at(x, y)), kBlack) << "the margin at " << x << "," << y;
+    // The gold rim reaches the square's edge in the middle of each side.
+    const uint32_t rim = icon.at(kCentre, 1);
+    EXPECT_NE(int(rim), kBlack);
+    EXPECT_EQ(icon.at(kCentre, 47), rim);
+    EXPECT_EQ(icon.at(1, kCentre), rim);
+    EXPECT_EQ(icon.at(47, kCentre), rim);
+    EXPECT_NE(icon.at(kCentre, kCentre), rim) << "the emblem's face inside the rim";
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) ASSERT_EQ(icons[1].at(x, y), icon.at(x / 2, y / 2)) << x << "," << y;
 }
 
 }  // namespace

@@ -604,9 +604,9 @@ std::vector<MenuFrame> menuFrames() {
 void drawMenuFrame(Canvas& c, const MenuFrame& f) { drawFrameIcon(c, f.image, artOfTile(f.tile), f.rect); }
 
 void drawLogo(Canvas& c, int x, int y) {
-    const int cx = x + kLogoWidth / 2, cy = y + 24;
+    const int cx = x + kLogoWidth / 2, cy = y + kEmblemCentreY;
     // An emblem: a blue disc in a gold ring, a white V and a touch's ripples.
-    c.disc(cx, cy, 23, kGold);
+    c.disc(cx, cy, kEmblemRadius, kGold);
     c.disc(cx, cy, 21, kNavy);
     c.disc(cx, cy, 19, kBlue);
     c.polygon({{cx - 14, cy - 11}, {cx - 6, cy - 11}, {cx, cy + 5}, {cx + 6, cy - 11}, {cx + 14, cy - 11},

@@ -25,8 +25,10 @@ std::vector<MenuFrame> menuFrames();
 void drawMenuFrame(Canvas& c, const MenuFrame& f);
 
 // The maker's logo with its top-left corner at (x, y), over whatever is
-// there; kLogoWidth x kLogoHeight pixels.
+// there; kLogoWidth x kLogoHeight pixels: a round emblem of radius
+// kEmblemRadius centred kEmblemCentreY below the top, the name below it.
 inline constexpr int kLogoWidth = 78, kLogoHeight = 62;
+inline constexpr int kEmblemRadius = 23, kEmblemCentreY = 24;
 void drawLogo(Canvas& c, int x, int y);
 
 // A light plate for a company name: a gold rim around a pale face.

@@ -207,4 +207,29 @@ std::string writeMenuPreviews(const std::vector<DrawnFile>& files, const std::st
     return e;
 }
 
+std::string writeIcon(const std::vector<DrawnFile>& files, int size, const std::string& path) {
+    const auto* saverFile = fileNamed(files, "SCRNSAVE.IMG");
+    const auto saverBlocks = saverFile ? imageBlocks(*saverFile, BlockLayout::Planar16) : std::nullopt;
+    if (!saverBlocks) return "SCRNSAVE.IMG is missing or malformed";
+    constexpr int kSide = 2 * kEmblemRadius + 2;  // the emblem and a black row and column before it
+    if (size % kSide != 0) return "an icon of " + std::to_string(size) + " pixels is no multiple of " +
+                                  std::to_string(kSide);
+    ArtPc pc;
+    if (std::string e = pc.run(kMode640x480x16,
+                               [&](ArtScreen& s) {
+                                   setSaverGold(s.graph);
+                                   putImage(s, kSaverLogoX, kSaverLogoY, (*saverBlocks)[0]);
+                               });
+        !e.empty())
+        return e;
+    const VideoFrame screen = pc.frame();
+    const int left = kSaverLogoX + kSaverBorder + kLogoWidth / 2 - kEmblemRadius - 1,
+              top = kSaverLogoY + kSaverBorder + kEmblemCentreY - kEmblemRadius - 1, scale = size / kSide;
+    VideoFrame icon;
+    icon.resize(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) icon.pixels[size_t(y * size + x)] = screen.at(left + x / scale, top + y / scale);
+    return writePng(icon, path);
+}
+
 }  // namespace vt::artwork

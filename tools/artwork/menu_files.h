@@ -24,4 +24,10 @@ vtshow::menu::Rect saverPlateRect();
 // (screensaver.png). Returns "" or why not.
 std::string writeMenuPreviews(const std::vector<DrawnFile>& files, const std::string& dir);
 
+// vtpc's icon for a desktop's menu: the logo's emblem as the screensaver
+// shows it, on black, in a square of `size` pixels (a whole multiple of
+// 48: the emblem's 47 and a black row and column before them), written as
+// a PNG file at `path`. Returns "" or why not.
+std::string writeIcon(const std::vector<DrawnFile>& files, int size, const std::string& path);
+
 }  // namespace vt::artwork

@@ -15,7 +15,10 @@ constexpr size_t kMaxWaitingInput = 4096;
 }  // namespace
 
 LiveRun::LiveRun(Session& session, LiveOptions options) : session_(session), options_(std::move(options)) {
-    if (!recording() && !options_.firstCommand.empty()) session_.queueCommand(options_.firstCommand);
+    if (!recording() && !options_.firstCommand.empty()) {
+        session_.queueCommand(options_.firstCommand);
+        firstCommandStart_ = session_.pc().machine().now();
+    }
 }
 
 void LiveRun::queue(Input input) {
@@ -131,7 +134,11 @@ LiveRun::Turn LiveRun::turn() {
         }
     }
     if (started_ && !stepTarget_ && !waiting_.empty()) stepTarget_ = nextStep();
-    if (!stepTarget_) return run(UINT64_MAX);
+    if (!stepTarget_) {
+        Turn t = run(UINT64_MAX);
+        keepFirstCommandRunning(t);
+        return t;
+    }
 
     Nanos from = mark_, target = *stepTarget_;
     Turn t = run(target);
@@ -146,6 +153,22 @@ LiveRun::Turn LiveRun::turn() {
         t.wake = WallClock::now();
     }
     return t;
+}
+
+void LiveRun::keepFirstCommandRunning(Turn& t) {
+    if (!options_.repeatFirstCommand || recording() || options_.firstCommand.empty() || t.finished ||
+        !session_.atPrompt())
+        return;
+    Machine& m = session_.pc().machine();
+    Nanos now = m.clockMode() == ClockMode::Realtime ? m.wallNow() : m.now();
+    Nanos due = firstCommandStart_ + options_.restartSpacing;
+    if (now < due) {
+        t.wake = std::min(t.wake, m.wallTimeOf(due));
+        return;
+    }
+    session_.queueCommand(options_.firstCommand);
+    firstCommandStart_ = now;
+    t.wake = WallClock::now();
 }
 
 void LiveRun::deliver(const Input& input, std::optional<ScreenGrid>& grid) {

@@ -37,6 +37,12 @@ struct LiveOptions {
     Nanos slice = kSecond / 60;
     // Queued at the prompt (the demonstration for a person); "" for none.
     std::string firstCommand;
+    // A kiosk: the first command starts again whenever the shell is back at
+    // its prompt, but no sooner than `restartSpacing` of virtual time after
+    // its last start, so one that cannot start (no driver) shows why rather
+    // than starting over without pause. Not while recording.
+    bool repeatFirstCommand = false;
+    Nanos restartSpacing = 10 * kSecond;
     TouchLog* log = nullptr;  // recording, when given
 };
 
@@ -94,6 +100,8 @@ private:
     // the machine sleeps; fills in the turn.
     Turn run(Nanos step);
     Turn finished();
+    // A kiosk: starts the first command again when it is due.
+    void keepFirstCommandRunning(Turn& t);
     // Whether the picture changed and is due to be shown at virtual time
     // `at`; sets the turn's wake for a picture shown too soon otherwise.
     void showIfDue(Turn& t, Nanos at);
@@ -104,6 +112,7 @@ private:
     bool started_ = false;        // recording: the prompt came, steps are taken
     Nanos mark_ = 0;              // recording: the instant the last step was taken
     bool marked_ = false;         // mark_ set at the first turn
+    Nanos firstCommandStart_ = 0;  // a kiosk: when the first command last started
     std::optional<Nanos> stepTarget_;  // recording: the step being run to
     uint64_t shownGeneration_ = 0;     // the picture's generation when last shown
     std::optional<Nanos> shownAt_;     // virtual time it was last shown

@@ -300,9 +300,10 @@ struct WebFrontEnd::Impl {
 
 WebFrontEnd::WebFrontEnd(Session& session, WebOptions options)
     : impl_(std::make_unique<Impl>(session, std::move(options))) {
+    // A token given (a token file's) is needed on every address; without
+    // one, an address beyond loopback gets a fresh one.
     token_ = impl_->options.token;
-    if (isLoopbackAddress(impl_->options.address)) token_.clear();
-    else if (token_.empty()) token_ = newAccessToken();
+    if (token_.empty() && !isLoopbackAddress(impl_->options.address)) token_ = newAccessToken();
 }
 
 WebFrontEnd::~WebFrontEnd() {
@@ -336,9 +337,9 @@ std::string WebFrontEnd::open() {
     return "";
 }
 
-std::vector<std::string> WebFrontEnd::pageAddresses() const {
+std::vector<std::string> WebFrontEnd::pageAddresses(bool withToken) const {
     const std::string& address = impl_->options.address;
-    std::string tail = ":" + std::to_string(port()) + "/" + (token_.empty() ? "" : "?token=" + token_);
+    std::string tail = ":" + std::to_string(port()) + "/" + (token_.empty() || !withToken ? "" : "?token=" + token_);
     auto url = [&tail](const std::string& host) {
         return "http://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + tail;
     };

@@ -8,8 +8,9 @@
 //
 // One page holds the finger at a time: the first connected; the others
 // watch until it leaves. The machine runs in realtime while a page is
-// connected and stands still while none is. Bound beyond loopback, the
-// server needs the access token it was given (printed with the address).
+// connected and stands still while none is. Bound beyond loopback, or
+// given a token, the server needs the access token (printed with the
+// address, or kept in a token file).
 #pragma once
 
 #include <atomic>
@@ -29,8 +30,8 @@ namespace vt {
 struct WebOptions {
     std::string address = "127.0.0.1";  // IPv4 or IPv6
     uint16_t port = 0;                   // 0: any free port
-    // Needed by every request unless the address is loopback; "" makes a
-    // fresh one there.
+    // Needed by every request when given (on loopback too); "" makes a
+    // fresh one for an address beyond loopback, and none on loopback.
     std::string token;
     LiveOptions live = {};
     WebServerLimits limits;
@@ -57,10 +58,11 @@ public:
 
     // Starts serving; "" or why not.
     std::string open();
-    // The page's addresses to open, with the token when one is needed: the
+    // The page's addresses to open, with the token when one is needed
+    // (unless `withToken` is false: the token is kept elsewhere): the
     // address served on, or every address of the host's interfaces when
     // that is 0.0.0.0 or ::.
-    std::vector<std::string> pageAddresses() const;
+    std::vector<std::string> pageAddresses(bool withToken = true) const;
     uint16_t port() const;
     const std::string& token() const { return token_; }
 

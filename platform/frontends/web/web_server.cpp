@@ -55,7 +55,8 @@ std::string newAccessToken() {
 
 bool tokenMatches(std::string_view given, std::string_view token) {
     // Every byte of the token is compared whatever the given one holds; only
-    // the lengths (public: every token has 32 digits) end it early.
+    // the lengths end it early (32 digits for every token vtpc makes; a
+    // token file's may tell its length, never its characters).
     if (given.size() != token.size()) return false;
     volatile unsigned char differ = 0;
     for (size_t i = 0; i < token.size(); ++i) differ = differ | (static_cast<unsigned char>(given[i]) ^ static_cast<unsigned char>(token[i]));

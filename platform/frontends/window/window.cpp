@@ -111,9 +111,10 @@ struct WindowFrontEnd::Impl {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         session.frame(next);
         auto [w, h] = initialWindowSize(next.width, next.height);
-        window = SDL_CreateWindow("vtpc", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                  SDL_WINDOW_RESIZABLE);
+        uint32_t flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window = SDL_CreateWindow("vtpc", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
         if (!window) return std::string("cannot open a window: ") + SDL_GetError();
+        if (options.settings.hideCursor) SDL_ShowCursor(SDL_DISABLE);
         if (!SDL_GetWindowSurface(window)) return std::string("cannot draw in the window: ") + SDL_GetError();
         picture = std::make_unique<WindowPicture>(window);
         SDL_StartTextInput();
@@ -209,7 +210,7 @@ struct WindowFrontEnd::Impl {
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT: quit = !options.settings.locked; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) liftFinger();
                 redraw = true;
@@ -247,6 +248,7 @@ struct WindowFrontEnd::Impl {
     void key(const SDL_Keysym& k) {
         textFromKey = false;
         if (k.sym == SDLK_RETURN && (k.mod & KMOD_ALT)) {
+            if (options.settings.locked) return;  // the kiosk's screen stays as it is
             bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             redraw = true;

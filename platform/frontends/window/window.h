@@ -2,6 +2,8 @@
 // window, the left mouse button as a finger on the glass, the keyboard as
 // the PC's, Alt+Enter for full screen and PrintScreen for a screenshot. The
 // title names the mode. Sound goes its own way (platform/host/sdl_audio.h).
+// On a kiosk's screen it opens full screen, hides the host's pointer and
+// ignores its close button and Alt+Enter (WindowSettings).
 #pragma once
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/frontends/live/live_run.h"
+#include "platform/frontends/window/window_settings.h"
 #include "platform/machine/clock.h"
 #include "platform/pc/session.h"
 
@@ -21,6 +24,8 @@ struct WindowOptions {
     LiveOptions live = {};
     // Where the screenshot key writes its PNG files.
     std::filesystem::path screenshotDir = ".";
+    bool fullscreen = false;  // opens covering the whole display
+    WindowSettings settings = {};  // the profile's [window]
 };
 
 // Whether a window can be shown: DISPLAY or WAYLAND_DISPLAY is set and

@@ -6,9 +6,13 @@
 #include "platform/frontends/window/window.h"
 
 #include <SDL.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +86,95 @@ std::pair<std::string, std::string> windowProperty(const char* name) {
     return found;
 }
 
+// The vtpc window as the test's display holds it, seen and sent to over a
+// connection of its own, as a window manager would: the one top-level
+// window with a title. Its requests to a window manager (_NET_WM_STATE
+// messages to the root window) are heard from the moment it is made.
+class DisplayView {
+public:
+    DisplayView() : d_(XOpenDisplay(nullptr)) {
+        if (!d_) return;
+        XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
+        XSync(d_, False);
+    }
+    ~DisplayView() {
+        if (d_) XCloseDisplay(d_);
+    }
+    // Finds the window (once it is there). The window's own connection may
+    // not have been served yet: each look is a round trip, which lets the
+    // server take its requests.
+    bool found() {
+        for (int look = 0; d_ && look < 100 && !window_; ++look) window_ = titled();
+        return window_ != 0;
+    }
+
+    // Whether the window asks a window manager to show it full screen: in
+    // its state property as it is mapped, then in each message that adds (1)
+    // or removes (0) the state, the last one counting.
+    bool wantsFullscreen() {
+        Atom state = XInternAtom(d_, "_NET_WM_STATE", False), full = XInternAtom(d_, "_NET_WM_STATE_FULLSCREEN", False);
+        if (!fullscreen_) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            fullscreen_ = false;
+            if (XGetWindowProperty(d_, window_, state, 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                                   &data) == Success &&
+                data) {
+                auto* atoms = reinterpret_cast<Atom*>(data);
+                fullscreen_ = std::find(atoms, atoms + items, full) != atoms + items;
+            }
+            if (data) XFree(data);
+        }
+        XSync(d_, False);
+        for (XEvent e; XCheckTypedEvent(d_, ClientMessage, &e);)
+            if (e.xclient.window == window_ && e.xclient.message_type == state &&
+                (Atom(e.xclient.data.l[1]) == full || Atom(e.xclient.data.l[2]) == full))
+                fullscreen_ = e.xclient.data.l[0] == 1;
+        return *fullscreen_;
+    }
+
+    // What a window manager sends when the window's close button is pressed;
+    // once this returns the X server has passed it on.
+    void requestClose() const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window_;
+        e.xclient.message_type = XInternAtom(d_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(d_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d_, window_, False, NoEventMask, &e);
+        XSync(d_, False);
+    }
+
+private:
+    ::Window titled() const {
+        ::Window found = 0, root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);
+        Atom name = XInternAtom(d_, "_NET_WM_NAME", False);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d_, children[i], name, 0, 64, False, AnyPropertyType, &type, &format, &items,
+                                   &after, &data) == Success &&
+                type != None)
+                found = children[i];
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    Display* d_;
+    ::Window window_ = 0;
+    std::optional<bool> fullscreen_;
+};
+
 class WindowTest : protected RecordedKeys, public testing::BootedSessionTest {
 protected:
     WindowTest() : BootedSessionTest(keyReadingShell(keys)) {}
@@ -97,7 +190,11 @@ protected:
         // The stand-in never reaches a prompt: booted is running.
         session = std::make_unique<Session>(options(false, false));
         ASSERT_EQ(session->boot(), "");
-        WindowOptions wo;
+        open({});
+    }
+    // (Re)opens the window on the session.
+    void open(WindowOptions wo) {
+        window_.reset();
         wo.screenshotDir = drive;
         window_ = std::make_unique<WindowFrontEnd>(*session, wo);
         ASSERT_EQ(window_->open(), "");
@@ -221,6 +318,57 @@ TEST_F(WindowTest, TheScreenshotKeyWritesThePictureAsAPng) {
     EXPECT_EQ(saved->height, shown.height);
     EXPECT_EQ(saved->pixels, shown.pixels);
     EXPECT_EQ(keys.size(), 14u) << "the screenshot key is the host's, not the PC's";
+}
+
+// A kiosk's window: full screen from the start, without the host's pointer.
+TEST_F(WindowTest, FullscreenFromTheStartAndTheCursorHidden) {
+    {
+        DisplayView desktop;
+        ASSERT_TRUE(desktop.found());
+        EXPECT_FALSE(desktop.wantsFullscreen()) << "a plain window";
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    }
+    window_.reset();
+    DisplayView desktop;  // there before the window, as a window manager is
+    open({.fullscreen = true, .settings = {.hideCursor = true}});
+    ASSERT_TRUE(desktop.found());
+    EXPECT_TRUE(desktop.wantsFullscreen());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+// A locked window keeps a passer-by in: the close button and Alt+Enter do
+// nothing, while the PC's own keys (Esc) still reach it. Unlocked, both do
+// what they always did.
+TEST_F(WindowTest, ALockedWindowIgnoresItsCloseButtonAndAltEnter) {
+    static std::atomic<int> closeRequests{0};
+    auto watch = [](void*, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE) ++closeRequests;
+        return 0;
+    };
+    for (bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "not locked");
+        open({.settings = {.locked = locked}});
+        SDL_AddEventWatch(watch, nullptr);  // the window's video start began a new event loop
+        DisplayView desktop;
+        ASSERT_TRUE(desktop.found());
+        ASSERT_FALSE(desktop.wantsFullscreen());
+
+        keys.clear();
+        push(key(SDLK_RETURN, KMOD_LALT));
+        push(key(SDLK_ESCAPE));
+        turns(2);
+        EXPECT_EQ(keys, (std::vector<uint16_t>{0x011B})) << "Esc is the PC's, Alt+Enter the window's";
+        EXPECT_EQ(desktop.wantsFullscreen(), !locked);
+
+        closeRequests = 0;
+        desktop.requestClose();
+        bool closed = false;
+        for (int i = 0; i < 100 && !closed && closeRequests == 0; ++i) closed = !window_->turn(WallClock::now());
+        if (!closed) closed = !window_->turn(WallClock::now());  // the request seen, its turn taken
+        EXPECT_EQ(closeRequests, 1) << "the close request reached the window";
+        EXPECT_EQ(closed, !locked);
+        SDL_DelEventWatch(watch, nullptr);
+    }
 }
 
 // SIGINT, SIGTERM and SIGHUP end the run as closing the window does, with
