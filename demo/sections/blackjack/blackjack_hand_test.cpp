@@ -13,7 +13,7 @@
 #include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/blackjack/blackjack_layout.h"
 #include "demo/sections/blackjack/blackjack_section.h"
-#include "platform/bios/fonts/rom_fonts.h"
+#include "platform/devices/fonts/rom_fonts.h"
 
 namespace vt::vtshow::blackjack {
 namespace {
