@@ -7,6 +7,7 @@
 
 #include "driver/driver_test_support.h"
 #include "platform/devices/uart_settings.h"
+#include "platform/sim/bus_cards.h"
 
 namespace vt::vtdrvr {
 namespace {

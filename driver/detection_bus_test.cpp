@@ -5,6 +5,7 @@
 
 #include "driver/detection_test_support.h"
 #include "driver/detection_vireo_link.h"
+#include "platform/sim/bus_cards.h"
 
 namespace vt::vtdrvr {
 namespace {

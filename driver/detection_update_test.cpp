@@ -5,6 +5,7 @@
 
 #include "driver/detection_test_support.h"
 #include "platform/devices/uart_settings.h"
+#include "platform/sim/bus_cards.h"
 
 namespace vt::vtdrvr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/bios_ticks.h"
 
 namespace vt::vtdrvr {
 

@@ -1,11 +1,8 @@
 // vtpc: the virtual PC with the touch kit, on the host.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 
 #include "platform/frontends/headless/headless.h"
 #include "platform/host/output_file.h"
@@ -14,17 +11,9 @@
 #include "platform/pc/session.h"
 #include "shell/kit.h"
 #include "shell/script_runner.h"
-#include "shell/vtpc_options.h"
-
-#include "platform/frontends/terminal/terminal.h"
 #include "shell/touch_recording.h"
-#if VT_HAVE_WINDOW
-#include "platform/frontends/window/window.h"
-#endif
-#if VT_HAVE_WEB
-#include "platform/frontends/web/token_file.h"
-#include "platform/frontends/web/web_frontend.h"
-#endif
+#include "shell/vtpc_front_ends.h"
+#include "shell/vtpc_options.h"
 
 namespace {
 
@@ -52,71 +41,6 @@ std::optional<std::string> defaultDriveC(std::string& error) {
         return std::nullopt;
     }
     return dir.string();
-}
-
-bool windowAvailable() {
-#if VT_HAVE_WINDOW
-    return vt::windowAvailable();
-#else
-    return false;
-#endif
-}
-
-// Shows the session in a window until it is closed or the shell ends;
-// nullopt with `error` when no window opens.
-std::optional<int> runWindow(vt::Session& session, const vt::LiveOptions& live, bool fullscreen, std::string& error) {
-#if VT_HAVE_WINDOW
-    vt::WindowOptions options;
-    options.live = live;
-    options.fullscreen = fullscreen;
-    options.settings = session.options().profile.module<vt::WindowSettings>();
-    vt::WindowFrontEnd window(session, options);
-    error = window.open();
-    if (!error.empty()) return std::nullopt;
-    return window.run();
-#else
-    (void)session;
-    (void)live;
-    (void)fullscreen;
-    error = "this vtpc was built without the window front end (SDL2)";
-    return std::nullopt;
-#endif
-}
-
-// Serves the session as a web page until the shell ends or a signal comes;
-// nullopt with `error` when it cannot be served.
-std::optional<int> runWeb(vt::Session& session, const std::string& address, uint16_t port,
-                          const std::string& tokenFile, const vt::LiveOptions& live, std::string& error) {
-#if VT_HAVE_WEB
-    vt::WebOptions options;
-    options.address = address;
-    options.port = port;
-    options.live = live;
-    if (!tokenFile.empty()) {
-        auto token = vt::tokenFromFile(tokenFile, error);
-        if (!token) return std::nullopt;
-        options.token = *token;
-    }
-    vt::WebFrontEnd web(session, options);
-    error = web.open();
-    if (!error.empty()) return std::nullopt;
-    // A token vtpc made is printed here, with the page's address, and
-    // nowhere else; a token file's stays in the file (a service's output
-    // goes to its log).
-    std::cout << "vtpc: open the screen at";
-    for (auto& url : web.pageAddresses(tokenFile.empty())) std::cout << " " << url;
-    if (!tokenFile.empty()) std::cout << " with the token in " << tokenFile;
-    std::cout << "\n" << std::flush;
-    return web.run();
-#else
-    (void)session;
-    (void)address;
-    (void)port;
-    (void)tokenFile;
-    (void)live;
-    error = "this vtpc was built without the web front end (Boost.Beast)";
-    return std::nullopt;
-#endif
 }
 
 // The options a replay of a recording needs: the profile and the drives.
@@ -172,28 +96,9 @@ int main(int argc, char** argv) {
     }
 
     bool scripted = o.scriptFile || !o.execs.empty();
-    using FrontEnd = VtpcOptions::FrontEnd;
-    FrontEnd frontEnd = o.frontEnd;
-    if (frontEnd == FrontEnd::Auto) {
-        if (scripted) frontEnd = FrontEnd::Headless;
-        else if (windowAvailable()) frontEnd = FrontEnd::Window;
-        else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) frontEnd = FrontEnd::Terminal;
-        else frontEnd = FrontEnd::Headless;
-    } else if (frontEnd == FrontEnd::Window && !windowAvailable()) {
-        return usageError("--window needs a display (DISPLAY or WAYLAND_DISPLAY) where SDL's video starts");
-    } else if (frontEnd == FrontEnd::Terminal && !isatty(STDIN_FILENO)) {
-        return usageError("--terminal needs a terminal on its input: standard input is not one");
-    }
-    bool headless = frontEnd == FrontEnd::Headless;
-    if (!o.recordTouchFile.empty() && (headless || scripted))
-        return usageError("--record-touch records a person's session: give it with --window, --terminal or --web");
-    std::optional<std::pair<std::string, uint16_t>> webAddress;
-    if (frontEnd == FrontEnd::Web) {
-        if (scripted) return usageError("--web shows a person's session: it takes no --exec or --script");
-        if (o.clock == VtpcOptions::Clock::Fast) return usageError("--web runs in realtime: --fast cannot be given");
-        webAddress = vt::parseWebAddress(o.webAddress, error);
-        if (!webAddress) return usageError(error);
-    }
+    const vt::FrontEndKind* frontEnd = vt::chooseFrontEnd(o, error);
+    if (!frontEnd) return usageError(error);
+    bool person = frontEnd->forAPerson;
 
     vt::ParsedScript script;
     if (o.scriptFile) {
@@ -215,11 +120,11 @@ int main(int argc, char** argv) {
     so.shell = vt::kitShell();
     so.autoexec = o.autoexec;
     so.installKit = o.install;
-    auto clock = vt::chooseClockMode(o, headless, so.profile, error);
+    auto clock = vt::chooseClockMode(o, !person, so.profile, error);
     if (!clock) return usageError(error);
     so.clock = *clock;
-    so.timeLimit = headless ? vt::Nanos(o.limitSeconds * double(vt::kSecond)) : UINT64_MAX / 2;
-    if (headless) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
+    so.timeLimit = person ? UINT64_MAX / 2 : vt::Nanos(o.limitSeconds * double(vt::kSecond));
+    if (!person) so.onStdoutLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
 
     // An output waiting on a named pipe counts against the run's time limit
     // (the virtual time run so far and the host time it has waited).
@@ -251,9 +156,9 @@ int main(int argc, char** argv) {
         so.audioSinks.push_back(wav);
     }
     // The host's sound device follows the wall clock, so only a realtime
-    // run plays on it; without one the machine runs on, silent. The web
-    // front end plays the sound in the page instead.
-    if (so.clock == vt::ClockMode::Realtime && !o.mute && frontEnd != FrontEnd::Web) {
+    // run plays on it; without one the machine runs on, silent. A front end
+    // may carry the sound elsewhere instead (the web page plays it).
+    if (so.clock == vt::ClockMode::Realtime && !o.mute && frontEnd->hostSound) {
         std::string why;
         if (auto device = vt::openHostAudio(why)) so.audioSinks.push_back(std::move(device));
         else std::cerr << "vtpc: " << why << "; running without sound\n";
@@ -278,33 +183,15 @@ int main(int argc, char** argv) {
     // Started for a person, the PC shows the demonstration once AUTOEXEC.BAT
     // has installed the driver; leaving it gives the DOS prompt.
     vt::LiveOptions live;
-    if (!headless && !scripted && o.demo && o.install)
+    if (person && !scripted && o.demo && o.install)
         live.firstCommand = o.kiosk ? vt::kioskCommand(so.profile) : vt::demoCommand(so.profile);
     live.repeatFirstCommand = o.kiosk;
     live.log = recording.get();
 
-    if (frontEnd == FrontEnd::Window) {
-        auto shown = runWindow(session, live, o.fullscreen, error);
-        if (!shown) return usageError(error);
-        code = *shown;
-    } else if (frontEnd == FrontEnd::Web) {
-        auto served = runWeb(session, webAddress->first, webAddress->second, o.tokenFile, live, error);
-        if (!served) return usageError(error);
-        code = *served;
-    } else if (!headless) {
-        vt::TerminalOptions terminal;
-        terminal.live = live;
-        try {
-            code = vt::runTerminal(session, terminal);
-        } catch (const std::runtime_error& e) {
-            return usageError(e.what());
-        }
-    } else if (o.scriptFile) {
-        for (auto& command : o.execs) session.queueCommand(command);
-        code = vt::runScript(session, script, std::cout, std::cerr);
-    } else {
-        code = vt::runHeadless(session, vt::HeadlessOptions{o.execs}, std::cerr);
-    }
+    vt::FrontEndRun run{session, o, script, live};
+    auto ended = frontEnd->run(run, error);
+    if (!ended) return usageError(error);
+    code = *ended;
     if (!o.dumpScreenFile.empty()) outputFailed(o.dumpScreenFile, vt::dumpScreen(session, o.dumpScreenFile));
     if (!o.snapOnExitFile.empty()) outputFailed(o.snapOnExitFile, vt::snapScreen(session, o.snapOnExitFile));
     if (recording) outputFailed(o.recordTouchFile, recording->close());

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tapster/tapster_test_support.h"
 #include "tapster/target_file.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

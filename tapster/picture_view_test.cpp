@@ -5,8 +5,8 @@
 #include "lib/picture/picture_test_support.h"
 #include "platform/hw/bios_data.h"
 #include "tapster/file_commands_test_support.h"
-#include "tapster/tapster_test_support.h"
 #include "tapster/target_file.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster {
 namespace {

@@ -7,7 +7,7 @@
 #include "lib/picture/picture_header.h"
 #include "lib/picture/picture_test_support.h"
 #include "platform/devices/video_settings.h"
-#include "tapster/tapster_test_support.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/hw/bios_data.h"
-#include "tapster/tapster_test_support.h"
 #include "tapster/target_file.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/dos/dos_settings.h"
 #include "platform/hw/bios_data.h"
-#include "tapster/tapster_test_support.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

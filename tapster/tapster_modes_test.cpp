@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/console/console.h"
-#include "tapster/tapster_test_support.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

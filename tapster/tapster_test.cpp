@@ -3,7 +3,7 @@
 // glass, the error beeps and removal.
 #include <gtest/gtest.h>
 
-#include "tapster/tapster_test_support.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

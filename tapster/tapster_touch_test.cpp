@@ -5,7 +5,7 @@
 
 #include "lib/biosclock/elapsed_ticks.h"
 #include "platform/hw/bios_data.h"
-#include "tapster/tapster_test_support.h"
+#include "tests/support/tapster_test_support.h"
 
 namespace vt::tapster::testing {
 namespace {

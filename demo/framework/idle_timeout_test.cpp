@@ -4,8 +4,8 @@
 // on the screen when nobody answers for 15 s.
 #include <gtest/gtest.h>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "lib/driverinterface/driver_info.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "lib/driverclient/driver_client.h"
 #include "lib/driverinterface/driver_info.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "lib/driverinterface/driver_info.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/hw/bios_data.h"
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/bios_ticks.h"
 #include "platform/machine/guest.h"
 
 namespace vt {

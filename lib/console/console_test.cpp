@@ -11,7 +11,7 @@
 #include "tests/support/booted_pc.h"
 #include "platform/devices/keyboard.h"
 #include "platform/hw/bios_data.h"
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/bios_ticks.h"
 
 namespace vt {
 namespace {

@@ -144,7 +144,6 @@ public:
     void setRange(const RangeWords& r) { r.write(rec_.memory(), range()); }
 
     // The application's word at 00h and its bytes 08h-0Bh (index 0-3).
-    uint16_t applicationWord() const { return rec_.u16(kWindowApplicationWord); }
     void setApplicationWord(uint16_t v) { rec_.set16(kWindowApplicationWord, v); }
     uint8_t applicationByte(int i) const { return rec_.u8(uint16_t(kWindowApplicationBytes + i)); }
     void setApplicationByte(int i, uint8_t v) { rec_.set8(uint16_t(kWindowApplicationBytes + i), v); }

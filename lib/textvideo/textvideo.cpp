@@ -2,7 +2,7 @@
 
 #include "lib/console/console.h"
 #include "platform/hw/bios_data.h"
-#include "platform/hw/bios_ticks.h"
+#include "lib/biosclock/bios_ticks.h"
 #include "platform/hw/vga.h"
 
 namespace vt {

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/bios/fonts/rom_fonts.h"
 #include "platform/bios/video_bios.h"
+#include "platform/devices/fonts/rom_fonts.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/bios/fonts/rom_fonts.h"
 #include "platform/bios/video_test_support.h"
+#include "platform/devices/fonts/rom_fonts.h"
 #include "platform/hw/bios_data.h"
 
 namespace vt {

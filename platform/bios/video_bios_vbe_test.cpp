@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/fonts/rom_fonts.h"
 #include "platform/bios/video_bios.h"
 #include "platform/bios/video_test_support.h"
+#include "platform/devices/fonts/rom_fonts.h"
 #include "platform/devices/vbe_modes.h"
 #include "platform/devices/video_palette.h"
 #include "platform/devices/video_settings.h"

@@ -263,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"MdaText", Adapter::MDA, false, mdaText, PicturePath::Text, 720, 350, true, kBlack,
                  {{0, 0, kMonoNormal}, {8, 13, kMonoNormal}, {9, 0, kMonoIntense}, {18, 12, kBlack},
                   {18, 13, kMonoNormal}, {27, 13, kBlack}}},
+        PathCase{"HerculesText", Adapter::Hercules, false, mdaText, PicturePath::Text, 720, 350, true, kBlack,
+                 {{0, 0, kMonoNormal}, {8, 13, kMonoNormal}, {9, 0, kMonoIntense}, {18, 13, kMonoNormal}}},
         PathCase{"CgaText", Adapter::CGA, true, cgaText, PicturePath::Text, 640, 200, true, kRed,
                  {{0, 0, kYellow}, {7, 7, kYellow}, {8, 0, kBlue}, {16, 0, kBlack}}},
         PathCase{"HerculesGraphics", Adapter::Hercules, false, herculesGraphics, PicturePath::HerculesGraphics, 720,

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/bios/fonts/rom_fonts.h"
+#include "platform/devices/character_rom.h"
 #include "platform/devices/video_palette.h"
 #include "platform/devices/video_render.h"
 
@@ -186,12 +186,9 @@ uint32_t fontMapBase(int map) { return uint32_t((map & 3) * 0x4000 + ((map & 4) 
 void paintText(const VideoCard& card, BlinkPhase phase, VideoFrame& out, int firstRow, int endRow) {
     TextLayout t = layoutOf(card);
     if (!card.egaClass()) {
-        const uint8_t* font = t.mono ? fonts::kCp437Font8x14.data() : fonts::kCp437Font8x8.data();
-        int fontH = t.mono ? 14 : 8;
+        const CharacterRom rom = characterRomOf(card.adapter());
         if (!t.mono) out.border = palette::cga(card.colorSelect());
-        auto glyph = [font, fontH](uint8_t ch, uint8_t, int line) {
-            return line < fontH ? font[ch * fontH + line] : uint8_t(0);
-        };
+        auto glyph = [&rom](uint8_t ch, uint8_t, int line) { return rom.row(ch, line); };
         drawText(card, t, phase, glyph, [](uint8_t i) { return palette::cga(i); }, out, firstRow, endRow);
         return;
     }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/machine/memory.h"
+#include "platform/hw/far_ptr.h"
 
 namespace vt::bda {
 

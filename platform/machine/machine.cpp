@@ -130,7 +130,6 @@ void Machine::instructionBoundary() {
     if (mode_ == ClockMode::Realtime && std::this_thread::get_id() == guestId_ &&
         aheadOfWallClock(sched_.now(), anchorVirtual_, anchorWall_))
         paceRealtime(sched_.now(), sched_.now());
-    for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
     checkpoint();
 }
@@ -334,7 +333,6 @@ void Machine::runPosted() {
 
 void Machine::yield() {
     sched_.advanceTo(sched_.now() + yieldCost_);
-    for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
     checkpoint();
 }
@@ -349,7 +347,6 @@ void Machine::advance(Nanos target) {
     if (waiting || target <= sched_.now()) target = sched_.now() + yieldCost_;
     if (mode_ == ClockMode::Realtime) target = std::max(paceRealtime(target, wanted), sched_.now() + yieldCost_);
     sched_.advanceTo(target);
-    for (auto& hook : yieldHooks_) hook();
     deliverInterrupts();
     checkpoint();
 }
@@ -392,6 +389,14 @@ void Machine::delay(Nanos ns) {
 
 void Machine::setClockMode(ClockMode mode) {
     mode_ = mode;
+    anchorToWallClock();
+}
+
+void Machine::followWallClockFromNow() {
+    if (mode_ == ClockMode::Realtime) anchorToWallClock();
+}
+
+void Machine::anchorToWallClock() {
     anchorVirtual_ = sched_.now();
     anchorWall_ = std::chrono::steady_clock::now();
 }

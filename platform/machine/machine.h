@@ -183,6 +183,11 @@ public:
     void setYieldCost(Nanos ns) { yieldCost_ = ns; }
     void setClockMode(ClockMode mode);
     ClockMode clockMode() const { return mode_; }
+    // In realtime, virtual time goes on from its present at the wall clock's
+    // pace from now, rather than catching up the wall-clock time that passed
+    // while the host held the machine still (a front end with nobody
+    // watching). In fast mode nothing follows the wall clock: no effect.
+    void followWallClockFromNow();
     // Virtual time after which the machine halts with Reason::TimeLimit.
     void setTimeLimit(Nanos t) { timeLimit_ = t; }
     // In realtime, how late on the wall clock an observer may run while the
@@ -271,10 +276,6 @@ public:
     using TickBatcher = std::function<bool(uint64_t ticks)>;
     void setTickBatcher(TickBatcher batcher) { tickBatcher_ = std::move(batcher); }
 
-    // Called at every yield point after events are run (devices that watch
-    // the guest, screen publishing). Keep them cheap.
-    void addYieldHook(std::function<void()> fn) { yieldHooks_.push_back(std::move(fn)); }
-
     // Where the default vectors point (ROM).
     static constexpr FarPtr kDummyIret{0xF000, 0xFF53};
     static constexpr FarPtr kUnexpectedIrq{0xF000, 0xFF55};
@@ -282,6 +283,7 @@ public:
 private:
     class Pass;
     void installDefaultVectors();
+    void anchorToWallClock();
     void portAccess() {
         ++activity_;
         yield();
@@ -345,7 +347,6 @@ private:
     ClockMode mode_ = ClockMode::Fast;
     Nanos timeLimit_ = UINT64_MAX;
     bool timeLimitHit_ = false;
-    std::vector<std::function<void()>> yieldHooks_;
     TickBatcher tickBatcher_;
 
     // Realtime pacing: virtual time `anchorVirtual_` corresponds to the wall

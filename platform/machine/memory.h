@@ -9,23 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/hw/far_ptr.h"
+
 namespace vt {
-
-struct FarPtr {
-    uint16_t off = 0;
-    uint16_t seg = 0;
-
-    constexpr FarPtr() = default;
-    constexpr FarPtr(uint16_t segment, uint16_t offset) : off(offset), seg(segment) {}
-
-    constexpr uint32_t linear() const { return ((uint32_t(seg) << 4) + off) & 0xFFFFF; }
-    constexpr FarPtr operator+(uint16_t n) const { return FarPtr(seg, uint16_t(off + n)); }
-    constexpr bool isNull() const { return seg == 0 && off == 0; }
-    constexpr bool operator==(const FarPtr&) const = default;
-    // Far pointers are stored as offset word then segment word.
-    constexpr uint32_t packed() const { return (uint32_t(seg) << 16) | off; }
-    static constexpr FarPtr fromPacked(uint32_t v) { return FarPtr(uint16_t(v >> 16), uint16_t(v)); }
-};
 
 std::string toString(FarPtr p);  // "SSSS:OOOO"
 

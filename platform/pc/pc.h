@@ -1,13 +1,11 @@
 // A whole virtual PC as vtpc, the tests and the benchmarks build it: the
 // machine, the keyboard controller and video adapter, the BIOS and DOS that
-// use them, the COM ports with what hangs on them, the glass the simulated
-// controllers watch and the touch controller cards, set up from one profile.
+// use them, the glass the simulated controllers watch, and the parts the
+// profile plugs in from the list of pc_parts.h (the COM ports with what hangs
+// on them, the Sound Blaster, the touch controller cards).
 #pragma once
 
-#include <array>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/bios/bios.h"
 #include "platform/devices/audio_mixer.h"
@@ -20,7 +18,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/profile.h"
-#include "platform/sim/bus_cards.h"
+#include "platform/pc/pc_parts.h"
 #include "platform/sim/glass.h"
 #include "platform/sim/sim_options.h"
 
@@ -62,15 +60,17 @@ public:
     Glass& glass() { return glass_; }
     const SimOptions& simOptions() const { return simOptions_; }
     // The UART of COM1..COM4 (index 0 to 3), or nullptr for a port set to "none".
-    Uart* com(int index) { return index >= 0 && index < 4 ? com_[size_t(index)].get() : nullptr; }
+    Uart* com(int index) {
+        const ComPorts* ports = plugged_.find<ComPorts>();
+        return ports && index >= 0 && index < 4 ? ports->uart[size_t(index)].get() : nullptr;
+    }
     // The machine's sound: the mixer front ends add their sinks to, and the
     // sound card (nullptr when the profile has none).
     AudioMixer& audio() { return audio_; }
     Dma8237& dma() { return dma_; }
-    SoundBlaster* soundBlaster() { return soundBlaster_.get(); }
+    SoundBlaster* soundBlaster() { return plugged_.find<SoundBlaster>(); }
 
 private:
-    std::string plugComPorts();
 
     MachineProfile profile_;
     Machine machine_;
@@ -80,12 +80,10 @@ private:
     Dos dos_;
     Glass glass_;
     SimOptions simOptions_;
-    std::array<std::unique_ptr<Uart>, 4> com_;
-    std::vector<std::unique_ptr<BusCard>> cards_;
     Dma8237 dma_{machine_};
     AudioMixer audio_{machine_.clock()};
     SpeakerSound speakerSound_{machine_.pit(), machine_.speaker(), audio_};
-    std::unique_ptr<SoundBlaster> soundBlaster_;
+    PluggedParts plugged_;  // taken out before the pieces they plug into
     std::string error_;
 };
 

@@ -182,10 +182,18 @@ TEST(PcSettings, EverySectionIsReadAndEveryBadLineNamed) {
 
 TEST(PcSettings, TheHelpNamesEverySectionWithItsKeysAndDefaults) {
     std::string help = pcSettings().describe();
-    for (const char* text : {"[video]", "[machine]", "[dos]", "[serial]", "[sound]", "[drives]", "[touch]", "[cards]",
-                             "  adapter = vga\n", "  com1 = sim:7210,base=3F8,irq=4\n", "  dsp = yes\n",
+    for (const char* text : {"  adapter = vga\n", "  com1 = sim:7210,base=3F8,irq=4\n", "  dsp = yes\n",
                              "  sensor = 705,3641,3412,841\n", "  date = (none)\n"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
+    // Every section, in the order users have always seen them.
+    size_t last = 0;
+    for (const char* section :
+         {"[video]", "[machine]", "[dos]", "[serial]", "[sound]", "[drives]", "[touch]", "[cards]"}) {
+        size_t at = help.find(section);
+        EXPECT_NE(at, std::string::npos) << section;
+        EXPECT_GE(at, last) << section;
+        last = at;
+    }
 }
 
 // What --help-config shows as each key's default is what its module's

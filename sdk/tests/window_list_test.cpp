@@ -49,7 +49,7 @@ TEST_F(WindowListTest, AListWrittenFromCIsTheListTheDriverReads) {
               (RangeWords{0, 639, 0, 479, 1, 15}));
 
     WindowRecordView first(mem(), list);
-    EXPECT_EQ(first.applicationWord(), 0xA55A);
+    EXPECT_EQ(mem().rd16(list + kWindowApplicationWord), 0xA55A);
     EXPECT_FALSE(first.disabled());
     EXPECT_TRUE(first.bounded());
     EXPECT_EQ(mem().rd8(list + kWindowKindFlags), 0x85);  // the program's bits beside the driver's
@@ -70,7 +70,7 @@ TEST_F(WindowListTest, AListWrittenFromCIsTheListTheDriverReads) {
 
     ASSERT_FALSE(first.next().isNull());
     WindowRecordView second(mem(), first.next());
-    EXPECT_EQ(second.applicationWord(), 0x0102);
+    EXPECT_EQ(mem().rd16(first.next() + kWindowApplicationWord), 0x0102);
     EXPECT_FALSE(second.bounded());
     EXPECT_EQ(mem().rd8(first.next() + kWindowKindFlags), 0x40);
     EXPECT_EQ(second.applicationByte(0), 9);

@@ -69,7 +69,7 @@ void writeSource(const std::string& path, const std::string& symbol, int height,
     std::ofstream o(path);
     o << "// Generated at build time by tools/fonts/rom_font_gen from:\n";
     for (const auto& s : sources) o << "//   " << s.path << (s.cp437Order ? " (CP437 order)\n" : " (Unicode table)\n");
-    o << "#include \"platform/bios/fonts/rom_fonts.h\"\n\nnamespace vt::fonts {\n\n";
+    o << "#include \"platform/devices/fonts/rom_fonts.h\"\n\nnamespace vt::fonts {\n\n";
     o << "const std::array<uint8_t, 256 * " << height << "> " << symbol << " = {\n";
     char buf[8];
     for (int code = 0; code < 256; ++code) {

@@ -55,7 +55,6 @@ public:
     static constexpr uint8_t kRecolourInDirection = 0, kRecolourLeftToRight = 1, kRecolourSecondary = 2;
 
     explicit ScreenEngine(std::span<const uint8_t> resource) : res_(resource) {}
-    void setResource(std::span<const uint8_t> resource) { res_ = ScreenResource(resource); }
     const ScreenResource& resource() const { return res_; }
 
     // The character DrawScreen fills the background with and OpenPopup a

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/blackjack/blackjack_layout.h"
 #include "demo/sections/blackjack/blackjack_section.h"
-#include "platform/bios/fonts/rom_fonts.h"
+#include "platform/devices/fonts/rom_fonts.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow::blackjack {
 namespace {

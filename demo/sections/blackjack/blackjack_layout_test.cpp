@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios/fonts/rom_fonts.h"
+#include "platform/devices/fonts/rom_fonts.h"
 
 namespace vt::vtshow::blackjack {
 namespace {

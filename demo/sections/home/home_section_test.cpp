@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/home/home_layout.h"
 #include "platform/dos/dos_settings.h"
 #include "platform/pc/pc.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

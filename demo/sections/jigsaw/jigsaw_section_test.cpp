@@ -4,10 +4,10 @@
 // the finish image.
 #include <gtest/gtest.h>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/jigsaw/jigsaw_layout.h"
 #include "demo/sections/jigsaw/jigsaw_section.h"
 #include "lib/driverinterface/driver_info.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

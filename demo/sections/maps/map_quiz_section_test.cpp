@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "lib/driverclient/driver_client.h"
 #include "lib/driverinterface/driver_info.h"
 #include "platform/dos/dos_settings.h"
 #include "platform/pc/pc.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <map>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/maze/maze_layout.h"
 #include "lib/picture/picture_header.h"
 #include "platform/devices/video_palette.h"
 #include "platform/dos/dos_settings.h"
+#include "tests/support/kit_session_test_support.h"
 #include "tools/artwork/artwork_files.h"
 #include "tools/artwork/sections/screen16.h"
 

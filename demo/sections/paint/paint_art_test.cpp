@@ -9,7 +9,7 @@
 
 #include "demo/sections/paint/paint_layout.h"
 #include "demo/sections/paint/paint_palette.h"
-#include "demo/sections/vga256_art_test_support.h"
+#include "tests/support/vga256_art_test_support.h"
 
 namespace vt::vtshow::paint {
 namespace {

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <vector>
 
-#include "demo/framework/kit_session_test_support.h"
 #include "demo/sections/piano/piano_keys.h"
 #include "platform/devices/sound_blaster.h"
 #include "platform/devices/uart_settings.h"
-#include "platform/hw/opl2.h"
 #include "platform/dos/dos_settings.h"
+#include "platform/hw/opl2.h"
 #include "platform/pc/pc.h"
 #include "platform/sim/sim_options.h"
+#include "tests/support/kit_session_test_support.h"
 
 namespace vt::vtshow {
 namespace {

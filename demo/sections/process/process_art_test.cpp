@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "demo/sections/process/process_layout.h"
-#include "demo/sections/vga256_art_test_support.h"
+#include "tests/support/vga256_art_test_support.h"
 
 namespace vt::vtshow::process {
 namespace {

@@ -70,12 +70,10 @@ public:
         std::memcpy(m->data() + 1, stereo.data(), stereo.size_bytes());
         std::lock_guard lk(mx_);
         if (!server_) return;
-        bytes += m->size();
         server_->broadcast(std::move(m), true);
     }
     // The page's player starts again after a gap by itself.
     void skip(uint64_t) override {}
-    std::atomic<uint64_t> bytes{0};
 
 private:
     std::mutex mx_;
@@ -235,8 +233,6 @@ struct WebFrontEnd::Impl {
     void send(const ChangedRect& r, const VideoFrame& frame) {
         auto m = pictureMessage(frame, r);
         if (!m) return;
-        pictureBytes += m->size();
-        ++pictures;
         server->broadcast(m, true);
     }
 
@@ -260,8 +256,7 @@ struct WebFrontEnd::Impl {
             }
             if (paused) {
                 // Realtime from now on, not catching up the time nobody watched.
-                Machine& m = session.pc().machine();
-                if (m.clockMode() == ClockMode::Realtime) m.setClockMode(ClockMode::Realtime);
+                session.pc().machine().followWallClockFromNow();
                 paused = false;
             }
             LiveRun::Turn t = live.turn();
@@ -295,7 +290,6 @@ struct WebFrontEnd::Impl {
     bool haveShown = false;
     uint64_t shownGeneration = 0, shownContent = 0;
     std::string title;
-    std::atomic<uint64_t> pictureBytes{0}, pictures{0};
 };
 
 WebFrontEnd::WebFrontEnd(Session& session, WebOptions options)
@@ -372,10 +366,6 @@ int WebFrontEnd::run() { return impl_->run(); }
 void WebFrontEnd::stop() {
     impl_->stopRequested = true;
     impl_->poke();
-}
-
-WebTraffic WebFrontEnd::traffic() const {
-    return {impl_->pictureBytes.load(), impl_->sound->bytes.load(), impl_->pictures.load()};
 }
 
 WebServerStats WebFrontEnd::serverStats() const {

@@ -43,12 +43,6 @@ std::optional<std::pair<std::string, uint16_t>> parseWebAddress(const std::strin
 // Whether `address` is a loopback address (127.0.0.0/8, ::1).
 bool isLoopbackAddress(const std::string& address);
 
-// What the front end has sent, for measuring (a page's worth: every page
-// connected is sent the same).
-struct WebTraffic {
-    uint64_t pictureBytes = 0, soundBytes = 0, pictures = 0;
-};
-
 class WebFrontEnd {
 public:
     WebFrontEnd(Session& session, WebOptions options);
@@ -73,7 +67,6 @@ public:
     // From any thread.
     void stop();
 
-    WebTraffic traffic() const;
     WebServerStats serverStats() const;
 
 private:

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "demo/sections/maps/map_items.h"
-#include "demo/sections/vga256_art_test_support.h"
 #include "lib/picture/picture_header.h"
+#include "tests/support/vga256_art_test_support.h"
 #include "tools/artwork/artwork.h"
 #include "tools/artwork/artwork_files.h"
 #include "tools/artwork/sections/art_check_test_support.h"
