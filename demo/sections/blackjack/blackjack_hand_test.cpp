@@ -203,8 +203,8 @@ TEST_F(BlackjackHandTest, LosingTheLastDollarShowsTheEmptyBoxThenTheClosingScree
     // No WAGER or QUIT to touch: the box stays for a moment...
     ASSERT_TRUE(session->runFor(2 * kSecond));
     EXPECT_TRUE(cashShows("   0"));
-    EXPECT_EQ(picture().at(kWager.frame.left, 180), kBlack);
-    EXPECT_EQ(picture().at(kQuit.frame.right, 180), kBlack);
+    EXPECT_EQ(picture().at(kWager.frame.x1, 180), kBlack);
+    EXPECT_EQ(picture().at(kQuit.frame.x2, 180), kBlack);
     // ...then the closing screen, with no cash to count and no line on
     // how far behind.
     ASSERT_TRUE(until([&] { return row(4).find("Thank you for playing") != std::string::npos; }, 2 * kSecond));

@@ -12,13 +12,14 @@
 
 #include <array>
 
+#include "demo/framework/zone_spec.h"
+
 namespace vt::vtshow::blackjack {
 
-// Inclusive rectangles: pixels, or text cells (column, row from 1).
-struct Box {
-    int left, top, right, bottom;
-    constexpr bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
+// The rectangles are ZoneSpecs (x range, then y range, inclusive): a touch
+// area in text cells (column, row from 1), a drawn frame in pixels. The
+// driver searches none of them (the section reads translated points and
+// looks them up itself), so their kind and value are 0.
 
 // The driver's translation range on this screen: text cells.
 inline constexpr int kColumns = 39, kRows = 24;
@@ -38,18 +39,18 @@ constexpr int ChipBottom(int n) { return kPileBase + 4 - 4 * n; }
 
 // The DEAL frame (its shadow a pixel right and below), inside DEAL's area
 // (x 139-180), and the word in it.
-inline constexpr Box kDealFrame{139, 80, 179, 102};
+inline constexpr ZoneSpec kDealFrame{139, 179, 80, 102};
 inline constexpr int kDealColumn = 19, kDealRow = 12;
 
 // Touch areas of the betting screen.
-inline constexpr std::array<Box, 3> kCashPileCells = {{{4, 7, 8, 21}, {9, 7, 12, 21}, {13, 7, 17, 21}}};
-inline constexpr std::array<Box, 3> kWagerPileCells = {{{23, 7, 26, 21}, {27, 7, 31, 21}, {32, 7, 36, 21}}};
-inline constexpr Box kDealCells{18, 8, 22, 14};
+inline constexpr std::array<ZoneSpec, 3> kCashPileCells = {{{4, 8, 7, 21}, {9, 12, 7, 21}, {13, 17, 7, 21}}};
+inline constexpr std::array<ZoneSpec, 3> kWagerPileCells = {{{23, 26, 7, 21}, {27, 31, 7, 21}, {32, 36, 7, 21}}};
+inline constexpr ZoneSpec kDealCells{18, 22, 8, 14};
 
 // ---- Hand screen --------------------------------------------------------------
 
 // The money box under the felt, left of the buttons.
-inline constexpr Box kMoneyBox{0, 160, 110, 199};
+inline constexpr ZoneSpec kMoneyBox{0, 110, 160, 199};
 
 // A button: its frame in pixels (a shadow one pixel right and below), its
 // label's cell and its touch area. Each frame with its shadow spans its
@@ -58,20 +59,20 @@ inline constexpr Box kMoneyBox{0, 160, 110, 199};
 // WAGER's labels sit a column left of where the 8x8 cells would centre
 // them, so they end inside their areas.
 struct Button {
-    Box frame;
+    ZoneSpec frame;
     int labelColumn, labelRow;
     const char* label;
-    Box cells;
+    ZoneSpec cells;
 };
 inline constexpr int kButtonTop = 170, kButtonBottom = 190;
-inline constexpr Button kHit{{115, kButtonTop, 171, kButtonBottom}, 18, 23, "HIT", {13, 20, 21, 24}};
-inline constexpr Button kStand{{181, kButtonTop, 230, kButtonBottom}, 24, 23, "STAND", {23, 20, 28, 24}};
-inline constexpr Button kDouble{{240, kButtonTop, 318, kButtonBottom}, 33, 23, "DOUBLE", {30, 20, 39, 24}};
+inline constexpr Button kHit{{115, 171, kButtonTop, kButtonBottom}, 18, 23, "HIT", {13, 21, 20, 24}};
+inline constexpr Button kStand{{181, 230, kButtonTop, kButtonBottom}, 24, 23, "STAND", {23, 28, 20, 24}};
+inline constexpr Button kDouble{{240, 318, kButtonTop, kButtonBottom}, 33, 23, "DOUBLE", {30, 39, 20, 24}};
 // After the hand the area under HIT, STAND and DOUBLE, kPromptArea, is
 // cleared and these two drawn in it.
-inline constexpr Box kPromptArea{115, 161, 319, 199};
-inline constexpr Button kWager{{131, kButtonTop, 196, kButtonBottom}, 19, 23, "WAGER", {17, 20, 24, 24}};
-inline constexpr Button kQuit{{206, kButtonTop, 263, kButtonBottom}, 29, 23, "QUIT", {26, 20, 32, 24}};
+inline constexpr ZoneSpec kPromptArea{115, 319, 161, 199};
+inline constexpr Button kWager{{131, 196, kButtonTop, kButtonBottom}, 19, 23, "WAGER", {17, 24, 20, 24}};
+inline constexpr Button kQuit{{206, 263, kButtonTop, kButtonBottom}, 29, 23, "QUIT", {26, 32, 20, 24}};
 
 // Cards are 58 pixels square; card n (from 1) of the player at
 // (16 (n - 1), 10 + 16 (n - 1)), the dealer's 160 pixels to the right; a

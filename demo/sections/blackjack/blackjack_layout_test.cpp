@@ -23,57 +23,56 @@ int cellOf(int pixel, int pixels, int cells) {
     const int span = pixels - 1, steps = cells - 1;
     return 1 + (pixel + span / (2 * steps)) * steps / span;
 }
-bool inCells(int x, int y, const Box& cells) {
+bool inCells(int x, int y, const ZoneSpec& cells) {
     return cells.contains(cellOf(x, 320, kColumns), cellOf(y, 200, kRows));
+}
+
+// A rectangle worked out here, x range then y range.
+ZoneSpec rect(int x1, int x2, int y1, int y2) { return {int16_t(x1), int16_t(x2), int16_t(y1), int16_t(y2)}; }
+// Nothing yet: the first point united with it is the rectangle.
+const ZoneSpec kNothing = rect(320, -1, 200, -1);
+ZoneSpec unite(const ZoneSpec& a, const ZoneSpec& b) {
+    return rect(std::min(a.x1, b.x1), std::max(a.x2, b.x2), std::min(a.y1, b.y1), std::max(a.y2, b.y2));
+}
+ZoneSpec unite(const ZoneSpec& a, int x, int y) { return unite(a, rect(x, x, y, y)); }
+bool holds(const ZoneSpec& outer, const ZoneSpec& inner) { return outer.holds(inner.x1, inner.y1, inner.x2, inner.y2); }
+std::string text(const ZoneSpec& b) {
+    return std::to_string(b.x1) + "-" + std::to_string(b.x2) + ", " + std::to_string(b.y1) + "-" + std::to_string(b.y2);
 }
 
 // The pixels a touch area answers for (its cells are whole columns and
 // rows, so a rectangle).
-Box pixelsOf(const Box& cells) {
-    Box b{320, 200, -1, -1};
+ZoneSpec pixelsOf(const ZoneSpec& cells) {
+    ZoneSpec b = kNothing;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
-            if (inCells(x, y, cells))
-                b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+            if (inCells(x, y, cells)) b = unite(b, x, y);
     return b;
 }
 
-Box unite(const Box& a, const Box& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-bool overlaps(const Box& a, const Box& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-std::string text(const Box& b) {
-    return std::to_string(b.left) + "-" + std::to_string(b.right) + ", " + std::to_string(b.top) + "-" +
-           std::to_string(b.bottom);
-}
-
 // The ink of `s` written in the 8x8 font at column, row (from 1).
-Box inkOf(int column, int row, const std::string& s) {
-    Box b{320, 200, -1, -1};
+ZoneSpec inkOf(int column, int row, const std::string& s) {
+    ZoneSpec b = kNothing;
     for (size_t i = 0; i < s.size(); ++i)
         for (int r = 0; r < 8; ++r)
             for (int bit = 0; bit < 8; ++bit)
-                if (fonts::kCp437Font8x8[size_t(uint8_t(s[i])) * 8 + size_t(r)] & (0x80 >> bit)) {
-                    const int x = 8 * (column - 1 + int(i)) + bit, y = 8 * (row - 1) + r;
-                    b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
-                }
+                if (fonts::kCp437Font8x8[size_t(uint8_t(s[i])) * 8 + size_t(r)] & (0x80 >> bit))
+                    b = unite(b, 8 * (column - 1 + int(i)) + bit, 8 * (row - 1) + r);
     return b;
 }
 
 struct Control {
     std::string name;
-    Box pixels, cells;
+    ZoneSpec pixels, cells;
     bool button = false;
 };
 
 // A pile at the tallest the cash can make (under 2000 dollars, at most 18
 // hundreds) with its label under it.
-Box pileBox(int x, int labelColumn, const char* label) {
-    return unite({x, ChipTop(20), x + kChipWidth - 1, ChipBottom(1)}, inkOf(labelColumn, 20, label));
+ZoneSpec pileBox(int x, int labelColumn, const char* label) {
+    return unite(rect(x, x + kChipWidth - 1, ChipTop(20), ChipBottom(1)), inkOf(labelColumn, 20, label));
 }
-Box shadowed(const Box& f) { return {f.left, f.top, f.right + 1, f.bottom + 1}; }
+ZoneSpec shadowed(const ZoneSpec& f) { return rect(f.x1, f.x2 + 1, f.y1, f.y2 + 1); }
 Control buttonControl(const Button& b) {
     return {b.label, unite(shadowed(b.frame), inkOf(b.labelColumn, b.labelRow, b.label)), b.cells, true};
 }
@@ -100,9 +99,8 @@ std::vector<std::vector<Control>> screens() {
 TEST(BlackjackLayout, EveryControlLiesWhollyInItsArea) {
     for (const auto& screen : screens())
         for (const Control& c : screen) {
-            const Box area = pixelsOf(c.cells);
-            EXPECT_TRUE(c.pixels.left >= area.left && c.pixels.right <= area.right && c.pixels.top >= area.top &&
-                        c.pixels.bottom <= area.bottom)
+            const ZoneSpec area = pixelsOf(c.cells);
+            EXPECT_TRUE(holds(area, c.pixels))
                 << c.name << " is drawn at " << text(c.pixels) << ", its area answers " << text(area);
         }
 }
@@ -111,19 +109,19 @@ TEST(BlackjackLayout, EveryAreaLiesOnItsControlAndNoOther) {
     for (const auto& screen : screens())
         for (const Control& c : screen) {
             SCOPED_TRACE(c.name);
-            const Box area = pixelsOf(c.cells);
-            EXPECT_TRUE(c.pixels.contains((area.left + area.right) / 2, (area.top + area.bottom) / 2))
+            const ZoneSpec area = pixelsOf(c.cells);
+            EXPECT_TRUE(c.pixels.contains((area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2))
                 << "the middle of " << text(area) << " is off " << text(c.pixels);
             for (const Control& other : screen) {
                 if (&other == &c) continue;
-                EXPECT_FALSE(overlaps(area, other.pixels)) << "the area reaches onto " << other.name;
+                EXPECT_FALSE(area.overlaps(other.pixels)) << "the area reaches onto " << other.name;
             }
             // A button is as wide as its area; HIT's area reaches into the
             // money box, and its frame starts where the hand's buttons are
             // cleared from, right of the box.
             if (c.button) {
-                EXPECT_EQ(c.pixels.left, std::max(area.left, kPromptArea.left)) << text(area);
-                EXPECT_EQ(c.pixels.right, area.right) << text(area);
+                EXPECT_EQ(c.pixels.x1, std::max(area.x1, kPromptArea.x1)) << text(area);
+                EXPECT_EQ(c.pixels.x2, area.x2) << text(area);
             }
         }
 }
@@ -131,24 +129,20 @@ TEST(BlackjackLayout, EveryAreaLiesOnItsControlAndNoOther) {
 TEST(BlackjackLayout, NoTwoAreasOfAScreenOverlap) {
     for (const auto& screen : screens())
         for (size_t i = 0; i < screen.size(); ++i)
-            for (size_t j = i + 1; j < screen.size(); ++j) {
-                const Box &a = screen[i].cells, &b = screen[j].cells;
-                EXPECT_TRUE(a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top)
-                    << screen[i].name << " and " << screen[j].name;
-            }
+            for (size_t j = i + 1; j < screen.size(); ++j)
+                EXPECT_FALSE(screen[i].cells.overlaps(screen[j].cells)) << screen[i].name << " and " << screen[j].name;
 }
 
 TEST(BlackjackLayout, TheHandsButtonsGoWithTheAreaClearedAfterIt) {
-    EXPECT_GT(kPromptArea.left, kMoneyBox.right);
-    for (const Button* b : {&kHit, &kStand, &kDouble, &kWager, &kQuit}) {
-        const Box f = shadowed(b->frame);
-        EXPECT_TRUE(kPromptArea.contains(f.left, f.top) && kPromptArea.contains(f.right, f.bottom)) << b->label;
-    }
+    EXPECT_GT(kPromptArea.x1, kMoneyBox.x2);
+    for (const Button* b : {&kHit, &kStand, &kDouble, &kWager, &kQuit})
+        EXPECT_TRUE(holds(kPromptArea, shadowed(b->frame))) << b->label;
 }
 
 TEST(BlackjackLayout, LabelsSitInsideTheirFrames) {
-    const auto inside = [](const Box& ink, const Box& f) {
-        return ink.left > f.left && ink.right < f.right && ink.top > f.top && ink.bottom < f.bottom;
+    // Clear of the frame's lines: inside the rectangle within them.
+    const auto inside = [](const ZoneSpec& ink, const ZoneSpec& f) {
+        return holds(rect(f.x1 + 1, f.x2 - 1, f.y1 + 1, f.y2 - 1), ink);
     };
     for (const Button* b : {&kHit, &kStand, &kDouble, &kWager, &kQuit})
         EXPECT_TRUE(inside(inkOf(b->labelColumn, b->labelRow, b->label), b->frame)) << b->label;

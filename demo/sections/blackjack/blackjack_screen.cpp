@@ -46,16 +46,16 @@ void BlackjackScreen::Text(int column, int row, int colour, std::string_view tex
     console_.Write(text);
 }
 
-void BlackjackScreen::Frame(const Box& b, int colour) {
-    cga_.CgaLine(int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.top), int16_t(colour));
-    cga_.CgaLine(int16_t(b.right), int16_t(b.top), int16_t(b.right), int16_t(b.bottom), int16_t(colour));
-    cga_.CgaLine(int16_t(b.right), int16_t(b.bottom), int16_t(b.left), int16_t(b.bottom), int16_t(colour));
-    cga_.CgaLine(int16_t(b.left), int16_t(b.bottom), int16_t(b.left), int16_t(b.top), int16_t(colour));
+void BlackjackScreen::Frame(const ZoneSpec& b, int colour) {
+    cga_.CgaLine(b.x1, b.y1, b.x2, b.y1, int16_t(colour));
+    cga_.CgaLine(b.x2, b.y1, b.x2, b.y2, int16_t(colour));
+    cga_.CgaLine(b.x2, b.y2, b.x1, b.y2, int16_t(colour));
+    cga_.CgaLine(b.x1, b.y2, b.x1, b.y1, int16_t(colour));
 }
 
-void BlackjackScreen::Fill(const Box& b, int colour) {
+void BlackjackScreen::Fill(const ZoneSpec& b, int colour) {
     cga_.CgaSetPattern(graphics::kCgaSolidPattern);
-    cga_.CgaPatternBox(int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom), int16_t(colour));
+    cga_.CgaPatternBox(b.x1, b.y1, b.x2, b.y2, int16_t(colour));
 }
 
 // ---- Betting ------------------------------------------------------------------
@@ -99,19 +99,17 @@ void BlackjackScreen::PileLabels(int colour) {
 
 void BlackjackScreen::DealFrame(int colour) { ShadowedFrame(kDealFrame, colour); }
 
-void BlackjackScreen::ShadowedFrame(const Box& f, int colour) {
+void BlackjackScreen::ShadowedFrame(const ZoneSpec& f, int colour) {
     Frame(f, colour);
-    cga_.CgaLine(int16_t(f.right + 1), int16_t(f.top + 1), int16_t(f.right + 1), int16_t(f.bottom + 1),
-                 int16_t(colour));
-    cga_.CgaLine(int16_t(f.left + 1), int16_t(f.bottom + 1), int16_t(f.right + 1), int16_t(f.bottom + 1),
-                 int16_t(colour));
+    cga_.CgaLine(int16_t(f.x2 + 1), int16_t(f.y1 + 1), int16_t(f.x2 + 1), int16_t(f.y2 + 1), int16_t(colour));
+    cga_.CgaLine(int16_t(f.x1 + 1), int16_t(f.y2 + 1), int16_t(f.x2 + 1), int16_t(f.y2 + 1), int16_t(colour));
 }
 
 void BlackjackScreen::Instructions() {
     Text(1, 9, 1, "Touch piles of chips.");
     Text(10, 11, 1, "\x19");
     Text(4, 24, 2, "Welcome to Touchscreen Black Jack ");
-    Frame({21, 183, 297, 191}, 2);
+    Frame({21, 297, 183, 191}, 2);
 }
 
 void BlackjackScreen::EraseInstructions() {
@@ -122,8 +120,8 @@ void BlackjackScreen::EraseInstructions() {
 // ---- Hand ---------------------------------------------------------------------
 
 void BlackjackScreen::HandScreen(const std::string& companyName, int wager, int cash) {
-    Frame({0, 9, 319, 158}, 2);
-    Fill({1, 10, 318, 157}, 1);
+    Frame({0, 319, 9, 158}, 2);
+    Fill({1, 318, 10, 157}, 1);
     Text(21 - int(companyName.size()) / 2, 14, 3, companyName);
     MoneyBox(wager, cash);
     for (const Button* b : {&kHit, &kStand, &kDouble}) ButtonFrame(*b, 3);
@@ -134,7 +132,7 @@ void BlackjackScreen::HandScreen(const std::string& companyName, int wager, int 
 
 void BlackjackScreen::MoneyBox(int wager, int cash) {
     Frame(kMoneyBox, 3);
-    cga_.CgaLine(int16_t(kMoneyBox.left), 180, int16_t(kMoneyBox.right), 180, 3);
+    cga_.CgaLine(kMoneyBox.x1, 180, kMoneyBox.x2, 180, 3);
     Text(2, 22, 1, "WAGER $" + Amount(wager, 4));
     Text(2, 24, 1, "CASH  $" + Amount(cash, 4));
 }
@@ -149,8 +147,9 @@ void BlackjackScreen::PromptButtons() {
 
 void BlackjackScreen::CardSquare(int x, int y) {
     const int right = x + kCardSize, bottom = y + kCardSize;
-    Fill({x, y, right, bottom}, 0);
-    Frame({x, y, right, bottom}, 3);
+    const ZoneSpec square{int16_t(x), int16_t(right), int16_t(y), int16_t(bottom)};
+    Fill(square, 0);
+    Frame(square, 3);
     cga_.CgaLine(int16_t(x + 1), int16_t(y), int16_t(x + 1), int16_t(bottom), 3);
     cga_.CgaLine(int16_t(right - 1), int16_t(y), int16_t(right - 1), int16_t(bottom), 3);
 }

@@ -88,11 +88,14 @@ public:
     }
 
 private:
-    // One look at the driver; true when Quit was touched.
+    // One look at the driver; true when Quit was touched. The raw reading,
+    // since the fields show the report as it came (untranslated, Y is far
+    // above the text rows); a key typed meanwhile is taken and ignored, so
+    // it does not reach the menu after the section.
     bool Pass() {
         int16_t x = 0, y = 0;
         bool untouch = false;
-        if (!fw_.driver.GetPoint(x, y, untouch)) {
+        if (!fw_.ReadTouchRaw(x, y, untouch)) {
             if (fw_.IdleTicks() > kButtonMemoryTicks) lastKind_ = kNoKind;
             return false;
         }
