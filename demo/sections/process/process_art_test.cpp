@@ -19,11 +19,6 @@ using vt::vtshow::testing::readMode19Picture;
 using vt::vtshow::testing::readVga256Images;
 using vt::vtshow::testing::showsImageAt;
 
-struct Box {
-    int left, top, right, bottom;
-    bool inside(const ZoneSpec& z) const { return left >= z.x1 && right <= z.x2 && top >= z.y1 && bottom <= z.y2; }
-};
-
 const ZoneSpec& zoneOf(int button) {
     return *std::find_if(kZones.begin(), kZones.end(), [&](const ZoneSpec& z) { return z.value == button; });
 }
@@ -39,7 +34,7 @@ TEST(ProcessArtwork, EveryZoneLiesOnItsDrawnControl) {
         const ButtonImages& at = kButtonImages[size_t(b)];
         for (int n : {at.released, at.pressed, at.disabled}) {
             const Pixels& im = image(n);
-            EXPECT_TRUE((Box{at.x, at.y, at.x + im.width - 1, at.y + im.height - 1}.inside(zoneOf(b))))
+            EXPECT_TRUE(zoneOf(b).holds(at.x, at.y, at.x + im.width - 1, at.y + im.height - 1))
                 << "image " << n << " reaches out of the zone";
             EXPECT_EQ(im.width, image(at.released).width) << "image " << n;
             EXPECT_EQ(im.height, image(at.released).height) << "image " << n;
@@ -48,15 +43,16 @@ TEST(ProcessArtwork, EveryZoneLiesOnItsDrawnControl) {
     }
     // QUIT is in the picture itself: a button (none of the wall's colour)
     // inside its zone.
-    EXPECT_TRUE((Box{kQuitLeft, kQuitTop, kQuitRight, kQuitBottom}.inside(zoneOf(kQuitButton))));
+    EXPECT_TRUE(zoneOf(kQuitButton).holds(kQuitLeft, kQuitTop, kQuitRight, kQuitBottom));
     for (int y = kQuitTop; y <= kQuitBottom; ++y)
         for (int x = kQuitLeft; x <= kQuitRight; ++x) ASSERT_NE(picture.screen.at(x, y), kNozzleAir) << x << "," << y;
     // The countdown's digits land on START's and STOP's lamps.
     for (int b : {kStartButton, kStopButton}) {
         const ButtonImages& at = kButtonImages[size_t(b)];
         const int digitX = b == kStartButton ? kStartDigitX : kStopDigitX;
-        EXPECT_TRUE((Box{digitX, kDigitY, digitX + 7, kDigitY + 7}.inside(
-            {int16_t(at.x), int16_t(at.x + kStartWidth - 1), int16_t(at.y), int16_t(at.y + kStartHeight - 1)})));
+        const ZoneSpec lamp{int16_t(at.x), int16_t(at.x + kStartWidth - 1), int16_t(at.y),
+                            int16_t(at.y + kStartHeight - 1)};
+        EXPECT_TRUE(lamp.holds(digitX, kDigitY, digitX + 7, kDigitY + 7));
     }
 }
 
