@@ -82,9 +82,9 @@ TEST_P(ReversedAxes, RawReadingsFollowTheSensorEdges) {
     call(EnableDriver);
     call(StartTouch);
     // The units at a place, as many high bits as the controller reports.
-    auto units = [&](int low, int high, double at) {
+    auto units = [dropped = c.droppedBits](int low, int high, double at) {
         int v = int(std::lround(low + (high - low) * at));
-        return (v >> c.droppedBits) << c.droppedBits;
+        return (v >> dropped) << dropped;
     };
     for (const auto& p : kPlaces) {
         pc->glass().touch(p.x, p.y);

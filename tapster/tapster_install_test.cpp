@@ -107,7 +107,7 @@ public:
     void booted() override {
         TapsterTest::booted();
         vt::testing::installProgram(
-            session->pc().dos(), drive, "NEIGHBR.EXE", "NEIGHBR", [this](Machine& m, Process& p) {
+            session->pc().dos(), drive, "NEIGHBR.EXE", "NEIGHBR", [](Machine& m, Process& p) {
                 uint8_t vector = p.commandTail(m.mem()).find('k') != std::string::npos ? 0x16 : 0x2F;
                 FarPtr previous = m.vector(vector);
                 FarPtr entry = p.data;

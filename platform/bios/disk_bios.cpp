@@ -7,7 +7,6 @@ namespace vt {
 namespace {
 
 constexpr uint8_t kDisketteDrive = 0x00;
-constexpr uint8_t kFirstFixedDisk = 0x80;
 // A 1.44 MB drive: 80 cylinders of 2 heads and 18 sectors.
 constexpr uint8_t kDriveType144 = 0x04, kLastCylinder = 79, kSectors = 18, kLastHead = 1;
 constexpr uint8_t kTypeNone = 0x00, kTypeDisketteWithChangeLine = 0x02;

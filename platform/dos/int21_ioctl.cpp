@@ -14,7 +14,7 @@ namespace {
 // The device information word (AL 00h): for a device bit 7, then what it
 // is (console in and out, NUL) and whether it is in binary mode; for a
 // file its drive and bit 6 while nothing was written to it.
-constexpr uint16_t kIsDevice = 0x0080, kConsoleDevice = 0x80D3, kNulDevice = 0x8084, kBinary = 0x0020,
+constexpr uint16_t kConsoleDevice = 0x80D3, kNulDevice = 0x8084, kBinary = 0x0020,
                    kNotWritten = 0x0040;
 constexpr uint8_t kReady = 0xFF, kNotReady = 0x00;
 

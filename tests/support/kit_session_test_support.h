@@ -49,10 +49,10 @@ protected:
     void booted() override {
         for (const auto& [name, body] : plain_)
             vt::testing::installProgram(session->pc().dos(), drive, name + ".EXE", name, body);
-        for (const auto& [name, body] : programs_)
+        for (const auto& program : programs_)
             vt::testing::installProgram(
-                session->pc().dos(), drive, name + ".EXE", name,
-                [body](Machine& m, Process& p) {
+                session->pc().dos(), drive, program.first + ".EXE", program.first,
+                [body = program.second](Machine& m, Process& p) {
                     Framework fw(m, p, FrameworkMemory::at(p.data));
                     fw.display.DetectTextDisplay();
                     fw.driver.DetectDriver();
@@ -65,10 +65,10 @@ protected:
                     return code;
                 },
                 kFrameworkArea.paragraphs());
-        for (const auto& [name, sections] : vtshows_)
+        for (const auto& vtshow : vtshows_)
             vt::testing::installProgram(
-                session->pc().dos(), drive / "TOUCH", name + ".EXE", name,
-                [&sections](Machine& m, Process& p) { return RunVtshow(m, p, sections); },
+                session->pc().dos(), drive / "TOUCH", vtshow.first + ".EXE", vtshow.first,
+                [&sections = vtshow.second](Machine& m, Process& p) { return RunVtshow(m, p, sections); },
                 kVtshowDataArea.paragraphs());
     }
 

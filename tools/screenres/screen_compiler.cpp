@@ -192,9 +192,8 @@ struct Screen {
     std::vector<Placement> placements;
 };
 
-// The line characters by line-item kind, and the frame corners (top left,
-// top right, bottom left, bottom right) of the single and double frames.
-constexpr uint8_t kLineChars[] = {0xC4, 0xCD, 0xB3, 0xBA};
+// The frame corners (top left, top right, bottom left, bottom right) of the
+// single and double frames.
 constexpr uint8_t kCorners[2][4] = {{0xDA, 0xBF, 0xC0, 0xD9}, {0xC9, 0xBB, 0xC8, 0xBC}};
 
 // The run's cells: one byte a character, blanks in runs of three or more

@@ -53,7 +53,7 @@ screen MAIN background 08h
   place TIMEOUT 10 27 hidden
 end
 )";
-constexpr uint16_t kTimeout = 1, kPad = 2, kNoZone = 3, kKeys = 4, kEdge = 6, kRight = 7;
+constexpr uint16_t kTimeout = 1, kPad = 2, kKeys = 4, kEdge = 6, kRight = 7;
 constexpr uint16_t kEqualize = 1, kMain = 2;
 
 std::vector<uint8_t> compiled(const char* source) {

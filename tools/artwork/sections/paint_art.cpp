@@ -23,9 +23,6 @@ namespace {
 using namespace graphics;
 using namespace vtshow::paint;
 
-// Interface colours of family 0 used here.
-constexpr int kGrey = 7;
-
 int family(int f, int shade) { return colourOf(f, std::clamp(shade, 0, 15)); }
 // Mid greys for the bar and the buttons: paper and black mixed.
 int bevel(int shade) { return family(6, shade); }

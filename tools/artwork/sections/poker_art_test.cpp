@@ -99,8 +99,8 @@ TEST(PokerArtFilesTest, EachImageIsTheSizeOfItsPlace) {
     const auto inside = [&](const CardPart& p, int image) {
         SCOPED_TRACE("image " + std::to_string(image));
         EXPECT_TRUE(sized(one(image), p.width, p.height));
-        EXPECT_TRUE(Rect(card.left + 1, card.top + 1, card.right - 1, card.bottom - 1)
-                        .contains(rectAt(card.left + p.dx, card.top + p.dy, one(image))));
+        const Rect insideBorder{card.left + 1, card.top + 1, card.right - 1, card.bottom - 1};
+        EXPECT_TRUE(insideBorder.contains(rectAt(card.left + p.dx, card.top + p.dy, one(image))));
     };
     for (int s = 0; s < 4; ++s) inside(kTopSuit, kTopSuitImage + s), inside(kBottomSuit, kBottomSuitImage + s);
     for (int v = 0; v < 13; ++v) inside(kTopValue, kTopValueImage + v), inside(kBottomValue, kBottomValueImage + v);
