@@ -169,6 +169,12 @@ private:
     std::vector<uc_context*> contexts_;  // one per nesting level, kept for reuse
     std::array<CachedBlock, 4096> blocks_{};
     Memory::PageSet codePages_{};  // pages code was ever translated from
+    // In each page of the engine's view (up to the wrap's end), the offsets
+    // that hold every byte code was ever translated from there.
+    struct CodeSpan {
+        uint32_t begin = 0x1000, end = 0;
+    };
+    std::array<CodeSpan, (0x100000 + 0x10000) / 0x1000> codeSpans_{};
     // A bit per linear address (up to the wrap's end): blocks that ran past
     // their segment's end under some CS.
     std::vector<uint64_t> pastLimit_;

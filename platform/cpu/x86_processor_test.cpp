@@ -525,6 +525,34 @@ TEST_F(X86Test, CodeNativeCodeWritesIsRunAsWritten) {
     EXPECT_EQ(call(0).ax, 2);
 }
 
+TEST_F(X86Test, DataNativeCodeWritesBesideCodeLeavesTheCodeTranslatedUntilTheCodeItselfIsWritten) {
+    // The code at its linear address and through the wrap above 1 MiB.
+    struct Case {
+        const char* name;
+        uint32_t linear;
+        FarPtr entry;
+    };
+    for (const Case& c : {Case{"below 1 MiB", 0x8000, FarPtr(0x0800, 0)},
+                          Case{"through the wrap", 0x9000, FarPtr(0xFFFF, 0x9010)}}) {
+        SCOPED_TRACE(c.name);
+        auto run = [&] {
+            Regs r;
+            m.runX86(r, c.entry, kStack);
+            return r.ax;
+        };
+        // mov ax,1 / jmp short r / buffer: db 0 / r: retf
+        m.mem().write(FarPtr(uint16_t(c.linear >> 4), 0), std::vector<uint8_t>{0xb8, 0x01, 0x00, 0xeb, 0x01, 0x00, 0xcb});
+        EXPECT_EQ(run(), 1);
+        // A byte written behind the processor's back shows whether the code
+        // is translated afresh: the old translation still says 1.
+        *m.mem().rawMutable(c.linear + 1) = 2;
+        m.mem().wr8(c.linear + 5, 0x55);  // the buffer, between two blocks
+        EXPECT_EQ(run(), 1) << "the code stays translated";
+        m.mem().wr8(c.linear + 1, 3);
+        EXPECT_EQ(run(), 3) << "the code written is translated afresh";
+    }
+}
+
 TEST_F(X86Test, ALoopWithoutIoIsABusyPcTheHostCanStop) {
     // b: inc ax / jmp b
     put(FarPtr(kCode, 0), {0x40, 0xeb, 0xfd});

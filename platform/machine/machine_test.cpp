@@ -3,6 +3,8 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/machine/machine.h"
 
@@ -32,6 +34,33 @@ TEST(Memory, RomIgnoresGuestWritesAndRecordViewsReadFieldsAtOffsets) {
     rec.setFar(4, FarPtr(0xB800, 0));
     EXPECT_EQ(rec.s16(2), -32767);
     EXPECT_EQ(m.rd16(FarPtr(0x3000, 0x16)), 0xB800);
+}
+
+TEST(Memory, WritesAreReportedAsOneSpanAPageForThePagesAsked) {
+    Memory m;
+    using Spans = std::vector<std::pair<uint32_t, uint32_t>>;
+    auto take = [&](const Memory::PageSet& pages) {
+        Spans spans;
+        m.takeWritten(pages, [&](uint32_t begin, uint32_t end) { spans.emplace_back(begin, end); });
+        return spans;
+    };
+    Memory::PageSet all;
+    all.fill(~uint64_t(0));
+    m.setReadOnly(0xF0000, 0x100000, true);
+    m.wr8(0x12345u, 1);
+    m.wr16(0x12300u, 2);
+    m.write(FarPtr(0x1000, 0x0FFE), std::vector<uint8_t>{3, 4, 5});  // across a page's end
+    m.romWrite(0xF0010, std::vector<uint8_t>{6});  // the machine's own set-up
+    m.wr8(0xFFFFFu, 7);                             // ignored, as ROM
+    EXPECT_EQ(take(all), (Spans{{0x10FFE, 0x11000}, {0x11000, 0x11001}, {0x12300, 0x12346}, {0xF0010, 0xF0011}}));
+    EXPECT_EQ(take(all), Spans{}) << "taken once";
+
+    m.wr8(0x12FFFu, 8);
+    m.wr8(0x30000u, 9);
+    Memory::PageSet only{};
+    only[0x30 / 64] |= uint64_t(1) << (0x30 % 64);
+    EXPECT_EQ(take(only), (Spans{{0x30000, 0x30001}}));
+    EXPECT_EQ(take(all), Spans{}) << "the pages not asked for are forgotten too";
 }
 
 TEST(Machine, SoftwareInterruptDispatchesThroughTheTableAndChains) {

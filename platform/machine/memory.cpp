@@ -75,7 +75,7 @@ void Memory::romWrite(uint32_t linear, std::span<const uint8_t> in) {
     for (size_t i = 0; i < in.size(); ++i) {
         uint32_t at = uint32_t(linear + i) & (kSize - 1);
         bytes_[at] = in[i];
-        written_[at >> 18] |= uint64_t(1) << ((at >> 12) & 63);
+        noteWritten(at);
     }
 }
 

@@ -2,6 +2,7 @@
 // the real-mode way: linear = segment * 16 + offset, wrapping at 1 MiB.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,7 @@ public:
         linear &= kSize - 1;
         if (pageKind_[linear >> 12] == kRamPage) [[likely]] {
             bytes_[linear] = v;
-            written_[linear >> 18] |= uint64_t(1) << ((linear >> 12) & 63);
+            noteWritten(linear);
         } else if (linear - deviceBegin_ < deviceSize_)
             device_->memWrite(linear, v);
     }
@@ -112,23 +113,49 @@ public:
     const uint8_t* raw(uint32_t linear) const { return &bytes_[linear & (kSize - 1)]; }
     uint8_t* rawMutable(uint32_t linear) { return &bytes_[linear & (kSize - 1)]; }
 
-    // The 4 KiB pages written through this interface since the last call, a
-    // bit a page (256 pages): the x86 processor forgets the code it
-    // translated from them, since native code may have loaded new code there.
+    // What was written through this interface since the last call: `fn`
+    // gets, for each 4 KiB page in `pages` (a bit a page, 256 pages) that
+    // was written, the linear addresses [begin, end) that hold every byte
+    // written there; the rest is forgotten. The x86 processor forgets the
+    // code it translated from those bytes, since native code may have
+    // loaded new code there, and keeps the code beside them (a program's
+    // loop in the page of the buffer DOS reads into).
     using PageSet = std::array<uint64_t, 4>;
-    PageSet takeWrittenPages() {
-        PageSet out = written_;
-        written_ = {};
-        return out;
+    template <typename Fn>
+    void takeWritten(const PageSet& pages, Fn&& fn) {
+        for (size_t word = 0; word < written_.size(); ++word) {
+            for (uint64_t bits = written_[word]; bits; bits &= bits - 1) {
+                const size_t page = word * 64 + size_t(__builtin_ctzll(bits));
+                WrittenSpan& span = spans_[page];
+                if ((pages[word] >> (page % 64)) & 1) fn(uint32_t(page << 12) + span.begin, uint32_t(page << 12) + span.end);
+                span = WrittenSpan{};
+            }
+            written_[word] = 0;
+        }
     }
 
 private:
     static constexpr uint8_t kRamPage = 0, kRomPage = 1, kDevicePage = 2;
     static constexpr size_t kPages = kSize >> 12;
+    static constexpr uint16_t kPageSize = 0x1000;
+
+    // The offsets in its page that hold every byte written there.
+    struct WrittenSpan {
+        uint16_t begin = kPageSize, end = 0;
+    };
+    void noteWritten(uint32_t linear) {
+        const uint32_t page = linear >> 12;
+        const uint16_t offset = uint16_t(linear & (kPageSize - 1));
+        WrittenSpan& span = spans_[page];
+        span.begin = std::min(span.begin, offset);
+        span.end = std::max(span.end, uint16_t(offset + 1));
+        written_[page >> 6] |= uint64_t(1) << (page & 63);
+    }
 
     std::vector<uint8_t> bytes_;
     std::array<uint8_t, kPages> pageKind_{};  // one kind per 4 KiB page
-    PageSet written_{};
+    PageSet written_{};                       // the pages with a span
+    std::array<WrittenSpan, kPages> spans_{};
     uint64_t romLayout_ = 0;
     // The device window: a single unsigned compare tells it apart.
     uint32_t deviceBegin_ = 0, deviceSize_ = 0;
