@@ -34,6 +34,7 @@ struct X86Processor::Frame {
     Stop stop = p.stop_;
     uint64_t sliceLimit = p.sliceLimit_, blockEnd = p.blockEnd_;
     uint32_t watchedBlock = p.watchedBlock_;
+    FarPtr caller = p.caller_;
     uc_context* saved = nullptr;
 
     explicit Frame(X86Processor& cpu) : p(cpu) {
@@ -56,6 +57,7 @@ struct X86Processor::Frame {
         p.stop_ = stop;
         p.blockEnd_ = blockEnd;
         p.watchedBlock_ = watchedBlock;
+        p.caller_ = caller;
         // The slice it interrupted was measured before: it ends at its next
         // block and is measured again.
         p.sliceLimit_ = std::min(sliceLimit, p.count_);
@@ -201,6 +203,17 @@ void X86Processor::writeRegs(const Regs& r) {
 
 Regs X86Processor::liveRegs() { return readRegs(); }
 
+// The registers x86 code calls the machine with, and where it goes on: the
+// return address, or, at the return sentinel (x86 code that native code
+// called chaining on), where the native code's own caller goes on.
+Regs X86Processor::callRegs(FarPtr returnTo) {
+    Regs r = readRegs();
+    const FarPtr caller = returnTo == Machine::kX86Return ? caller_ : returnTo;
+    r.cs = caller.seg;
+    r.ip = caller.off;
+    return r;
+}
+
 FarPtr X86Processor::ip() { return FarPtr(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP)); }
 
 void X86Processor::jump(FarPtr to) {
@@ -228,6 +241,7 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
         m_.fault("x86 code at " + toString(entry) + ": native and x86 code call each other too deeply");
     openEngine();
     Frame frame(*this);
+    caller_ = FarPtr(r.cs, r.ip);
     // An interrupt routine or a far call entered from native code starts
     // with TF clear (a hardware interrupt's routine is not single-stepped
     // with the code it interrupted); the flags it returns to are pushed
@@ -314,6 +328,8 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
     enterMachine();
     Regs out = readRegs();
     out.flags = uint16_t((out.flags & ~kIf) | (m_.interruptsEnabled() ? kIf : 0));
+    out.cs = r.cs;
+    out.ip = r.ip;
     r = out;
 }
 
@@ -534,7 +550,7 @@ void X86Processor::nativeReached(uint32_t linear) {
     back.seg = pop();
     uint16_t pushedFlags = interruptStyle ? pop() : 0;
     enterMachine();
-    Regs r = readRegs();
+    Regs r = callRegs(back);
     m_.farCall(target, r);
     if (interruptStyle) m_.setInterruptFlag(pushedFlags & kIf);
     writeRegs(r);

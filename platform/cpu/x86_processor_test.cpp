@@ -142,6 +142,22 @@ TEST_F(X86Test, FarCallsReachNativeRoutinesAsRetfOrAsIretForInterruptRoutines) {
     EXPECT_EQ(call(0x100).ax, 44);
 }
 
+TEST_F(X86Test, ANativeRoutineSeesWhereTheX86CodeCallingItGoesOn) {
+    std::vector<FarPtr> seen;
+    m.registerRoutine(FarPtr(0x3000, 0), [&](Regs& r) { seen.push_back(FarPtr(r.cs, r.ip)); });
+    m.setVector(0x60, FarPtr(0x3000, 0));
+    // int 60h / call 3000:0000 / jmp 3000:0000: the last chains on for the
+    // native code that called this code, and so goes on where that does.
+    put(FarPtr(kCode, 0), {0xcd, 0x60, 0x9c, 0x9a, 0x00, 0x00, 0x00, 0x30, 0xea, 0x00, 0x00, 0x00, 0x30});
+    Regs r;
+    r.cs = 0x1234;
+    r.ip = 0x5678;
+    r = call(0, r);
+    const std::vector<FarPtr> want = {FarPtr(kCode, 2), FarPtr(kCode, 8), FarPtr(0x1234, 0x5678)};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(FarPtr(r.cs, r.ip), FarPtr(0x1234, 0x5678)) << "the caller's own, handed back";
+}
+
 TEST_F(X86Test, AChainedInterruptRoutineReturnsWithTheInterruptFlagItWasCalledWith) {
     // sti / pushf / cli / call far [cs:80h] / pushf / pop ax /
     // cli / pushf / sti / call far [cs:80h] / pushf / pop bx / retf
