@@ -11,8 +11,10 @@
 // A generation count tells a front end when that picture changed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/devices/crtc.h"
@@ -63,6 +65,12 @@ public:
     void out16(uint16_t port, uint16_t value) override;
     uint8_t memRead(uint32_t linear) override;
     void memWrite(uint32_t linear, uint8_t value) override;
+    void memReadRun(uint32_t linear, std::span<uint8_t> out) override;
+    void memWriteRun(uint32_t linear, std::span<const uint8_t> in) override;
+    // `n` times a byte read at `src` and `value` written at `dst`, one
+    // address on each time: how a program moves bytes through the latches
+    // (write mode 1), done without the way through machine memory.
+    void readThenWrite(uint32_t dst, uint32_t src, size_t n, uint8_t value);
 
     Adapter adapter() const { return adapter_; }
     bool egaClass() const { return adapter_ == Adapter::EGA || adapter_ == Adapter::VGA; }
@@ -140,8 +148,13 @@ private:
     Nanos pictureTime() const;
     // Memory decoding (video_memory.cpp).
     bool egaWindow(uint32_t linear, bool write, uint32_t& offset) const;
-    uint8_t egaRead(uint32_t offset);
-    void egaWrite(uint32_t offset, uint8_t value);
+    // Whether all `n` bytes from `linear` on are in the window (`offset`,
+    // the first one's place).
+    bool egaWindowRun(uint32_t linear, size_t n, bool write, uint32_t& offset) const;
+    // Bytes from `offset` on of the memory behind the EGA/VGA window.
+    void egaRead(uint32_t offset, std::span<uint8_t> out);
+    void egaWrite(uint32_t offset, std::span<const uint8_t> in);
+    uint32_t planarData(uint8_t value) const;
     uint8_t* pcByte(uint32_t linear);
     void extWrite(uint16_t reg, uint16_t value);
 
@@ -150,6 +163,11 @@ private:
     void storeShown(uint8_t& at, uint8_t value) {
         if (at == value) return;
         at = value;
+        ++generation_;
+    }
+    void storeShown(std::vector<uint8_t>::iterator at, std::span<const uint8_t> bytes) {
+        if (std::equal(bytes.begin(), bytes.end(), at)) return;
+        std::copy(bytes.begin(), bytes.end(), at);
         ++generation_;
     }
     BlinkPhase blinkPhase() const;

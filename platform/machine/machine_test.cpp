@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -61,6 +62,36 @@ TEST(Memory, WritesAreReportedAsOneSpanAPageForThePagesAsked) {
     only[0x30 / 64] |= uint64_t(1) << (0x30 % 64);
     EXPECT_EQ(take(only), (Spans{{0x30000, 0x30001}}));
     EXPECT_EQ(take(all), Spans{}) << "the pages not asked for are forgotten too";
+}
+
+// A device's window takes block transfers as runs of consecutive
+// addresses: a transfer wrapping inside its segment is two runs, one
+// reaching past the window goes byte by byte.
+TEST(Memory, BlockTransfersReachADeviceAsRunsOfConsecutiveAddresses) {
+    struct Window : MemoryMappedDevice {
+        std::vector<uint8_t> bytes = std::vector<uint8_t>(0x10000);
+        std::vector<std::pair<uint32_t, size_t>> runs;
+        uint8_t memRead(uint32_t a) override { return bytes[a - 0xB0000]; }
+        void memWrite(uint32_t a, uint8_t v) override { bytes[a - 0xB0000] = v; }
+        void memWriteRun(uint32_t a, std::span<const uint8_t> in) override {
+            runs.emplace_back(a, in.size());
+            MemoryMappedDevice::memWriteRun(a, in);
+        }
+    } window;
+    Memory m;
+    m.mapDevice(0xB0000, 0xC0000, &window);
+    std::vector<uint8_t> data(0x20);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i + 1);
+    m.fill(FarPtr(0xAFFF, 0x0008), 0x10, 0xEE);
+    EXPECT_EQ(m.read(FarPtr(0xAFFF, 0x0008), 0x10), std::vector<uint8_t>(0x10, 0xEE));
+    EXPECT_EQ(window.bytes[0x0007], 0xEE);
+    m.write(FarPtr(0xB000, 0xFFF0), data);
+    const std::vector<std::pair<uint32_t, size_t>> want = {{0xBFFF0, 0x10}, {0xB0000, 0x10}};
+    EXPECT_EQ(window.runs, want);
+    EXPECT_EQ(m.read(FarPtr(0xB000, 0xFFF0), 0x20), data);
+    m.write(FarPtr(0xFFFF, 0x000E), std::vector<uint8_t>{1, 2, 3, 4});  // on past the top of memory
+    EXPECT_EQ(m.rd8(0xFFFFFu), 2);
+    EXPECT_EQ(m.rd8(0u), 3);
 }
 
 TEST(Machine, SoftwareInterruptDispatchesThroughTheTableAndChains) {

@@ -38,6 +38,14 @@ class MemoryMappedDevice {
 public:
     virtual uint8_t memRead(uint32_t linear) = 0;
     virtual void memWrite(uint32_t linear, uint8_t value) = 0;
+    // A run of bytes at consecutive addresses, each read or written as the
+    // byte calls would in turn; a device overrides them to do it faster.
+    virtual void memReadRun(uint32_t linear, std::span<uint8_t> out) {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = memRead(linear + uint32_t(i));
+    }
+    virtual void memWriteRun(uint32_t linear, std::span<const uint8_t> in) {
+        for (size_t i = 0; i < in.size(); ++i) memWrite(linear + uint32_t(i), in[i]);
+    }
 
 protected:
     ~MemoryMappedDevice() = default;
@@ -82,7 +90,8 @@ public:
     void wrFar(FarPtr p, FarPtr v) { wr32(p, v.packed()); }
 
     // Block transfers between host buffers and machine memory (offsets wrap
-    // inside the segment like string instructions do).
+    // inside the segment like string instructions do). A device's part of
+    // the way goes to it as runs of bytes.
     void read(FarPtr p, std::span<uint8_t> out) const;
     void write(FarPtr p, std::span<const uint8_t> in);
     std::vector<uint8_t> read(FarPtr p, size_t n) const;
@@ -138,6 +147,20 @@ private:
     static constexpr uint8_t kRamPage = 0, kRomPage = 1, kDevicePage = 2;
     static constexpr size_t kPages = kSize >> 12;
     static constexpr uint16_t kPageSize = 0x1000;
+
+    // Calls fn(linear, index, count) for each piece of the `n` bytes from
+    // `p` that is consecutive in the address space (a segment's wrap and the
+    // top of memory end a piece), and whether the device takes all of it.
+    template <typename Fn>
+    void forEachRun(FarPtr p, size_t n, Fn&& fn) const {
+        for (size_t done = 0; done < n;) {
+            const FarPtr at = p + uint16_t(done);
+            const uint32_t linear = at.linear() & (kSize - 1);
+            const size_t count = std::min({n - done, size_t(0x10000 - at.off), size_t(kSize - linear)});
+            fn(linear, done, count, linear - deviceBegin_ < deviceSize_ && linear + count - deviceBegin_ <= deviceSize_);
+            done += count;
+        }
+    }
 
     // The offsets in its page that hold every byte written there.
     struct WrittenSpan {
