@@ -97,6 +97,8 @@ public:
     uint8_t herculesConfig() const { return herculesConfig_; }  // 3BFh: graphics allowed, second page
     uint16_t extReg(ExtReg r) const { return ext_[r]; }
     bool extEnabled() const { return vbe_ && (ext_[kExtEnable] & kExtOn); }
+    // A VBE mode with one byte a pixel behind the window, not planes.
+    bool packedWindow() const { return extEnabled() && !(ext_[kExtEnable] & kExtPlanar); }
 
     // Video memory as the card holds it, for tests and the renderer: byte
     // `offset` of plane 0-3 on the EGA/VGA (the planes interleave, four
@@ -155,6 +157,8 @@ private:
     void egaRead(uint32_t offset, std::span<uint8_t> out);
     void egaWrite(uint32_t offset, std::span<const uint8_t> in);
     uint32_t planarData(uint8_t value) const;
+    uint32_t loadPlanes(uint32_t offset) const;
+    void storePlanes(uint32_t offset, uint32_t data, uint32_t planes);
     uint8_t* pcByte(uint32_t linear);
     void extWrite(uint16_t reg, uint16_t value);
 

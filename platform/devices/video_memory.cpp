@@ -96,9 +96,38 @@ void VideoCard::memWriteRun(uint32_t linear, std::span<const uint8_t> in) {
     for (size_t i = 0; i < in.size(); ++i) memWrite(linear + uint32_t(i), in[i]);
 }
 
+// The four planes' bytes at `offset`, plane 0 lowest.
+inline uint32_t VideoCard::loadPlanes(uint32_t offset) const {
+    const uint32_t base = (offset * 4) & vramMask_;
+    return uint32_t(vram_[base]) | (uint32_t(vram_[base + 1]) << 8) | (uint32_t(vram_[base + 2]) << 16) |
+           (uint32_t(vram_[base + 3]) << 24);
+}
+
+// `data` into the planes `planes` selects (a byte a plane), counting a change.
+inline void VideoCard::storePlanes(uint32_t offset, uint32_t data, uint32_t planes) {
+    const uint32_t was = loadPlanes(offset);
+    const uint32_t now = (was & ~planes) | (data & planes);
+    if (now == was) return;
+    const uint32_t base = (offset * 4) & vramMask_;
+    for (int p = 0; p < 4; ++p) vram_[base + uint32_t(p)] = uint8_t(now >> (8 * p));
+    ++generation_;
+}
+
 void VideoCard::readThenWrite(uint32_t dst, uint32_t src, size_t n, uint8_t value) {
     uint32_t from = 0, to = 0;
     if (egaWindowRun(src, n, false, from) && egaWindowRun(dst, n, true, to)) {
+        const uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
+        const bool planar = (memoryMode & seq::kMemorySequential) && !(memoryMode & seq::kMemoryChain4) &&
+                            !packedWindow();
+        if (planar && (gc_.reg(gc::kMode) & gc::kWriteMode) == gc::kWriteMode1) {
+            // Each byte read fills the latches and each written stores them.
+            const uint32_t planes = widen(seq_.reg(seq::kMapMask) & vga::kAllPlanes);
+            for (size_t i = 0; i < n; ++i) {
+                latches_ = loadPlanes(from + uint32_t(i));
+                storePlanes(to + uint32_t(i), latches_, planes);
+            }
+            return;
+        }
         uint8_t ignored = 0;
         for (size_t i = 0; i < n; ++i) {
             egaRead(from + uint32_t(i), {&ignored, 1});
@@ -114,7 +143,7 @@ void VideoCard::readThenWrite(uint32_t dst, uint32_t src, size_t n, uint8_t valu
 
 void VideoCard::egaRead(uint32_t offset, std::span<uint8_t> out) {
     const uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
-    const bool packed = extEnabled() && !(ext_[kExtEnable] & kExtPlanar);
+    const bool packed = packedWindow();
     const uint8_t readMap = gc_.reg(gc::kReadMapSelect);
     if (packed || (memoryMode & seq::kMemoryChain4)) {  // one linear byte array
         for (size_t i = 0; i < out.size(); ++i, ++offset) out[i] = offset < vram_.size() ? vram_[offset] : 0xFF;
@@ -131,9 +160,7 @@ void VideoCard::egaRead(uint32_t offset, std::span<uint8_t> out) {
     const uint32_t care = widen(gc_.reg(gc::kColorDontCare) & vga::kAllPlanes);
     const uint32_t colour = widen(gc_.reg(gc::kColorCompare) & vga::kAllPlanes);
     for (size_t i = 0; i < out.size(); ++i, ++offset) {
-        const uint32_t base = (offset * 4) & vramMask_;
-        latches_ = uint32_t(vram_[base]) | (uint32_t(vram_[base + 1]) << 8) | (uint32_t(vram_[base + 2]) << 16) |
-                   (uint32_t(vram_[base + 3]) << 24);
+        latches_ = loadPlanes(offset);
         if (!compare) {
             out[i] = uint8_t(latches_ >> (8 * (readMap & 3)));
             continue;
@@ -146,14 +173,16 @@ void VideoCard::egaRead(uint32_t offset, std::span<uint8_t> out) {
 void VideoCard::egaWrite(uint32_t offset, std::span<const uint8_t> in) {
     const uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
     const uint8_t mapMask = seq_.reg(seq::kMapMask) & vga::kAllPlanes;
-    const bool packed = extEnabled() && !(ext_[kExtEnable] & kExtPlanar);
-    // One linear byte array: the VBE's packed modes, and chain-4 with every
-    // plane written.
-    const bool chainedWhole = (memoryMode & seq::kMemoryChain4) && mapMask == vga::kAllPlanes &&
-                              offset + in.size() <= vram_.size();
-    if (packed || chainedWhole) {
-        if (offset < vram_.size())
-            storeShown(vram_.begin() + offset, in.first(std::min(in.size(), vram_.size() - offset)));
+    const bool packed = packedWindow();
+    // A run into one linear byte array (the VBE's packed modes, chain-4 with
+    // every plane written) is compared and copied whole.
+    const bool linear = packed || ((memoryMode & seq::kMemoryChain4) && mapMask == vga::kAllPlanes);
+    if (linear && in.size() > 1 && offset + in.size() <= vram_.size()) {
+        storeShown(vram_.begin() + offset, in);
+        return;
+    }
+    if (packed) {
+        for (size_t i = 0; i < in.size() && offset < vram_.size(); ++i, ++offset) storeShown(vram_[offset], in[i]);
         return;
     }
     if (memoryMode & seq::kMemoryChain4) {  // byte n goes to plane n & 3
@@ -178,14 +207,8 @@ void VideoCard::egaWrite(uint32_t offset, std::span<const uint8_t> in) {
     const uint32_t planes = widen(mapMask);
     uint32_t data = 0;
     for (size_t i = 0; i < in.size(); ++i, ++offset) {
-        const uint32_t base = (offset * 4) & vramMask_;
         if (i == 0 || in[i] != in[i - 1]) data = planarData(in[i]);
-        const uint32_t was = uint32_t(vram_[base]) | (uint32_t(vram_[base + 1]) << 8) |
-                             (uint32_t(vram_[base + 2]) << 16) | (uint32_t(vram_[base + 3]) << 24);
-        const uint32_t now = (was & ~planes) | (data & planes);
-        if (now == was) continue;
-        for (int p = 0; p < 4; ++p) vram_[base + uint32_t(p)] = uint8_t(now >> (8 * p));
-        ++generation_;
+        storePlanes(offset, data, planes);
     }
 }
 
