@@ -71,3 +71,48 @@ void RenderFrame(benchmark::State& state) {
 BENCHMARK(RenderFrame)->Arg(0x03)->Arg(0x12)->Arg(0x13)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// BIOS services that touch the whole of video memory or much of it, as a
+// program calling them in a loop meets them (`services_per_host_s`): a mode
+// set clearing the screen in text, CGA, EGA/VGA planar, 256-colour and VESA
+// modes, a whole-screen scroll, a row of characters written in a graphics
+// mode, a font loaded into the adapter.
+struct BiosService {
+    const char* name;
+    uint16_t mode;  // set first
+    vt::Regs call;
+};
+vt::Regs regs(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    vt::Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    return r;
+}
+const BiosService kBiosServices[] = {
+    {"mode_set_03h_text", 0x03, regs(0x0003)},
+    {"mode_set_04h_cga", 0x03, regs(0x0004)},
+    {"mode_set_12h_planar", 0x03, regs(0x0012)},
+    {"mode_set_13h_256", 0x03, regs(0x0013)},
+    {"mode_set_vesa_101h", 0x03, regs(0x4F02, 0x0101)},
+    {"scroll_screen_12h", 0x12, regs(0x0601, 0x0700, 0x0000, 0x1D4F)},
+    {"scroll_screen_13h", 0x13, regs(0x0601, 0x0700, 0x0000, 0x1827)},
+    {"write_row_12h", 0x12, regs(0x0941, 0x000E, 80)},
+    {"write_row_13h", 0x13, regs(0x0941, 0x000E, 40)},
+    {"font_load_8x16", 0x03, regs(0x1114)},
+};
+
+void BiosServices(benchmark::State& state) {
+    const BiosService& s = kBiosServices[state.range(0)];
+    VideoRig rig(0x03);
+    vt::Regs set = regs(s.mode);
+    rig.m.intr(0x10, set);
+    for (auto _ : state) {
+        vt::Regs r = s.call;
+        rig.m.intr(0x10, r);
+    }
+    state.SetLabel(s.name);
+    state.counters["services_per_host_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BiosServices)->DenseRange(0, std::size(kBiosServices) - 1)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "platform/bios/video_bios.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/devices/vbe_modes.h"
 #include "platform/hw/bios_data.h"
@@ -472,7 +473,9 @@ void VideoBios::clearScreen(const VideoMode& mode) {
 }
 
 void VideoBios::clearTextBuffer(uint16_t segment, uint32_t bytes) {
-    for (uint32_t off = 0; off < bytes; off += 2) m_.mem().wr16(FarPtr(segment, uint16_t(off)), 0x0720);
+    std::vector<uint8_t> blanks((bytes + 1) & ~1u);
+    for (size_t i = 0; i < blanks.size(); i += 2) blanks[i] = ' ', blanks[i + 1] = 0x07;
+    m_.mem().write(FarPtr(segment, 0), blanks);
 }
 
 // ---- Cursor and pages ----------------------------------------------------------

@@ -95,6 +95,9 @@ private:
     void writePixel(Regs& r);
     void readPixel(Regs& r);
     void putPixel(const VideoMode& mode, int x, int y, uint8_t colour);
+    void beginPlanarPixels(bool xorMode);
+    void planarPixel(const VideoMode& mode, int x, int y, uint8_t colour);
+    void endPlanarPixels();
     uint8_t getPixel(const VideoMode& mode, int x, int y);
     void drawGlyph(const VideoMode& mode, int col, int row, uint8_t ch, uint8_t colour, bool opaque);
     FarPtr graphicsFont() const;

@@ -104,11 +104,12 @@ void VideoBios::loadFont(std::span<const uint8_t> glyphs, int bytesPerChar, int 
     gcWrite(gc::kMiscellaneous, gc::kMiscMapA000);
     uint16_t base = uint16_t((block & 3) * 0x4000 + ((block & 4) ? 0x2000 : 0));
     auto& mem = m_.mem();
-    for (int i = 0; i < count && first + i < 256; ++i)
-        for (int line = 0; line < bytesPerChar; ++line) {
-            size_t at = size_t(i * bytesPerChar + line);
-            if (at < glyphs.size()) mem.wr8(FarPtr(0xA000, uint16_t(base + (first + i) * 32 + line)), glyphs[at]);
-        }
+    for (int i = 0; i < count && first + i < 256; ++i) {
+        const size_t from = size_t(i * bytesPerChar);
+        if (from >= glyphs.size()) break;
+        mem.write(FarPtr(0xA000, uint16_t(base + (first + i) * 32)),
+                  glyphs.subspan(from, std::min(size_t(bytesPerChar), glyphs.size() - from)));
+    }
     seqWrite(seq::kMapMask, 0x03);
     seqWrite(seq::kMemoryMode, seq::kMemoryExtended);
     gcWrite(gc::kReadMapSelect, 0);

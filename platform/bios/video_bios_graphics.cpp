@@ -147,22 +147,35 @@ void VideoBios::putPixel(const VideoMode& mode, int x, int y, uint8_t colour) {
         case ModeKind::Packed256:  // all eight bits are colour: no exclusive or
             mem.wr8(graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x), WindowUse::Write), colour);
             break;
-        case ModeKind::Planar: {
-            // Write mode 2: the colour's bits go to the planes where the bit
-            // mask lets them, the latches keep the rest of the byte.
-            FarPtr at = graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x / 8), WindowUse::Both);
-            gcWrite(gc::kBitMask, uint8_t(0x80 >> (x & 7)));
-            gcWrite(gc::kMode, gc::kWriteMode2);
-            gcWrite(gc::kDataRotate, xorMode ? gc::kFunctionXor : gc::kFunctionReplace);
-            (void)mem.rd8(at);  // loads the latches
-            mem.wr8(at, uint8_t(colour & 0x0F));
-            gcWrite(gc::kBitMask, 0xFF);
-            gcWrite(gc::kMode, gc::kWriteMode0);
-            gcWrite(gc::kDataRotate, gc::kFunctionReplace);
+        case ModeKind::Planar:
+            beginPlanarPixels(xorMode);
+            planarPixel(mode, x, y, colour);
+            endPlanarPixels();
             break;
-        }
         case ModeKind::Text: break;
     }
+}
+
+// Write mode 2: the colour's bits go to the planes where the bit mask lets
+// them, the latches keep the rest of the byte. Pixels in a row share the
+// mode and the logical operation, set once and put back after the last.
+void VideoBios::beginPlanarPixels(bool xorMode) {
+    gcWrite(gc::kMode, gc::kWriteMode2);
+    gcWrite(gc::kDataRotate, xorMode ? gc::kFunctionXor : gc::kFunctionReplace);
+}
+
+void VideoBios::planarPixel(const VideoMode& mode, int x, int y, uint8_t colour) {
+    auto& mem = m_.mem();
+    FarPtr at = graphicsByte(mode, uint32_t(y) * mode.pitch() + uint32_t(x / 8), WindowUse::Both);
+    gcWrite(gc::kBitMask, uint8_t(0x80 >> (x & 7)));
+    (void)mem.rd8(at);  // loads the latches
+    mem.wr8(at, uint8_t(colour & 0x0F));
+}
+
+void VideoBios::endPlanarPixels() {
+    gcWrite(gc::kBitMask, 0xFF);
+    gcWrite(gc::kMode, gc::kWriteMode0);
+    gcWrite(gc::kDataRotate, gc::kFunctionReplace);
 }
 
 uint8_t VideoBios::getPixel(const VideoMode& mode, int x, int y) {
@@ -226,6 +239,13 @@ void VideoBios::drawGlyph(const VideoMode& mode, int col, int row, uint8_t ch, u
     int height = charHeight();
     FarPtr glyph = glyphOf(ch, height);
     bool xorMode = (colour & kXor) && mode.kind != ModeKind::Packed256;
+    bool planarBegun = false;
+    auto plot = [&](int x, int y, uint8_t c) {
+        if (mode.kind != ModeKind::Planar) return putPixel(mode, x, y, c);
+        if (!planarBegun) beginPlanarPixels(xorMode);
+        planarBegun = true;
+        planarPixel(mode, x, y, c);
+    };
     for (int line = 0; line < height; ++line) {
         uint8_t bits = m_.mem().rd8(glyph + uint16_t(line));
         int y = row * height + line;
@@ -234,10 +254,11 @@ void VideoBios::drawGlyph(const VideoMode& mode, int col, int row, uint8_t ch, u
             int x = col * 8 + b;
             if (x >= mode.width) break;
             bool on = bits & (0x80 >> b);
-            if (on) putPixel(mode, x, y, colour);
-            else if (opaque && !xorMode) putPixel(mode, x, y, 0);
+            if (on) plot(x, y, colour);
+            else if (opaque && !xorMode) plot(x, y, 0);
         }
     }
+    if (planarBegun) endPlanarPixels();
 }
 
 void VideoBios::scrollGraphics(const VideoMode& mode, int top, int left, int bottom, int right, int lines, bool up,
@@ -275,6 +296,12 @@ void VideoBios::copyCellRow(const VideoMode& mode, int toRow, int fromRow, int l
                           uint32_t(yFrom) * mode.pitch() + uint32_t(left * 8), uint32_t(cols * 8));
                 break;
             case ModeKind::Planar:
+                if (!mode.banked) {
+                    card_.readThenWrite(FarPtr(mode.segment(), uint16_t(yTo * mode.pitch() + left)).linear(),
+                                        FarPtr(mode.segment(), uint16_t(yFrom * mode.pitch() + left)).linear(),
+                                        size_t(cols), 0);
+                    break;
+                }
                 for (int c = 0; c < cols; ++c) {
                     (void)mem.rd8(graphicsByte(mode, uint32_t(yFrom) * mode.pitch() + uint32_t(left + c), WindowUse::Read));
                     mem.wr8(graphicsByte(mode, uint32_t(yTo) * mode.pitch() + uint32_t(left + c), WindowUse::Write), 0);

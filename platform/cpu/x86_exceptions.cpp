@@ -121,7 +121,7 @@ void X86Processor::deliver(uint8_t n, FarPtr at, bool fault) {
         return;
     }
     enterMachine();
-    Regs r = readRegs();
+    Regs r = callRegs(at);
     m_.intr(n, r);
     writeRegs(r);
     setReg(UC_X86_REG_SS, m_.ss);

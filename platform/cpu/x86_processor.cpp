@@ -34,6 +34,7 @@ struct X86Processor::Frame {
     Stop stop = p.stop_;
     uint64_t sliceLimit = p.sliceLimit_, blockEnd = p.blockEnd_;
     uint32_t watchedBlock = p.watchedBlock_;
+    FarPtr caller = p.caller_;
     uc_context* saved = nullptr;
 
     explicit Frame(X86Processor& cpu) : p(cpu) {
@@ -56,6 +57,7 @@ struct X86Processor::Frame {
         p.stop_ = stop;
         p.blockEnd_ = blockEnd;
         p.watchedBlock_ = watchedBlock;
+        p.caller_ = caller;
         // The slice it interrupted was measured before: it ends at its next
         // block and is measured again.
         p.sliceLimit_ = std::min(sliceLimit, p.count_);
@@ -201,6 +203,17 @@ void X86Processor::writeRegs(const Regs& r) {
 
 Regs X86Processor::liveRegs() { return readRegs(); }
 
+// The registers x86 code calls the machine with, and where it goes on: the
+// return address, or, at the return sentinel (x86 code that native code
+// called chaining on), where the native code's own caller goes on.
+Regs X86Processor::callRegs(FarPtr returnTo) {
+    Regs r = readRegs();
+    const FarPtr caller = returnTo == Machine::kX86Return ? caller_ : returnTo;
+    r.cs = caller.seg;
+    r.ip = caller.off;
+    return r;
+}
+
 FarPtr X86Processor::ip() { return FarPtr(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP)); }
 
 void X86Processor::jump(FarPtr to) {
@@ -228,6 +241,7 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
         m_.fault("x86 code at " + toString(entry) + ": native and x86 code call each other too deeply");
     openEngine();
     Frame frame(*this);
+    caller_ = FarPtr(r.cs, r.ip);
     // An interrupt routine or a far call entered from native code starts
     // with TF clear (a hardware interrupt's routine is not single-stepped
     // with the code it interrupted); the flags it returns to are pushed
@@ -314,6 +328,8 @@ void X86Processor::run(FarPtr entry, Regs& r, FarPtr stack, Entry how) {
     enterMachine();
     Regs out = readRegs();
     out.flags = uint16_t((out.flags & ~kIf) | (m_.interruptsEnabled() ? kIf : 0));
+    out.cs = r.cs;
+    out.ip = r.ip;
     r = out;
 }
 
@@ -358,16 +374,20 @@ void X86Processor::leaveMachine() {
 }
 
 // Only pages that ever held translated code can hold stale translations:
-// writes elsewhere (data, stacks, DOS buffers) cost nothing here.
+// writes elsewhere (data, stacks, DOS buffers) cost nothing here. In such a
+// page only the code the written bytes overlap is dropped, and only when
+// they reach into the bytes code was ever translated from there, so a
+// program whose buffer sits beside its loop keeps its loop translated.
 void X86Processor::forgetWrittenCode() {
-    Memory::PageSet pages = m_.mem().takeWrittenPages();
-    for (size_t word = 0; word < pages.size(); ++word) {
-        for (uint64_t bits = pages[word] & codePages_[word]; bits; bits &= bits - 1) {
-            uint64_t page = word * 64 + uint64_t(__builtin_ctzll(bits));
-            uc_ctl_remove_cache(uc_, page << 12, (page + 1) << 12);
-            if ((page << 12) < kWrapSize) uc_ctl_remove_cache(uc_, kMegabyte + (page << 12), kMegabyte + ((page + 1) << 12));
+    m_.mem().takeWritten(codePages_, [&](uint32_t begin, uint32_t end) {
+        for (uint32_t base : {0u, kMegabyte}) {  // the page, and its view in the wrap
+            if (base && begin >= kWrapSize) break;
+            const CodeSpan& code = codeSpans_[(base + begin) >> 12];
+            const uint32_t page = (base + begin) & ~(kPage - 1);
+            if (base + begin < page + code.end && page + code.begin < base + end)
+                uc_ctl_remove_cache(uc_, base + begin, base + end);
         }
-    }
+    });
 }
 
 // A block seen for the first time (or again after another took its place in
@@ -384,9 +404,13 @@ X86Processor::CachedBlock& X86Processor::blockAt(uint64_t address, uint32_t size
     // code hook stops the engine at its first instruction.
     const bool hooked = address == Machine::kX86Return.linear() || nativeHooks_.count(uint32_t(address));
     b = CachedBlock{address, size, hooked ? 0 : n ? n : std::max<uint32_t>(1, size / 3), false};
-    for (uint64_t at = address & ~uint64_t(kPage - 1); at < address + size; at += kPage) {
-        const uint64_t page = (at & (kMegabyte - 1)) >> 12;  // a block in the wrap is RAM at 0
-        codePages_[page / 64] |= uint64_t(1) << (page % 64);
+    for (uint64_t page = address & ~uint64_t(kPage - 1); page < address + size; page += kPage) {
+        const uint64_t ram = (page & (kMegabyte - 1)) >> 12;  // a block in the wrap is RAM at 0
+        codePages_[ram / 64] |= uint64_t(1) << (ram % 64);
+        if (page >> 12 >= codeSpans_.size()) continue;
+        CodeSpan& code = codeSpans_[page >> 12];
+        code.begin = std::min<uint32_t>(code.begin, uint32_t(std::max(address, page) - page));
+        code.end = std::max<uint32_t>(code.end, uint32_t(std::min(address + size, page + kPage) - page));
     }
     if (markedPastLimit(uint32_t(address)) || runsPastLimit(address, size)) {
         markPastLimit(uint32_t(address));
@@ -526,7 +550,7 @@ void X86Processor::nativeReached(uint32_t linear) {
     back.seg = pop();
     uint16_t pushedFlags = interruptStyle ? pop() : 0;
     enterMachine();
-    Regs r = readRegs();
+    Regs r = callRegs(back);
     m_.farCall(target, r);
     if (interruptStyle) m_.setInterruptFlag(pushedFlags & kIf);
     writeRegs(r);

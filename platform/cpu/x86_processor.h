@@ -138,6 +138,7 @@ private:
     uint32_t reg32(int id);
     void setReg(int id, uint16_t v);
     Regs readRegs();
+    Regs callRegs(FarPtr returnTo);
     void writeRegs(const Regs& r);
     uint16_t pop();
     void push(uint16_t v);
@@ -166,9 +167,18 @@ private:
     // The block whose instructions are being watched at its segment's end.
     uint32_t watchedBlock_ = ~0u;
     std::exception_ptr pending_;
+    // Where the native code that started the run going on goes on (the
+    // CS:IP it was handed with its registers).
+    FarPtr caller_;
     std::vector<uc_context*> contexts_;  // one per nesting level, kept for reuse
     std::array<CachedBlock, 4096> blocks_{};
     Memory::PageSet codePages_{};  // pages code was ever translated from
+    // In each page of the engine's view (up to the wrap's end), the offsets
+    // that hold every byte code was ever translated from there.
+    struct CodeSpan {
+        uint32_t begin = 0x1000, end = 0;
+    };
+    std::array<CodeSpan, (0x100000 + 0x10000) / 0x1000> codeSpans_{};
     // A bit per linear address (up to the wrap's end): blocks that ran past
     // their segment's end under some CS.
     std::vector<uint64_t> pastLimit_;

@@ -142,6 +142,22 @@ TEST_F(X86Test, FarCallsReachNativeRoutinesAsRetfOrAsIretForInterruptRoutines) {
     EXPECT_EQ(call(0x100).ax, 44);
 }
 
+TEST_F(X86Test, ANativeRoutineSeesWhereTheX86CodeCallingItGoesOn) {
+    std::vector<FarPtr> seen;
+    m.registerRoutine(FarPtr(0x3000, 0), [&](Regs& r) { seen.push_back(FarPtr(r.cs, r.ip)); });
+    m.setVector(0x60, FarPtr(0x3000, 0));
+    // int 60h / call 3000:0000 / jmp 3000:0000: the last chains on for the
+    // native code that called this code, and so goes on where that does.
+    put(FarPtr(kCode, 0), {0xcd, 0x60, 0x9c, 0x9a, 0x00, 0x00, 0x00, 0x30, 0xea, 0x00, 0x00, 0x00, 0x30});
+    Regs r;
+    r.cs = 0x1234;
+    r.ip = 0x5678;
+    r = call(0, r);
+    const std::vector<FarPtr> want = {FarPtr(kCode, 2), FarPtr(kCode, 8), FarPtr(0x1234, 0x5678)};
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(FarPtr(r.cs, r.ip), FarPtr(0x1234, 0x5678)) << "the caller's own, handed back";
+}
+
 TEST_F(X86Test, AChainedInterruptRoutineReturnsWithTheInterruptFlagItWasCalledWith) {
     // sti / pushf / cli / call far [cs:80h] / pushf / pop ax /
     // cli / pushf / sti / call far [cs:80h] / pushf / pop bx / retf
@@ -523,6 +539,34 @@ TEST_F(X86Test, CodeNativeCodeWritesIsRunAsWritten) {
     EXPECT_EQ(call(0).ax, 1);
     put(FarPtr(kCode, 1), {0x02});  // mov ax,2
     EXPECT_EQ(call(0).ax, 2);
+}
+
+TEST_F(X86Test, DataNativeCodeWritesBesideCodeLeavesTheCodeTranslatedUntilTheCodeItselfIsWritten) {
+    // The code at its linear address and through the wrap above 1 MiB.
+    struct Case {
+        const char* name;
+        uint32_t linear;
+        FarPtr entry;
+    };
+    for (const Case& c : {Case{"below 1 MiB", 0x8000, FarPtr(0x0800, 0)},
+                          Case{"through the wrap", 0x9000, FarPtr(0xFFFF, 0x9010)}}) {
+        SCOPED_TRACE(c.name);
+        auto run = [&] {
+            Regs r;
+            m.runX86(r, c.entry, kStack);
+            return r.ax;
+        };
+        // mov ax,1 / jmp short r / buffer: db 0 / r: retf
+        m.mem().write(FarPtr(uint16_t(c.linear >> 4), 0), std::vector<uint8_t>{0xb8, 0x01, 0x00, 0xeb, 0x01, 0x00, 0xcb});
+        EXPECT_EQ(run(), 1);
+        // A byte written behind the processor's back shows whether the code
+        // is translated afresh: the old translation still says 1.
+        *m.mem().rawMutable(c.linear + 1) = 2;
+        m.mem().wr8(c.linear + 5, 0x55);  // the buffer, between two blocks
+        EXPECT_EQ(run(), 1) << "the code stays translated";
+        m.mem().wr8(c.linear + 1, 3);
+        EXPECT_EQ(run(), 3) << "the code written is translated afresh";
+    }
 }
 
 TEST_F(X86Test, ALoopWithoutIoIsABusyPcTheHostCanStop) {

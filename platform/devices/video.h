@@ -11,8 +11,10 @@
 // A generation count tells a front end when that picture changed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/devices/crtc.h"
@@ -63,6 +65,12 @@ public:
     void out16(uint16_t port, uint16_t value) override;
     uint8_t memRead(uint32_t linear) override;
     void memWrite(uint32_t linear, uint8_t value) override;
+    void memReadRun(uint32_t linear, std::span<uint8_t> out) override;
+    void memWriteRun(uint32_t linear, std::span<const uint8_t> in) override;
+    // `n` times a byte read at `src` and `value` written at `dst`, one
+    // address on each time: how a program moves bytes through the latches
+    // (write mode 1), done without the way through machine memory.
+    void readThenWrite(uint32_t dst, uint32_t src, size_t n, uint8_t value);
 
     Adapter adapter() const { return adapter_; }
     bool egaClass() const { return adapter_ == Adapter::EGA || adapter_ == Adapter::VGA; }
@@ -89,6 +97,8 @@ public:
     uint8_t herculesConfig() const { return herculesConfig_; }  // 3BFh: graphics allowed, second page
     uint16_t extReg(ExtReg r) const { return ext_[r]; }
     bool extEnabled() const { return vbe_ && (ext_[kExtEnable] & kExtOn); }
+    // A VBE mode with one byte a pixel behind the window, not planes.
+    bool packedWindow() const { return extEnabled() && !(ext_[kExtEnable] & kExtPlanar); }
 
     // Video memory as the card holds it, for tests and the renderer: byte
     // `offset` of plane 0-3 on the EGA/VGA (the planes interleave, four
@@ -140,8 +150,15 @@ private:
     Nanos pictureTime() const;
     // Memory decoding (video_memory.cpp).
     bool egaWindow(uint32_t linear, bool write, uint32_t& offset) const;
-    uint8_t egaRead(uint32_t offset);
-    void egaWrite(uint32_t offset, uint8_t value);
+    // Whether all `n` bytes from `linear` on are in the window (`offset`,
+    // the first one's place).
+    bool egaWindowRun(uint32_t linear, size_t n, bool write, uint32_t& offset) const;
+    // Bytes from `offset` on of the memory behind the EGA/VGA window.
+    void egaRead(uint32_t offset, std::span<uint8_t> out);
+    void egaWrite(uint32_t offset, std::span<const uint8_t> in);
+    uint32_t planarData(uint8_t value) const;
+    uint32_t loadPlanes(uint32_t offset) const;
+    void storePlanes(uint32_t offset, uint32_t data, uint32_t planes);
     uint8_t* pcByte(uint32_t linear);
     void extWrite(uint16_t reg, uint16_t value);
 
@@ -150,6 +167,11 @@ private:
     void storeShown(uint8_t& at, uint8_t value) {
         if (at == value) return;
         at = value;
+        ++generation_;
+    }
+    void storeShown(std::vector<uint8_t>::iterator at, std::span<const uint8_t> bytes) {
+        if (std::equal(bytes.begin(), bytes.end(), at)) return;
+        std::copy(bytes.begin(), bytes.end(), at);
         ++generation_;
     }
     BlinkPhase blinkPhase() const;

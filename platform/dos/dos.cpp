@@ -54,7 +54,7 @@ void Dos::Impl::installVectors() {
         NativeRoutine fn;
     };
     Entry entries[] = {
-        {0x20, [this](Regs&) { terminate(ProgramExit{0, false, 0}); }},
+        {0x20, [this](Regs& r) { terminateCaller(r.cs); }},
         {0x21, [this](Regs& r) { int21(r); }},
         {0x23, [this](Regs& r) { defaultBreakHandler(r); }},
         {0x24, [this](Regs& r) { defaultCriticalHandler(r); }},

@@ -238,7 +238,7 @@ uint16_t Dos::Impl::loadOnly(const ExecRequest& req, FarPtr& stack, FarPtr& entr
     stack = FarPtr(start.stack.seg, uint16_t(start.stack.off - 2));
     m.mem().wr16(stack, fcbDriveValidity(pspSeg));
     entry = start.entry;
-    detached[pspSeg] = currentPsp;
+    detached[pspSeg] = Detached{currentPsp, true};
     currentPsp = pspSeg;
     dta = FarPtr(pspSeg, PspView::kTail);
     return 0;

@@ -79,9 +79,16 @@ struct Dos::Impl {
     std::vector<LoadedProgram*> running;
     std::map<uint16_t, std::unique_ptr<LoadedProgram>> residents;
     std::vector<std::pair<size_t, std::unique_ptr<LoadedProgram>>> graveyard;
-    // Processes made but not run by DOS (load-only EXEC, 26h, 55h), by PSP,
-    // with the PSP of the program that made them.
-    std::map<uint16_t, uint16_t> detached;
+    // Processes made but not run by DOS (load-only EXEC, 26h, 55h), by PSP:
+    // the PSP of the program that made them, and whether DOS loaded a
+    // program into a block of its own for them (4B01h). One made by 26h or
+    // 55h lives in its maker's memory and may be run again after it ended
+    // (a debugger's G once more), so it stays until its maker ends.
+    struct Detached {
+        uint16_t maker = 0;
+        bool loaded = false;
+    };
+    std::map<uint16_t, Detached> detached;
     // The stack of each process's last INT 21h call (what DOS keeps at
     // PSP:2Eh), the stack a detached child's end goes back on.
     std::map<uint16_t, FarPtr> callerStack;
@@ -316,8 +323,12 @@ struct Dos::Impl {
     // Ends the current program (throws ProgramExit to its exec frame, or
     // ReturnToParent for a detached one).
     void terminate(const ProgramExit& e);
+    // INT 20h and 21h 00h: ends the process whose PSP is the caller's code
+    // segment when that is a detached one, else the current program.
+    void terminateCaller(uint16_t codeSegment);
     void endProgram(LoadedProgram& lp, const ProgramExit& e, uint16_t parent);
-    void endDetached(uint16_t psp, const ProgramExit& e);
+    [[noreturn]] void endDetached(uint16_t psp, const ProgramExit& e);
+    [[noreturn]] void returnThrough(uint16_t psp, const ProgramExit& e);
     void endDetachedChildrenOf(uint16_t maker);
     void inheritHandles(PspView& psp, uint16_t from, bool inherit);
     void execFunction(Regs& r);

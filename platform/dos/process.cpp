@@ -126,7 +126,7 @@ void Dos::Impl::copyPsp(uint16_t pspSeg, uint16_t topOfMemory, bool child) {
     psp.set16(PspView::kJftSize, PspView::kHandles);
     psp.setFar(PspView::kJftPointer, FarPtr(pspSeg, PspView::kJft));
     inheritHandles(psp, maker, child);
-    detached[pspSeg] = maker;
+    detached[pspSeg] = Detached{maker, false};
     if (child) currentPsp = pspSeg;
 }
 
@@ -166,28 +166,54 @@ void Dos::Impl::terminate(const ProgramExit& e) {
     setExitStatus(e);
 }
 
+// INT 20h and 21h 00h end the process whose PSP is the caller's code
+// segment (4Ch ends the current one). When that is a process DOS did not
+// run itself and not the current one (a debugger made it with 26h and
+// jumped to it, its own PSP still current), DOS makes an old-style return:
+// the vectors that PSP kept come back and its terminate address is
+// reached, while the current process, its files and its memory stay as
+// they are. Native code, or code whose segment is no such PSP (an EXE's),
+// ends the current program.
+void Dos::Impl::terminateCaller(uint16_t codeSegment) {
+    const ProgramExit e{0, false, 0};
+    if (codeSegment != currentPsp && detached.count(codeSegment)) returnThrough(codeSegment, e);
+    terminate(e);
+}
+
+// The current process, one DOS did not run itself, ends: its files and
+// memory go (unless it stays resident) and its maker is current again. A
+// process made by 26h or 55h lives in its maker's memory and may be run
+// again (a debugger's second G), so DOS keeps knowing it until its maker
+// ends.
 void Dos::Impl::endDetached(uint16_t pspSeg, const ProgramExit& e) {
+    const Detached process = detached[pspSeg];
+    if (!e.resident) {
+        closeAllHandles(pspSeg);
+        memory.freeOwnedBy(pspSeg);
+        if (process.loaded) detached.erase(pspSeg);
+    }
+    currentPsp = process.maker;
+    returnThrough(pspSeg, e);
+}
+
+// Goes on at the terminate address in the PSP of the process that ended,
+// with the vectors it kept, on the stack of the current process's last
+// INT 21h call.
+void Dos::Impl::returnThrough(uint16_t pspSeg, const ProgramExit& e) {
     PspView psp(m.mem(), pspSeg);
     const FarPtr back = psp.far(PspView::kTerminate);
     m.setVector(0x22, back);
     m.setVector(0x23, psp.far(PspView::kBreak));
     m.setVector(0x24, psp.far(PspView::kCriticalError));
     setExitStatus(e);
-    const uint16_t maker = detached[pspSeg];
-    if (!e.resident) {
-        closeAllHandles(pspSeg);
-        memory.freeOwnedBy(pspSeg);
-        detached.erase(pspSeg);
-    }
-    currentPsp = maker;
-    auto stack = callerStack.find(maker);
-    throw ReturnToParent{back, stack != callerStack.end() ? stack->second : FarPtr(m.ss, m.sp), maker};
+    auto stack = callerStack.find(currentPsp);
+    throw ReturnToParent{back, stack != callerStack.end() ? stack->second : FarPtr(m.ss, m.sp), currentPsp};
 }
 
 // The processes a program made and left behind end with it.
 void Dos::Impl::endDetachedChildrenOf(uint16_t maker) {
     for (auto it = detached.begin(); it != detached.end();) {
-        if (it->second != maker) {
+        if (it->second.maker != maker) {
             ++it;
             continue;
         }
@@ -202,7 +228,7 @@ void Dos::Impl::endDetachedChildrenOf(uint16_t maker) {
 bool Dos::Impl::processFunction(Regs& r) {
     switch (r.ah()) {
         case 0x00:
-            terminate(ProgramExit{0, false, 0});
+            terminateCaller(r.cs);
             return true;
         case 0x4C:
             terminate(ProgramExit{r.al(), false, 0});

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/machine/machine.h"
 
@@ -32,6 +35,63 @@ TEST(Memory, RomIgnoresGuestWritesAndRecordViewsReadFieldsAtOffsets) {
     rec.setFar(4, FarPtr(0xB800, 0));
     EXPECT_EQ(rec.s16(2), -32767);
     EXPECT_EQ(m.rd16(FarPtr(0x3000, 0x16)), 0xB800);
+}
+
+TEST(Memory, WritesAreReportedAsOneSpanAPageForThePagesAsked) {
+    Memory m;
+    using Spans = std::vector<std::pair<uint32_t, uint32_t>>;
+    auto take = [&](const Memory::PageSet& pages) {
+        Spans spans;
+        m.takeWritten(pages, [&](uint32_t begin, uint32_t end) { spans.emplace_back(begin, end); });
+        return spans;
+    };
+    Memory::PageSet all;
+    all.fill(~uint64_t(0));
+    m.setReadOnly(0xF0000, 0x100000, true);
+    m.wr8(0x12345u, 1);
+    m.wr16(0x12300u, 2);
+    m.write(FarPtr(0x1000, 0x0FFE), std::vector<uint8_t>{3, 4, 5});  // across a page's end
+    m.romWrite(0xF0010, std::vector<uint8_t>{6});  // the machine's own set-up
+    m.wr8(0xFFFFFu, 7);                             // ignored, as ROM
+    EXPECT_EQ(take(all), (Spans{{0x10FFE, 0x11000}, {0x11000, 0x11001}, {0x12300, 0x12346}, {0xF0010, 0xF0011}}));
+    EXPECT_EQ(take(all), Spans{}) << "taken once";
+
+    m.wr8(0x12FFFu, 8);
+    m.wr8(0x30000u, 9);
+    Memory::PageSet only{};
+    only[0x30 / 64] |= uint64_t(1) << (0x30 % 64);
+    EXPECT_EQ(take(only), (Spans{{0x30000, 0x30001}}));
+    EXPECT_EQ(take(all), Spans{}) << "the pages not asked for are forgotten too";
+}
+
+// A device's window takes block transfers as runs of consecutive
+// addresses: a transfer wrapping inside its segment is two runs, one
+// reaching past the window goes byte by byte.
+TEST(Memory, BlockTransfersReachADeviceAsRunsOfConsecutiveAddresses) {
+    struct Window : MemoryMappedDevice {
+        std::vector<uint8_t> bytes = std::vector<uint8_t>(0x10000);
+        std::vector<std::pair<uint32_t, size_t>> runs;
+        uint8_t memRead(uint32_t a) override { return bytes[a - 0xB0000]; }
+        void memWrite(uint32_t a, uint8_t v) override { bytes[a - 0xB0000] = v; }
+        void memWriteRun(uint32_t a, std::span<const uint8_t> in) override {
+            runs.emplace_back(a, in.size());
+            MemoryMappedDevice::memWriteRun(a, in);
+        }
+    } window;
+    Memory m;
+    m.mapDevice(0xB0000, 0xC0000, &window);
+    std::vector<uint8_t> data(0x20);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i + 1);
+    m.fill(FarPtr(0xAFFF, 0x0008), 0x10, 0xEE);
+    EXPECT_EQ(m.read(FarPtr(0xAFFF, 0x0008), 0x10), std::vector<uint8_t>(0x10, 0xEE));
+    EXPECT_EQ(window.bytes[0x0007], 0xEE);
+    m.write(FarPtr(0xB000, 0xFFF0), data);
+    const std::vector<std::pair<uint32_t, size_t>> want = {{0xBFFF0, 0x10}, {0xB0000, 0x10}};
+    EXPECT_EQ(window.runs, want);
+    EXPECT_EQ(m.read(FarPtr(0xB000, 0xFFF0), 0x20), data);
+    m.write(FarPtr(0xFFFF, 0x000E), std::vector<uint8_t>{1, 2, 3, 4});  // on past the top of memory
+    EXPECT_EQ(m.rd8(0xFFFFFu), 2);
+    EXPECT_EQ(m.rd8(0u), 3);
 }
 
 TEST(Machine, SoftwareInterruptDispatchesThroughTheTableAndChains) {

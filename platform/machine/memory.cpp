@@ -14,11 +14,17 @@ std::string toString(FarPtr p) {
 Memory::Memory() : bytes_(kSize, 0) {}
 
 void Memory::read(FarPtr p, std::span<uint8_t> out) const {
-    for (size_t i = 0; i < out.size(); ++i) out[i] = rd8(p + uint16_t(i));
+    forEachRun(p, out.size(), [&](uint32_t linear, size_t index, size_t count, bool device) {
+        if (device) return device_->memReadRun(linear, out.subspan(index, count));
+        for (size_t i = 0; i < count; ++i) out[index + i] = rd8(linear + uint32_t(i));
+    });
 }
 
 void Memory::write(FarPtr p, std::span<const uint8_t> in) {
-    for (size_t i = 0; i < in.size(); ++i) wr8(p + uint16_t(i), in[i]);
+    forEachRun(p, in.size(), [&](uint32_t linear, size_t index, size_t count, bool device) {
+        if (device) return device_->memWriteRun(linear, in.subspan(index, count));
+        for (size_t i = 0; i < count; ++i) wr8(linear + uint32_t(i), in[index + i]);
+    });
 }
 
 std::vector<uint8_t> Memory::read(FarPtr p, size_t n) const {
@@ -27,9 +33,7 @@ std::vector<uint8_t> Memory::read(FarPtr p, size_t n) const {
     return v;
 }
 
-void Memory::fill(FarPtr p, size_t n, uint8_t v) {
-    for (size_t i = 0; i < n; ++i) wr8(p + uint16_t(i), v);
-}
+void Memory::fill(FarPtr p, size_t n, uint8_t v) { write(p, std::vector<uint8_t>(n, v)); }
 
 void Memory::copy(FarPtr dst, FarPtr src, size_t n) {
     std::vector<uint8_t> tmp = read(src, n);
@@ -75,7 +79,7 @@ void Memory::romWrite(uint32_t linear, std::span<const uint8_t> in) {
     for (size_t i = 0; i < in.size(); ++i) {
         uint32_t at = uint32_t(linear + i) & (kSize - 1);
         bytes_[at] = in[i];
-        written_[at >> 18] |= uint64_t(1) << ((at >> 12) & 63);
+        noteWritten(at);
     }
 }
 

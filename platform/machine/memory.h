@@ -2,6 +2,7 @@
 // the real-mode way: linear = segment * 16 + offset, wrapping at 1 MiB.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,14 @@ class MemoryMappedDevice {
 public:
     virtual uint8_t memRead(uint32_t linear) = 0;
     virtual void memWrite(uint32_t linear, uint8_t value) = 0;
+    // A run of bytes at consecutive addresses, each read or written as the
+    // byte calls would in turn; a device overrides them to do it faster.
+    virtual void memReadRun(uint32_t linear, std::span<uint8_t> out) {
+        for (size_t i = 0; i < out.size(); ++i) out[i] = memRead(linear + uint32_t(i));
+    }
+    virtual void memWriteRun(uint32_t linear, std::span<const uint8_t> in) {
+        for (size_t i = 0; i < in.size(); ++i) memWrite(linear + uint32_t(i), in[i]);
+    }
 
 protected:
     ~MemoryMappedDevice() = default;
@@ -46,7 +55,7 @@ public:
         linear &= kSize - 1;
         if (pageKind_[linear >> 12] == kRamPage) [[likely]] {
             bytes_[linear] = v;
-            written_[linear >> 18] |= uint64_t(1) << ((linear >> 12) & 63);
+            noteWritten(linear);
         } else if (linear - deviceBegin_ < deviceSize_)
             device_->memWrite(linear, v);
     }
@@ -67,7 +76,8 @@ public:
     void wrFar(FarPtr p, FarPtr v) { wr32(p, v.packed()); }
 
     // Block transfers between host buffers and machine memory (offsets wrap
-    // inside the segment like string instructions do).
+    // inside the segment like string instructions do). A device's part of
+    // the way goes to it as runs of bytes.
     void read(FarPtr p, std::span<uint8_t> out) const;
     void write(FarPtr p, std::span<const uint8_t> in);
     std::vector<uint8_t> read(FarPtr p, size_t n) const;
@@ -98,23 +108,63 @@ public:
     const uint8_t* raw(uint32_t linear) const { return &bytes_[linear & (kSize - 1)]; }
     uint8_t* rawMutable(uint32_t linear) { return &bytes_[linear & (kSize - 1)]; }
 
-    // The 4 KiB pages written through this interface since the last call, a
-    // bit a page (256 pages): the x86 processor forgets the code it
-    // translated from them, since native code may have loaded new code there.
+    // What was written through this interface since the last call: `fn`
+    // gets, for each 4 KiB page in `pages` (a bit a page, 256 pages) that
+    // was written, the linear addresses [begin, end) that hold every byte
+    // written there; the rest is forgotten. The x86 processor forgets the
+    // code it translated from those bytes, since native code may have
+    // loaded new code there, and keeps the code beside them (a program's
+    // loop in the page of the buffer DOS reads into).
     using PageSet = std::array<uint64_t, 4>;
-    PageSet takeWrittenPages() {
-        PageSet out = written_;
-        written_ = {};
-        return out;
+    template <typename Fn>
+    void takeWritten(const PageSet& pages, Fn&& fn) {
+        for (size_t word = 0; word < written_.size(); ++word) {
+            for (uint64_t bits = written_[word]; bits; bits &= bits - 1) {
+                const size_t page = word * 64 + size_t(__builtin_ctzll(bits));
+                WrittenSpan& span = spans_[page];
+                if ((pages[word] >> (page % 64)) & 1) fn(uint32_t(page << 12) + span.begin, uint32_t(page << 12) + span.end);
+                span = WrittenSpan{};
+            }
+            written_[word] = 0;
+        }
     }
 
 private:
     static constexpr uint8_t kRamPage = 0, kRomPage = 1, kDevicePage = 2;
     static constexpr size_t kPages = kSize >> 12;
+    static constexpr uint16_t kPageSize = 0x1000;
+
+    // Calls fn(linear, index, count) for each piece of the `n` bytes from
+    // `p` that is consecutive in the address space (a segment's wrap and the
+    // top of memory end a piece), and whether the device takes all of it.
+    template <typename Fn>
+    void forEachRun(FarPtr p, size_t n, Fn&& fn) const {
+        for (size_t done = 0; done < n;) {
+            const FarPtr at = p + uint16_t(done);
+            const uint32_t linear = at.linear() & (kSize - 1);
+            const size_t count = std::min({n - done, size_t(0x10000 - at.off), size_t(kSize - linear)});
+            fn(linear, done, count, linear - deviceBegin_ < deviceSize_ && linear + count - deviceBegin_ <= deviceSize_);
+            done += count;
+        }
+    }
+
+    // The offsets in its page that hold every byte written there.
+    struct WrittenSpan {
+        uint16_t begin = kPageSize, end = 0;
+    };
+    void noteWritten(uint32_t linear) {
+        const uint32_t page = linear >> 12;
+        const uint16_t offset = uint16_t(linear & (kPageSize - 1));
+        WrittenSpan& span = spans_[page];
+        span.begin = std::min(span.begin, offset);
+        span.end = std::max(span.end, uint16_t(offset + 1));
+        written_[page >> 6] |= uint64_t(1) << (page & 63);
+    }
 
     std::vector<uint8_t> bytes_;
     std::array<uint8_t, kPages> pageKind_{};  // one kind per 4 KiB page
-    PageSet written_{};
+    PageSet written_{};                       // the pages with a span
+    std::array<WrittenSpan, kPages> spans_{};
     uint64_t romLayout_ = 0;
     // The device window: a single unsigned compare tells it apart.
     uint32_t deviceBegin_ = 0, deviceSize_ = 0;

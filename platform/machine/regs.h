@@ -10,6 +10,10 @@ struct Regs {
     uint16_t si = 0, di = 0, bp = 0;
     uint16_t ds = 0, es = 0;
     uint16_t flags = 0x0202;  // IF set, reserved bit 1 set
+    // Where the x86 code that made this software interrupt or far call goes
+    // on afterwards, its CS:IP (DOS finds the process INT 20h ends by the
+    // caller's CS); 0:0 when native code made it. Routines only read them.
+    uint16_t cs = 0, ip = 0;
 
     static constexpr uint16_t CF = 0x0001;
     static constexpr uint16_t ZF = 0x0040;

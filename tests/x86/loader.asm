@@ -52,13 +52,7 @@ child_current:
         mov es, [cs:child_psp]
         jmp far [cs:params + 12h]
 
-back:   cli
-        mov ax, cs
-        mov ss, ax
-        mov sp, [cs:our_sp]
-        sti
-        mov ds, ax
-        mov es, ax
+back:   regain our_sp
         print t_back
         mov ah, 62h
         int 21h
