@@ -141,7 +141,9 @@ void VideoCard::readThenWrite(uint32_t dst, uint32_t src, size_t n, uint8_t valu
     }
 }
 
-void VideoCard::egaRead(uint32_t offset, std::span<uint8_t> out) {
+// Inlined where it is called, so a single byte's access (x86 code writes
+// video memory a byte at a time) pays for no loop set-up and no run checks.
+[[gnu::always_inline]] inline void VideoCard::egaRead(uint32_t offset, std::span<uint8_t> out) {
     const uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
     const bool packed = packedWindow();
     const uint8_t readMap = gc_.reg(gc::kReadMapSelect);
@@ -170,7 +172,7 @@ void VideoCard::egaRead(uint32_t offset, std::span<uint8_t> out) {
     }
 }
 
-void VideoCard::egaWrite(uint32_t offset, std::span<const uint8_t> in) {
+[[gnu::always_inline]] inline void VideoCard::egaWrite(uint32_t offset, std::span<const uint8_t> in) {
     const uint8_t memoryMode = seq_.reg(seq::kMemoryMode);
     const uint8_t mapMask = seq_.reg(seq::kMapMask) & vga::kAllPlanes;
     const bool packed = packedWindow();
