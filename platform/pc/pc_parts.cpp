@@ -24,7 +24,7 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 // Each COM port's UART, and on it what the profile attaches: a simulated
 // controller, a host device or nothing.
 std::string plugComPorts(PcSockets& pc, PluggedParts& plugged) {
-    if (std::string overlap = findPortOverlap(comPortClaims(pc.profile)); !overlap.empty()) return overlap;
+    if (std::string overlap = findPortOverlap(onboardPortClaims(pc.profile)); !overlap.empty()) return overlap;
     ComPorts& ports = plugged.add(std::make_unique<ComPorts>());
     for (int i = 0; i < 4; ++i) {
         const ComPort& port = pc.profile.module<SerialSettings>().com[i];

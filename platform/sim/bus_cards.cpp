@@ -36,7 +36,7 @@ std::unique_ptr<BusCard> makeCard(const CardConfig& c, const DeviceContext& ctx,
 std::vector<std::unique_ptr<BusCard>> makeBusCards(const DeviceContext& ctx, Glass& glass, const MachineProfile& profile,
                                                   const SimOptions& options, std::string& error) {
     std::vector<CardConfig> configs;
-    error = parseCardSection(profile.module<BusCardSettings>().cards, profile.bus, configs, comPortClaims(profile));
+    error = parseCardSection(profile.module<BusCardSettings>().cards, profile.bus, configs, onboardPortClaims(profile));
     if (!error.empty()) return {};
     std::vector<std::unique_ptr<BusCard>> cards;
     std::shared_ptr<MicroChannelPos> pos;

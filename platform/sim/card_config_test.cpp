@@ -2,6 +2,7 @@
 // named.
 #include <gtest/gtest.h>
 
+#include "platform/devices/sound_blaster_settings.h"
 #include "platform/devices/uart_settings.h"
 #include "platform/sim/bus_cards.h"
 #include "platform/sim/card_config.h"
@@ -85,6 +86,7 @@ TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
         const char* card1;
         const char* card2;
         const char* message;
+        bool noBlaster = false;  // [sound] blaster = no
     };
     const Case cases[] = {
         {"uart", "616,base=3F8,irq=4", "", "[cards] card1: its ports overlap those of com1"},
@@ -97,6 +99,12 @@ TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
         {"uart", "7601,base=3F0,irq=5", "", ""},
         {"none", "731,base=2F8,irq=3", "", ""},
         {"uart", "616,base=2F5,irq=5", "616,base=300,irq=7", ""},
+        // The Sound Blaster's ports from 220h and the AdLib pair at 388h.
+        {"uart", "616,base=228,irq=5", "", "[cards] card1: its ports overlap those of blaster"},
+        {"uart", "7601,base=386,irq=5", "", "[cards] card1: its ports overlap those of fm"},
+        {"uart,base=22C", "", "", "[sound] blaster: its ports overlap those of com2"},
+        {"uart", "616,base=230,irq=5", "", ""},
+        {"uart", "616,base=228,irq=5", "", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.com2 << " / " << c.card1 << " / " << c.card2);
@@ -104,7 +112,8 @@ TEST(CardConfigTest, DevicesMayNotShareAnIoPort) {
         ASSERT_EQ(parseComPortSpec(c.com2, p.module<SerialSettings>().com[1]), "");
         if (*c.card1) p.module<BusCardSettings>().cards["card1"] = c.card1;
         if (*c.card2) p.module<BusCardSettings>().cards["card2"] = c.card2;
-        std::string error = findPortOverlap(comPortClaims(p));
+        if (c.noBlaster) p.module<SoundBlasterSettings>().present = false;
+        std::string error = findPortOverlap(onboardPortClaims(p));
         if (error.empty()) {
             DeviceBench m;
             Glass glass;

@@ -27,4 +27,9 @@ std::string findPortOverlap(const std::vector<PortClaim>& claims);
 // The eight ports of each COM port's UART (none for a port set to "none").
 std::vector<PortClaim> comPortClaims(const MachineProfile& profile);
 
+// What the PC's own devices take before any card: the COM ports' UARTs,
+// then the Sound Blaster's sixteen ports from its base ("blaster") and,
+// with its FM part, the AdLib pair at 388h ("fm").
+std::vector<PortClaim> onboardPortClaims(const MachineProfile& profile);
+
 }  // namespace vt
