@@ -23,31 +23,31 @@ std::optional<bool> onOrOff(const std::string& rest) {
     return std::nullopt;
 }
 
-bool mentions(const std::string& spec, char code) {
-    for (size_t i = 0; i + 1 < spec.size(); ++i)
-        if (spec[i] == '$' && std::toupper(static_cast<unsigned char>(spec[i + 1])) == code) return true;
+bool mentions(const std::string& format, char code) {
+    for (size_t i = 0; i + 1 < format.size(); ++i)
+        if (format[i] == '$' && std::toupper(static_cast<unsigned char>(format[i + 1])) == code) return true;
     return false;
 }
 
 }  // namespace
 
 std::string Interpreter::prompt() {
-    std::string spec = env_.get("PROMPT").value_or(kDefaultPrompt);
+    std::string format = env_.get("PROMPT").value_or(kDefaultPrompt);
     PromptFacts facts;
     int drive = calls_.currentDrive();
     facts.drive = char('A' + drive);
     facts.directory = calls_.cwd(drive).value_or(std::string(1, facts.drive) + ":");
     // The clock is asked only when the prompt shows it.
-    if (mentions(spec, 'D')) {
+    if (mentions(format, 'D')) {
         DosDate d = calls_.date();
         facts.date = dateText({d.year, d.month, d.day, d.weekday});
     }
-    if (mentions(spec, 'T')) {
+    if (mentions(format, 'T')) {
         DosTime t = calls_.time();
         facts.time = timeText({t.hour, t.minute, t.second, t.hundredths});
     }
-    if (mentions(spec, 'V')) facts.version = versionText();
-    return expandPrompt(spec, facts);
+    if (mentions(format, 'V')) facts.version = versionText();
+    return expandPrompt(format, facts);
 }
 
 int Interpreter::cmdEcho(const std::string& rest) {

@@ -4,15 +4,15 @@
 
 namespace vt {
 
-std::string expandPrompt(const std::string& spec, const PromptFacts& facts) {
+std::string expandPrompt(const std::string& format, const PromptFacts& facts) {
     std::string out;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        if (spec[i] != '$') {
-            out += spec[i];
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '$') {
+            out += format[i];
             continue;
         }
-        if (++i == spec.size()) break;
-        switch (std::toupper(static_cast<unsigned char>(spec[i]))) {
+        if (++i == format.size()) break;
+        switch (std::toupper(static_cast<unsigned char>(format[i]))) {
             case 'P': out += facts.directory; break;
             case 'N': out += facts.drive; break;
             case 'G': out += '>'; break;

@@ -21,6 +21,6 @@ inline constexpr const char* kDefaultPrompt = "$P$G";
 // $P directory, $N drive, $G >, $L <, $B |, $Q =, $$ $, $_ a new line,
 // $E Esc, $H a backspace that erases, $D date, $T time, $V version; the
 // letter in either case. An unknown code shows nothing.
-std::string expandPrompt(const std::string& spec, const PromptFacts& facts);
+std::string expandPrompt(const std::string& format, const PromptFacts& facts);
 
 }  // namespace vt

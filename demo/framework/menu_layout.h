@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 
 namespace vt::vtshow::menu {
 
@@ -29,7 +29,7 @@ inline constexpr uint8_t kArmExitValue = 99;
 
 // The menu's window: its zones in the order the driver searches them,
 // each with the menu value it dispatches on in byte 11.
-inline constexpr std::array<ZoneSpec, 16> kZones{{
+inline constexpr std::array<TouchZone, 16> kZones{{
     {0, 165, 45, 152, 0, 1},     // process control
     {474, 639, 51, 152, 0, 4},   // touch-zone showcase
     {0, 165, 153, 256, 0, 5},    // home control

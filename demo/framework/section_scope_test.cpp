@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& os, const PcState& s) {
 
 enum class Way { Normal, Timeout, GraphicsRefused, FatalFile, EndProgram };
 
-constexpr ZoneSpec kZones[] = {{0, 639, 0, 479, 1, 1}};
+constexpr TouchZone kZones[] = {{0, 639, 0, 479, 1, 1}};
 constexpr WindowSpec kWindows[] = {{.range = {0, 639, 0, 479, 1, 15}, .zones = kZones, .word0 = 1, .bytes08 = {0x12}}};
 constexpr int kTileX = 240, kTileY = 420;  // the keyboard's tile, menu value 14
 

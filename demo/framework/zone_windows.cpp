@@ -44,7 +44,7 @@ void ZoneWindows::write(std::span<const WindowSpec> windows, FarPtr memory) {
         if (spec.bounded) w.setBounds(spec.bounds);
         w.setZoneCount(int16_t(spec.zones.size()));
         for (size_t i = 0; i < spec.zones.size(); ++i) {
-            const ZoneSpec& z = spec.zones[i];
+            const TouchZone& z = spec.zones[i];
             ZoneRecordView zone = w.zone(int16_t(i));
             zone.setRect({z.x1, z.x2, z.y1, z.y2});
             zone.setApplicationByte(kZoneKindByte, z.kind);

@@ -9,7 +9,7 @@
 // value a point hit, enables and disables windows while their pop-ups are
 // shown, and takes the list back from the driver when it goes away.
 //
-//   constexpr ZoneSpec kZones[] = {{0, 11, 212, 411, kKey, 1}, {553, 639, 428, 479, kQuit, 0}};
+//   constexpr TouchZone kZones[] = {{0, 11, 212, 411, kKey, 1}, {553, 639, 428, 479, kQuit, 0}};
 //   constexpr WindowSpec kWindows[] = {{.range = kPixels640x480, .zones = kZones,
 //                                       .word0 = 1, .bytes08 = {0x12}}};
 //   ZoneWindows windows(fw, kWindows);   // on the heap, freed with it
@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "demo/framework/touch_reading.h"
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 #include "lib/driverinterface/driver_info.h"
 #include "lib/driverinterface/window_records.h"
 
@@ -41,7 +41,7 @@ inline constexpr uint16_t kZoneKindByte = 10, kZoneValueByte = 11;
 // a bounded window, absolute in an unbounded one.
 struct WindowSpec {
     vtdrvr::RangeWords range{};      // the first window's becomes the driver's translation range
-    std::span<const ZoneSpec> zones{};
+    std::span<const TouchZone> zones{};
     bool bounded = false;            // byte 03h bit 7
     bool disabled = false;           // byte 02h bit 0: skipped until enabled
     vtdrvr::WindowBounds bounds{};   // origin, width and height of a bounded window

@@ -23,8 +23,8 @@ namespace {
 // unbounded main window; both as the graphics sections mark them (word 00h
 // 1, bytes 08h-0Bh 12h 00h 00h 00h).
 constexpr vtdrvr::RangeWords kScreen{0, 639, 0, 479, 1, 15};
-constexpr ZoneSpec kPopupZones[] = {{0, 49, 0, 49, 11, 1}, {50, 99, 0, 49, 11, 2}};
-constexpr ZoneSpec kMainZones[] = {{0, 99, 0, 99, 1, 1}, {100, 299, 100, 199, 2, 7}, {500, 639, 400, 479, 7, 0}};
+constexpr TouchZone kPopupZones[] = {{0, 49, 0, 49, 11, 1}, {50, 99, 0, 49, 11, 2}};
+constexpr TouchZone kMainZones[] = {{0, 99, 0, 99, 1, 1}, {100, 299, 100, 199, 2, 7}, {500, 639, 400, 479, 7, 0}};
 constexpr WindowSpec kWindows[] = {
     {.range = kScreen,
      .zones = kPopupZones,

@@ -43,7 +43,7 @@ TEST(ForLoop, SubstitutesTheVariableAsWritten) {
 TEST(Prompt, EveryCodeShowsItsText) {
     PromptFacts facts{"C:\\TOUCH", 'C', "Tue 03-05-1996", "13:45:07.12", "VT-DOS Version 6.22"};
     struct Case {
-        const char* spec;
+        const char* format;
         const char* shown;
     } cases[] = {
         {"$P$G", "C:\\TOUCH>"},
@@ -54,7 +54,7 @@ TEST(Prompt, EveryCodeShowsItsText) {
         {"plain text", "plain text"},
         {"$X$", ""},  // an unknown code and a lone $ show nothing
     };
-    for (auto& c : cases) EXPECT_EQ(expandPrompt(c.spec, facts), c.shown) << c.spec;
+    for (auto& c : cases) EXPECT_EQ(expandPrompt(c.format, facts), c.shown) << c.format;
 }
 
 TEST(ClockText, DatesAndTimesAsShown) {

@@ -115,7 +115,7 @@ TEST(ArtworkTest, EachTilesFramesShareASizeInsideItsZone) {
         const Tile& tile = kTiles[t];
         if (tile.firstImage == 0) continue;
         ++tiles;
-        const auto zone = std::find_if(kZones.begin(), kZones.end(), [&](const ZoneSpec& z) { return z.value == t + 1; });
+        const auto zone = std::find_if(kZones.begin(), kZones.end(), [&](const TouchZone& z) { return z.value == t + 1; });
         ASSERT_NE(zone, kZones.end()) << "tile " << t;
         const Block& first = blocks[size_t(tile.firstImage - 1)];
         for (int k = 0; k < kFramesPerTile; ++k) {

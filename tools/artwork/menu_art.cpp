@@ -23,7 +23,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFace = kSilver;
 
 Rect panelOf(int zone) {
-    const ZoneSpec& z = kZones[size_t(zone)];
+    const TouchZone& z = kZones[size_t(zone)];
     return {z.x1 + 3, z.y1 + 3, z.x2 - 3, z.y2 - 3};
 }
 
@@ -551,7 +551,7 @@ void background(Canvas& c) {
 }
 
 void exitSign(Canvas& c) {
-    const ZoneSpec& z = kZones[14];
+    const TouchZone& z = kZones[14];
     const Rect sign{z.x1 + 5, z.y1 + 5, z.x2 - 5, z.y2 - 5};
     c.raised(sign, kRed, kRose, kMaroon);
     c.text((sign.left + sign.right) / 2 + 1, sign.top + 6, "EXIT", DefaultFont, 1, 1, kWhite, true);

@@ -12,11 +12,11 @@
 
 #include <array>
 
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 
 namespace vt::vtshow::blackjack {
 
-// The rectangles are ZoneSpecs (x range, then y range, inclusive): a touch
+// The rectangles are TouchZones (x range, then y range, inclusive): a touch
 // area in text cells (column, row from 1), a drawn frame in pixels. The
 // driver searches none of them (the section reads translated points and
 // looks them up itself), so their kind and value are 0.
@@ -39,18 +39,18 @@ constexpr int ChipBottom(int n) { return kPileBase + 4 - 4 * n; }
 
 // The DEAL frame (its shadow a pixel right and below), inside DEAL's area
 // (x 139-180), and the word in it.
-inline constexpr ZoneSpec kDealFrame{139, 179, 80, 102};
+inline constexpr TouchZone kDealFrame{139, 179, 80, 102};
 inline constexpr int kDealColumn = 19, kDealRow = 12;
 
 // Touch areas of the betting screen.
-inline constexpr std::array<ZoneSpec, 3> kCashPileCells = {{{4, 8, 7, 21}, {9, 12, 7, 21}, {13, 17, 7, 21}}};
-inline constexpr std::array<ZoneSpec, 3> kWagerPileCells = {{{23, 26, 7, 21}, {27, 31, 7, 21}, {32, 36, 7, 21}}};
-inline constexpr ZoneSpec kDealCells{18, 22, 8, 14};
+inline constexpr std::array<TouchZone, 3> kCashPileCells = {{{4, 8, 7, 21}, {9, 12, 7, 21}, {13, 17, 7, 21}}};
+inline constexpr std::array<TouchZone, 3> kWagerPileCells = {{{23, 26, 7, 21}, {27, 31, 7, 21}, {32, 36, 7, 21}}};
+inline constexpr TouchZone kDealCells{18, 22, 8, 14};
 
 // ---- Hand screen --------------------------------------------------------------
 
 // The money box under the felt, left of the buttons.
-inline constexpr ZoneSpec kMoneyBox{0, 110, 160, 199};
+inline constexpr TouchZone kMoneyBox{0, 110, 160, 199};
 
 // A button: its frame in pixels (a shadow one pixel right and below), its
 // label's cell and its touch area. Each frame with its shadow spans its
@@ -59,10 +59,10 @@ inline constexpr ZoneSpec kMoneyBox{0, 110, 160, 199};
 // WAGER's labels sit a column left of where the 8x8 cells would centre
 // them, so they end inside their areas.
 struct Button {
-    ZoneSpec frame;
+    TouchZone frame;
     int labelColumn, labelRow;
     const char* label;
-    ZoneSpec cells;
+    TouchZone cells;
 };
 inline constexpr int kButtonTop = 170, kButtonBottom = 190;
 inline constexpr Button kHit{{115, 171, kButtonTop, kButtonBottom}, 18, 23, "HIT", {13, 21, 20, 24}};
@@ -70,7 +70,7 @@ inline constexpr Button kStand{{181, 230, kButtonTop, kButtonBottom}, 24, 23, "S
 inline constexpr Button kDouble{{240, 318, kButtonTop, kButtonBottom}, 33, 23, "DOUBLE", {30, 39, 20, 24}};
 // After the hand the area under HIT, STAND and DOUBLE, kPromptArea, is
 // cleared and these two drawn in it.
-inline constexpr ZoneSpec kPromptArea{115, 319, 161, 199};
+inline constexpr TouchZone kPromptArea{115, 319, 161, 199};
 inline constexpr Button kWager{{131, 196, kButtonTop, kButtonBottom}, 19, 23, "WAGER", {17, 24, 20, 24}};
 inline constexpr Button kQuit{{206, 263, kButtonTop, kButtonBottom}, 29, 23, "QUIT", {26, 32, 20, 24}};
 

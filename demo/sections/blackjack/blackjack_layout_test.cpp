@@ -23,27 +23,27 @@ int cellOf(int pixel, int pixels, int cells) {
     const int span = pixels - 1, steps = cells - 1;
     return 1 + (pixel + span / (2 * steps)) * steps / span;
 }
-bool inCells(int x, int y, const ZoneSpec& cells) {
+bool inCells(int x, int y, const TouchZone& cells) {
     return cells.contains(cellOf(x, 320, kColumns), cellOf(y, 200, kRows));
 }
 
 // A rectangle worked out here, x range then y range.
-ZoneSpec rect(int x1, int x2, int y1, int y2) { return {int16_t(x1), int16_t(x2), int16_t(y1), int16_t(y2)}; }
+TouchZone rect(int x1, int x2, int y1, int y2) { return {int16_t(x1), int16_t(x2), int16_t(y1), int16_t(y2)}; }
 // Nothing yet: the first point united with it is the rectangle.
-const ZoneSpec kNothing = rect(320, -1, 200, -1);
-ZoneSpec unite(const ZoneSpec& a, const ZoneSpec& b) {
+const TouchZone kNothing = rect(320, -1, 200, -1);
+TouchZone unite(const TouchZone& a, const TouchZone& b) {
     return rect(std::min(a.x1, b.x1), std::max(a.x2, b.x2), std::min(a.y1, b.y1), std::max(a.y2, b.y2));
 }
-ZoneSpec unite(const ZoneSpec& a, int x, int y) { return unite(a, rect(x, x, y, y)); }
-bool holds(const ZoneSpec& outer, const ZoneSpec& inner) { return outer.holds(inner.x1, inner.y1, inner.x2, inner.y2); }
-std::string text(const ZoneSpec& b) {
+TouchZone unite(const TouchZone& a, int x, int y) { return unite(a, rect(x, x, y, y)); }
+bool holds(const TouchZone& outer, const TouchZone& inner) { return outer.holds(inner.x1, inner.y1, inner.x2, inner.y2); }
+std::string text(const TouchZone& b) {
     return std::to_string(b.x1) + "-" + std::to_string(b.x2) + ", " + std::to_string(b.y1) + "-" + std::to_string(b.y2);
 }
 
 // The pixels a touch area answers for (its cells are whole columns and
 // rows, so a rectangle).
-ZoneSpec pixelsOf(const ZoneSpec& cells) {
-    ZoneSpec b = kNothing;
+TouchZone pixelsOf(const TouchZone& cells) {
+    TouchZone b = kNothing;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             if (inCells(x, y, cells)) b = unite(b, x, y);
@@ -51,8 +51,8 @@ ZoneSpec pixelsOf(const ZoneSpec& cells) {
 }
 
 // The ink of `s` written in the 8x8 font at column, row (from 1).
-ZoneSpec inkOf(int column, int row, const std::string& s) {
-    ZoneSpec b = kNothing;
+TouchZone inkOf(int column, int row, const std::string& s) {
+    TouchZone b = kNothing;
     for (size_t i = 0; i < s.size(); ++i)
         for (int r = 0; r < 8; ++r)
             for (int bit = 0; bit < 8; ++bit)
@@ -63,16 +63,16 @@ ZoneSpec inkOf(int column, int row, const std::string& s) {
 
 struct Control {
     std::string name;
-    ZoneSpec pixels, cells;
+    TouchZone pixels, cells;
     bool button = false;
 };
 
 // A pile at the tallest the cash can make (under 2000 dollars, at most 18
 // hundreds) with its label under it.
-ZoneSpec pileBox(int x, int labelColumn, const char* label) {
+TouchZone pileBox(int x, int labelColumn, const char* label) {
     return unite(rect(x, x + kChipWidth - 1, ChipTop(20), ChipBottom(1)), inkOf(labelColumn, 20, label));
 }
-ZoneSpec shadowed(const ZoneSpec& f) { return rect(f.x1, f.x2 + 1, f.y1, f.y2 + 1); }
+TouchZone shadowed(const TouchZone& f) { return rect(f.x1, f.x2 + 1, f.y1, f.y2 + 1); }
 Control buttonControl(const Button& b) {
     return {b.label, unite(shadowed(b.frame), inkOf(b.labelColumn, b.labelRow, b.label)), b.cells, true};
 }
@@ -99,7 +99,7 @@ std::vector<std::vector<Control>> screens() {
 TEST(BlackjackLayout, EveryControlLiesWhollyInItsArea) {
     for (const auto& screen : screens())
         for (const Control& c : screen) {
-            const ZoneSpec area = pixelsOf(c.cells);
+            const TouchZone area = pixelsOf(c.cells);
             EXPECT_TRUE(holds(area, c.pixels))
                 << c.name << " is drawn at " << text(c.pixels) << ", its area answers " << text(area);
         }
@@ -109,7 +109,7 @@ TEST(BlackjackLayout, EveryAreaLiesOnItsControlAndNoOther) {
     for (const auto& screen : screens())
         for (const Control& c : screen) {
             SCOPED_TRACE(c.name);
-            const ZoneSpec area = pixelsOf(c.cells);
+            const TouchZone area = pixelsOf(c.cells);
             EXPECT_TRUE(c.pixels.contains((area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2))
                 << "the middle of " << text(area) << " is off " << text(c.pixels);
             for (const Control& other : screen) {
@@ -141,7 +141,7 @@ TEST(BlackjackLayout, TheHandsButtonsGoWithTheAreaClearedAfterIt) {
 
 TEST(BlackjackLayout, LabelsSitInsideTheirFrames) {
     // Clear of the frame's lines: inside the rectangle within them.
-    const auto inside = [](const ZoneSpec& ink, const ZoneSpec& f) {
+    const auto inside = [](const TouchZone& ink, const TouchZone& f) {
         return holds(rect(f.x1 + 1, f.x2 - 1, f.y1 + 1, f.y2 - 1), ink);
     };
     for (const Button* b : {&kHit, &kStand, &kDouble, &kWager, &kQuit})

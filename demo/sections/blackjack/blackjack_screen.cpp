@@ -46,14 +46,14 @@ void BlackjackScreen::Text(int column, int row, int colour, std::string_view tex
     console_.Write(text);
 }
 
-void BlackjackScreen::Frame(const ZoneSpec& b, int colour) {
+void BlackjackScreen::Frame(const TouchZone& b, int colour) {
     cga_.CgaLine(b.x1, b.y1, b.x2, b.y1, int16_t(colour));
     cga_.CgaLine(b.x2, b.y1, b.x2, b.y2, int16_t(colour));
     cga_.CgaLine(b.x2, b.y2, b.x1, b.y2, int16_t(colour));
     cga_.CgaLine(b.x1, b.y2, b.x1, b.y1, int16_t(colour));
 }
 
-void BlackjackScreen::Fill(const ZoneSpec& b, int colour) {
+void BlackjackScreen::Fill(const TouchZone& b, int colour) {
     cga_.CgaSetPattern(graphics::kCgaSolidPattern);
     cga_.CgaPatternBox(b.x1, b.y1, b.x2, b.y2, int16_t(colour));
 }
@@ -99,7 +99,7 @@ void BlackjackScreen::PileLabels(int colour) {
 
 void BlackjackScreen::DealFrame(int colour) { ShadowedFrame(kDealFrame, colour); }
 
-void BlackjackScreen::ShadowedFrame(const ZoneSpec& f, int colour) {
+void BlackjackScreen::ShadowedFrame(const TouchZone& f, int colour) {
     Frame(f, colour);
     cga_.CgaLine(int16_t(f.x2 + 1), int16_t(f.y1 + 1), int16_t(f.x2 + 1), int16_t(f.y2 + 1), int16_t(colour));
     cga_.CgaLine(int16_t(f.x1 + 1), int16_t(f.y2 + 1), int16_t(f.x2 + 1), int16_t(f.y2 + 1), int16_t(colour));
@@ -147,7 +147,7 @@ void BlackjackScreen::PromptButtons() {
 
 void BlackjackScreen::CardSquare(int x, int y) {
     const int right = x + kCardSize, bottom = y + kCardSize;
-    const ZoneSpec square{int16_t(x), int16_t(right), int16_t(y), int16_t(bottom)};
+    const TouchZone square{int16_t(x), int16_t(right), int16_t(y), int16_t(bottom)};
     Fill(square, 0);
     Frame(square, 3);
     cga_.CgaLine(int16_t(x + 1), int16_t(y), int16_t(x + 1), int16_t(bottom), 3);

@@ -57,12 +57,12 @@ public:
     void CardFace(int x, int y, const Card& card);
     void CardBack(int x, int y);
 
-    void Fill(const ZoneSpec& box, int colour);
+    void Fill(const TouchZone& box, int colour);
 
 private:
-    void Frame(const ZoneSpec& box, int colour);
+    void Frame(const TouchZone& box, int colour);
     // A frame with a one-pixel shadow right of it and below it.
-    void ShadowedFrame(const ZoneSpec& box, int colour);
+    void ShadowedFrame(const TouchZone& box, int colour);
     void Suit(int x, int y, const Card& card);
 
     graphics::Cga& cga_;

@@ -21,12 +21,12 @@ constexpr unsigned kClosingStepMs = 50;
 constexpr int kClosingSteps = 99;
 constexpr int kClosingPileX = 105, kClosingPileStep = 35;
 // What the "  NEW DECK " announcement covers, filled with the felt's green after it.
-constexpr ZoneSpec kNewDeckArea{110, 220, 120, 140};
+constexpr TouchZone kNewDeckArea{110, 220, 120, 140};
 
 // A touch, in the driver's text cells.
 struct Cell {
     int column = 0, row = 0;
-    bool in(const ZoneSpec& b) const { return b.contains(column, row); }
+    bool in(const TouchZone& b) const { return b.contains(column, row); }
 };
 
 class Blackjack {

@@ -43,7 +43,7 @@ enum EndValue : uint8_t { kOk = 1, kCancel = 2 };
 inline constexpr std::array<uint8_t, 4> kWindowBytes{0x12, 0, 0, 0};
 
 // In the order the driver searches them.
-inline constexpr std::array<ZoneSpec, 20> kMainZones{{
+inline constexpr std::array<TouchZone, 20> kMainZones{{
     {0, 232, 0, 97, kEditTimerKind, 1},
     {0, 232, 98, 178, kEditTimerKind, 2},
     {0, 232, 179, 255, kEditTimerKind, 3},
@@ -66,7 +66,7 @@ inline constexpr std::array<ZoneSpec, 20> kMainZones{{
     {0, 111, 401, 479, kWeekdayKind, 1},
 }};
 
-inline constexpr std::array<ZoneSpec, 17> kTimerZones{{
+inline constexpr std::array<TouchZone, 17> kTimerZones{{
     {0, 164, 347, 397, kTimerEndKind, kOk},
     {475, 639, 347, 397, kTimerEndKind, kCancel},
     {0, 111, 400, 479, kToggleDayKind, 1},

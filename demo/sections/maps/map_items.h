@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 
 namespace vt::vtshow::maps {
 
@@ -22,7 +22,7 @@ enum : uint8_t { kItemKind = 0, kQuitKind = 1 };
 // An item's zone is in 320x200 pixels; the window numbers the items.
 struct MapItem {
     std::string_view name;
-    ZoneSpec zone;
+    TouchZone zone;
     int16_t markerX, markerY;  // the marker image's top-left pixel
     uint8_t marker;            // image 1-10 of set 1; lit: marker + 10
 };
@@ -41,7 +41,7 @@ inline constexpr int kMarkerImages = 10;
 // application's bytes 08h-0Bh of its window record, and its picture.
 struct QuizMap {
     std::span<const MapItem> items;
-    ZoneSpec quit;
+    TouchZone quit;
     uint8_t bytes08;
     std::string_view picture;
 };
@@ -104,7 +104,7 @@ inline constexpr std::array<MapItem, 50> kUsaItems{{
     {"Rhode Island", {297, 311, 69, 82}, 300, 73, 9},
 }};
 
-inline constexpr ZoneSpec kUsaQuit{278, 319, 157, 188, kQuitKind};
+inline constexpr TouchZone kUsaQuit{278, 319, 157, 188, kQuitKind};
 
 // Europe in item order.
 inline constexpr std::array<MapItem, 26> kEuropeItems{{
@@ -136,7 +136,7 @@ inline constexpr std::array<MapItem, 26> kEuropeItems{{
     {"Bosnia & Herzegovina", {207, 223, 109, 124}, 211, 113, 3},
 }};
 
-inline constexpr ZoneSpec kEuropeQuit{273, 319, 147, 177, kQuitKind};
+inline constexpr TouchZone kEuropeQuit{273, 319, 147, 177, kQuitKind};
 
 inline constexpr QuizMap kUsaMap{kUsaItems, kUsaQuit, 0x04, "USAMAP.PIC"};
 inline constexpr QuizMap kEuropeMap{kEuropeItems, kEuropeQuit, 0x13, "EUROMAP.PIC"};

@@ -38,8 +38,8 @@ constexpr uint32_t kScoreTicks = 200;
 // A map's window: each item's zone, its value the item's number, then the
 // quit zone.
 template <size_t N>
-constexpr std::array<ZoneSpec, N + 1> windowZones(const std::array<MapItem, N>& items, const ZoneSpec& quit) {
-    std::array<ZoneSpec, N + 1> zones{};
+constexpr std::array<TouchZone, N + 1> windowZones(const std::array<MapItem, N>& items, const TouchZone& quit) {
+    std::array<TouchZone, N + 1> zones{};
     for (size_t k = 0; k < N; ++k) {
         zones[k] = items[k].zone;
         zones[k].value = uint8_t(k + 1);

@@ -9,16 +9,16 @@
 #include <array>
 #include <cstdint>
 
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 
 namespace vt::vtshow::maze {
 
 // Zone kinds (byte 10 of each zone); a point in no zone has kind 0.
 enum : uint8_t { kPathKind = 0, kStartKind = 1, kBridgeKind = 2, kQuitKind = 3 };
 
-inline constexpr ZoneSpec kStartArea{0, 92, 0, 94, kStartKind};
-inline constexpr ZoneSpec kQuitArea{562, 639, 410, 479, kQuitKind};
-inline constexpr std::array<ZoneSpec, 3> kBridges{{
+inline constexpr TouchZone kStartArea{0, 92, 0, 94, kStartKind};
+inline constexpr TouchZone kQuitArea{562, 639, 410, 479, kQuitKind};
+inline constexpr std::array<TouchZone, 3> kBridges{{
     {22, 63, 182, 247, kBridgeKind},
     {268, 310, 225, 313, kBridgeKind},
     {577, 618, 331, 409, kBridgeKind},

@@ -45,7 +45,7 @@ struct DrawnMaze : WalkEvents {
 int kindAt(Point p) {
     if (kStartArea.contains(p.x, p.y)) return kStartKind;
     if (kQuitArea.contains(p.x, p.y)) return kQuitKind;
-    for (const ZoneSpec& b : kBridges)
+    for (const TouchZone& b : kBridges)
         if (b.contains(p.x, p.y)) return kBridgeKind;
     return kPathKind;
 }

@@ -22,7 +22,7 @@ using vtdrvr::MODE_ZONES;
 
 constexpr uint16_t kMazeMode = MODE_UNTOUCH | MODE_STREAM | MODE_TRANSLATE | MODE_ZONES;  // 1Eh
 
-constexpr ZoneSpec kZones[] = {kStartArea, kQuitArea, kBridges[0], kBridges[1], kBridges[2]};
+constexpr TouchZone kZones[] = {kStartArea, kQuitArea, kBridges[0], kBridges[1], kBridges[2]};
 constexpr WindowSpec kWindows[] = {
     {.range = kPixels640x480, .zones = kZones, .word0 = 1, .bytes08 = {0x12, 0, 0, 0}}};
 

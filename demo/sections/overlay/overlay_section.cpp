@@ -43,13 +43,13 @@ enum TitleAction : uint8_t { kMove = 0, kTop = 1, kHide = 2 };
 
 // Zones: inclusive columns and rows (relative to an overlay's origin), kind
 // and value.
-constexpr std::array<ZoneSpec, 11> kBarZones{{
+constexpr std::array<TouchZone, 11> kBarZones{{
     {1, 8, 1, 2, kItemKind, 0},    {9, 15, 1, 2, kItemKind, 1},  {16, 22, 1, 2, kItemKind, 2},
     {23, 29, 1, 2, kItemKind, 3},  {30, 36, 1, 2, kItemKind, 4}, {37, 43, 1, 2, kItemKind, 5},
     {44, 50, 1, 2, kItemKind, 6},  {51, 57, 1, 2, kItemKind, 7}, {58, 64, 1, 2, kItemKind, 8},
     {65, 72, 1, 2, kItemKind, 9},  {74, 80, 1, 2, kQuitKind, 0},
 }};
-constexpr std::array<ZoneSpec, 9> kOverlayZones{{
+constexpr std::array<TouchZone, 9> kOverlayZones{{
     {0, 6, 0, 2, kTitleKind, kMove},      // the MOVE button
     {8, 12, 0, 2, kTitleKind, kTop},      // TOP
     {14, 20, 0, 2, kTitleKind, kHide},    // HIDE

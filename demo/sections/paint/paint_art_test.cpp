@@ -62,7 +62,7 @@ TEST(PaintArtwork, EveryToolZoneLiesOnItsButton) {
 
     // Every tool zone holds its button: inside the zone (its frame's edge
     // aside), pixels that are neither the bar nor the card.
-    for (const ZoneSpec& z : kZones) {
+    for (const TouchZone& z : kZones) {
         if (z.kind == kPaperKind) continue;
         SCOPED_TRACE("zone kind " + std::to_string(z.kind) + " value " + std::to_string(z.value));
         EXPECT_EQ(z.y1, kToolBarY);
@@ -75,7 +75,7 @@ TEST(PaintArtwork, EveryToolZoneLiesOnItsButton) {
     // Nothing of the bar outside the zones but the frames' white cards.
     for (int x = kToolBarX; x < kToolBarX + kToolBarWidth; ++x) {
         bool inZone = false;
-        for (const ZoneSpec& z : kZones)
+        for (const TouchZone& z : kZones)
             if (z.kind != kPaperKind && x >= z.x1 && x <= z.x2) inZone = true;
         if (inZone) continue;
         for (int y = kToolBarY + 1; y < kToolBarY + kToolBarHeight; ++y)

@@ -17,7 +17,7 @@ namespace vt::vtshow::paint {
 enum Kind : uint8_t { kPaperKind = 0, kPaintKind = 1, kClearKind = 2, kQuitKind = 3, kBrushKind = 4 };
 enum Brush : uint8_t { kFineBrush = 1, kBroadBrush = 2 };
 
-inline constexpr std::array<ZoneSpec, 10> kZones{{
+inline constexpr std::array<TouchZone, 10> kZones{{
     {278, 319, 182, 199, kQuitKind, 0},
     {0, 319, 0, 180, kPaperKind, 0},
     {181, 223, 182, 199, kPaintKind, 1},

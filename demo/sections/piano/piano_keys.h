@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 
 namespace vt::vtshow::piano {
 
@@ -70,7 +70,7 @@ inline constexpr uint8_t kQuitValue = 7;
 // beside the black keys down to 330.
 inline constexpr int16_t kKeysTop = 212, kBlackBottom = 330, kKeysBottom = 411;
 
-inline constexpr std::array<ZoneSpec, 41> kKeyZones{{
+inline constexpr std::array<TouchZone, 41> kKeyZones{{
     // The two keys cut by the screen's edges, whole height.
     {0, 11, 212, 411, kKeyKind, 1},
     {628, 639, 212, 411, kKeyKind, 26},

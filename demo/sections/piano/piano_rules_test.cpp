@@ -108,14 +108,14 @@ TEST(PianoRulesTest, APassPlaysANewKeyOnceAndLetsGoWhenNothingIsPressed) {
 TEST(PianoKeysTest, TheZonesAreApartAndEveryKeyHasSomeWithItsImages) {
     for (size_t i = 0; i < kKeyZones.size(); ++i)
         for (size_t j = i + 1; j < kKeyZones.size(); ++j) {
-            const ZoneSpec &a = kKeyZones[i], &b = kKeyZones[j];
+            const TouchZone &a = kKeyZones[i], &b = kKeyZones[j];
             EXPECT_FALSE(a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2) << "zones " << i << " and " << j;
         }
     // The keyboard is covered, every pixel of it by one key.
     for (int y = kKeysTop; y <= kKeysBottom; ++y)
         for (int x = 0; x < 640; ++x) {
             int keys = 0;
-            for (const ZoneSpec& z : kKeyZones) keys += z.kind == kKeyKind && z.contains(x, y);
+            for (const TouchZone& z : kKeyZones) keys += z.kind == kKeyKind && z.contains(x, y);
             ASSERT_EQ(keys, 1) << x << "," << y;
         }
     std::set<int> images;
@@ -132,7 +132,7 @@ TEST(PianoKeysTest, TheZonesAreApartAndEveryKeyHasSomeWithItsImages) {
             }
             images.insert(im.image);
             int nearest = 640;
-            for (const ZoneSpec& z : kKeyZones)
+            for (const TouchZone& z : kKeyZones)
                 if (z.value == k && z.kind == kKeyKind && z.y1 <= kImageRows[part] + 20 && z.y2 >= kImageRows[part])
                     nearest = std::min(nearest, std::abs(im.x - std::clamp<int>(im.x, z.x1, z.x2)));
             EXPECT_LE(nearest, 4) << "key " << k << " image " << int(im.image);

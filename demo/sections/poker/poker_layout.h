@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "demo/framework/menu_layout.h"
-#include "demo/framework/zone_spec.h"
+#include "demo/framework/touch_zone.h"
 
 namespace vt::vtshow::poker {
 
@@ -26,7 +26,7 @@ enum : uint8_t { kBetLess = 1, kBetMore = 2 };
 // A card's zone starts at the card's top edge (y 217), not above it over
 // the pay table's lower rows, and reaches down past its hold marker to the
 // console.
-inline constexpr std::array<ZoneSpec, 9> kZones{{
+inline constexpr std::array<TouchZone, 9> kZones{{
     {0, 132, 217, 405, kCardKind, 1},
     {133, 256, 217, 405, kCardKind, 2},
     {257, 380, 217, 405, kCardKind, 3},

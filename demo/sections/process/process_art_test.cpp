@@ -19,8 +19,8 @@ using vt::vtshow::testing::readMode19Picture;
 using vt::vtshow::testing::readVga256Images;
 using vt::vtshow::testing::showsImageAt;
 
-const ZoneSpec& zoneOf(int button) {
-    return *std::find_if(kZones.begin(), kZones.end(), [&](const ZoneSpec& z) { return z.value == button; });
+const TouchZone& zoneOf(int button) {
+    return *std::find_if(kZones.begin(), kZones.end(), [&](const TouchZone& z) { return z.value == button; });
 }
 
 TEST(ProcessArtwork, EveryZoneLiesOnItsDrawnControl) {
@@ -50,7 +50,7 @@ TEST(ProcessArtwork, EveryZoneLiesOnItsDrawnControl) {
     for (int b : {kStartButton, kStopButton}) {
         const ButtonImages& at = kButtonImages[size_t(b)];
         const int digitX = b == kStartButton ? kStartDigitX : kStopDigitX;
-        const ZoneSpec lamp{int16_t(at.x), int16_t(at.x + kStartWidth - 1), int16_t(at.y),
+        const TouchZone lamp{int16_t(at.x), int16_t(at.x + kStartWidth - 1), int16_t(at.y),
                             int16_t(at.y + kStartHeight - 1)};
         EXPECT_TRUE(lamp.holds(digitX, kDigitY, digitX + 7, kDigitY + 7));
     }

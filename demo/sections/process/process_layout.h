@@ -35,7 +35,7 @@ inline constexpr int kFirstImageButton = 2, kLastButton = 12;
 inline constexpr uint8_t kButtonKind = 1;
 
 // In zone-list order.
-inline constexpr std::array<ZoneSpec, 12> kZones{{
+inline constexpr std::array<TouchZone, 12> kZones{{
     {0, 55, 0, 35, kButtonKind, kQuitButton},
     {0, 55, 39, 89, kButtonKind, kFillButton},
     {0, 60, 104, 143, kButtonKind, kBurnerUpButton},

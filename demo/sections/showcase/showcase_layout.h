@@ -87,30 +87,30 @@ inline constexpr vtdrvr::WindowBounds kKeypadBounds{200, 200, 150, 182};
 inline constexpr vtdrvr::WindowBounds kChoiceBounds{154, 404, 188, 96};
 
 // Zones of the pop-ups, relative to their origins.
-inline constexpr ZoneSpec kSubmenuZones[] = {
+inline constexpr TouchZone kSubmenuZones[] = {
     {0, 93, 0, 38, kSubmenuItemKind, 1},   {0, 93, 39, 55, kSubmenuItemKind, 2}, {0, 93, 56, 72, kSubmenuItemKind, 3},
     {0, 93, 73, 89, kSubmenuItemKind, 4},  {0, 93, 90, 113, kSubmenuItemKind, 5},
 };
-inline constexpr ZoneSpec kMenu2Zones[] = {
+inline constexpr TouchZone kMenu2Zones[] = {
     {0, 108, 0, 38, kMenu2ItemKind, 1},  {0, 108, 39, 55, kMenu2ItemKind, 2},   {0, 108, 56, 72, kMenu2ItemKind, 3},
     {0, 108, 73, 89, kMenu2ItemKind, 4}, {0, 63, 90, 113, kMenu2ItemKind, 5},   {64, 108, 90, 113, kMenu2ItemKind, 6},
 };
-inline constexpr ZoneSpec kMenu1Zones[] = {
+inline constexpr TouchZone kMenu1Zones[] = {
     {0, 93, 0, 38, kMenu1ItemKind, 1},  {0, 93, 39, 54, kMenu1ItemKind, 2}, {0, 93, 55, 72, kMenu1ItemKind, 3},
     {0, 93, 73, 89, kMenu1ItemKind, 4}, {0, 93, 90, 113, kMenu1ItemKind, 5},
 };
-inline constexpr ZoneSpec kKeypadZones[] = {
+inline constexpr TouchZone kKeypadZones[] = {
     {0, 51, 0, 49, kKeyKind, 1},     {52, 97, 0, 49, kKeyKind, 2},     {98, 149, 0, 49, kKeyKind, 3},
     {0, 51, 50, 91, kKeyKind, 4},    {52, 97, 50, 91, kKeyKind, 5},    {98, 149, 50, 91, kKeyKind, 6},
     {0, 51, 92, 133, kKeyKind, 7},   {52, 97, 92, 133, kKeyKind, 8},   {98, 149, 92, 133, kKeyKind, 9},
     {0, 51, 134, 181, kKeyKind, 0},  {52, 97, 134, 181, kKeyKind, kBackspaceKey},
     {98, 149, 134, 181, kKeyKind, kEnterKey},
 };
-inline constexpr ZoneSpec kChoiceZones[] = {
+inline constexpr TouchZone kChoiceZones[] = {
     {0, 65, 0, 95, kChoiceKind, 1}, {66, 124, 0, 95, kChoiceKind, 2}, {125, 187, 0, 95, kChoiceKind, 3}};
 
 // The main screen's zones, absolute, in the order the driver searches them.
-inline constexpr ZoneSpec kMainZones[] = {
+inline constexpr TouchZone kMainZones[] = {
     // The four shapes, each a few rectangles.
     {0, 109, 33, 83, kShapeKind, 1},
     {47, 122, 84, 99, kShapeKind, 1},
@@ -189,7 +189,7 @@ inline constexpr ZoneSpec kMainZones[] = {
 };
 
 // The list in index order: the pop-ups bounded and hidden until shown.
-inline constexpr WindowSpec kPopup(std::span<const ZoneSpec> zones, vtdrvr::WindowBounds bounds) {
+inline constexpr WindowSpec kPopup(std::span<const TouchZone> zones, vtdrvr::WindowBounds bounds) {
     return {.range = kPixels640x480,
             .zones = zones,
             .bounded = true,

@@ -26,7 +26,7 @@ namespace vt::artwork::home_art {
 
 using namespace graphics;
 using namespace vtshow::home;
-using vtshow::ZoneSpec;
+using vtshow::TouchZone;
 
 namespace {
 
@@ -103,8 +103,8 @@ void dayButton(Canvas& c, int d, bool lit) {
 }
 
 // The weekday row: one groove between each two days' zones.
-void weekdayRow(Canvas& c, std::span<const ZoneSpec> zones, int kind) {
-    for (const ZoneSpec& z : zones)
+void weekdayRow(Canvas& c, std::span<const TouchZone> zones, int kind) {
+    for (const TouchZone& z : zones)
         if (z.kind == kind) panel(c, Rect{z.x1 + 1, z.y1 + 1, z.x2 - 1, z.y2 - 1});
     for (int d = 1; d <= kDays; ++d) dayButton(c, d, false);
 }
@@ -137,7 +137,7 @@ void lightImage(Canvas& c, Place at, bool on) {
 
 void lightRows(Canvas& c) {
     for (int n = 1; n <= kLights; ++n) {
-        const ZoneSpec& edit = kMainZones[size_t(n - 1)];
+        const TouchZone& edit = kMainZones[size_t(n - 1)];
         const Rect row{edit.x1 + 3, std::max<int>(edit.y1, kTitleBandBottom + 2) + 2, edit.x2 - 2, edit.y2 - 2};
         panel(c, row);
         const int mid = (row.top + row.bottom) / 2;
@@ -150,7 +150,7 @@ void lightRows(Canvas& c) {
         c.textLeft(row.left + 54, mid - 2, kRoomNames[size_t(n - 1)], SmallFont, 3, 2, kAmber);
         c.textLeft(row.left + 54, mid + 12, "touch to set its timer", SmallFont, 1, 1, kMuted);
 
-        const ZoneSpec& sw = kMainZones[size_t(8 - n)];
+        const TouchZone& sw = kMainZones[size_t(8 - n)];
         panel(c, Rect{sw.x1 + 2, std::max<int>(sw.y1, kTitleBandBottom + 2) + 2, sw.x2 - 3, sw.y2 - 2});
         lightImage(c, kLightPlaces[size_t(n - 1)], false);
     }
@@ -170,7 +170,7 @@ void mainPicture(Canvas& c) {
     lightRows(c);
     // The wall clock in its housing, AM and PM in its top corners.
     clockHousing(c, kClocks[2].centre, Rect{340, 78, 636, 343}, Rect{409, kTitleBandBottom + 4, 549, 80});
-    for (const ZoneSpec& z : {kMainZones[8], kMainZones[9]})
+    for (const TouchZone& z : {kMainZones[8], kMainZones[9]})
         panel(c, Rect{z.x1 + 3, kTitleBandBottom + 4, z.x2 - 3, z.y2 - 3});
     caption(c, kClocks[2].centre.x, kTitleBandBottom + 14, "Wall clock", kCream, 2);
     halfSocket(c, kClocks[2].am);
@@ -179,7 +179,7 @@ void mainPicture(Canvas& c) {
     halfButton(c, kClocks[2].pm, false, false);
     caption(c, 478, 318, "Drag the hands to set the time", kCream, 1);
     // Exit.
-    const ZoneSpec& exit = kMainZones[18];
+    const TouchZone& exit = kMainZones[18];
     c.raised(Rect{exit.x1 + 4, exit.y1 + 3, exit.x2 - 4, exit.y2 - 3}, kRed, kCream, kShadow, 2);
     caption(c, (exit.x1 + exit.x2) / 2, exit.y1 + 12, "EXIT", kCream, 2);
     // Hints on the bare wall.
@@ -201,7 +201,7 @@ void endButton(Canvas& c, Place at, std::string_view label, int face, bool press
     }
 }
 
-void endPanel(Canvas& c, const ZoneSpec& z, Place at, std::string_view label, int face) {
+void endPanel(Canvas& c, const TouchZone& z, Place at, std::string_view label, int face) {
     c.raised(Rect{z.x1 + 4, z.y1 + 3, z.x2 - 4, z.y2 - 3}, kPanel, kPanelLight, kShadow, 2);
     endButton(c, at, label, face, false);
 }
@@ -212,7 +212,7 @@ void timerPicture(Canvas& c) {
     const int top = kTitleBandBottom + 4;
     clockHousing(c, kClocks[0].centre, Rect{3, 76, 317, 339}, Rect{96, top, 230, 79});
     clockHousing(c, kClocks[1].centre, Rect{324, 75, 636, 339}, Rect{410, top, 548, 78});
-    for (const ZoneSpec& z : kTimerZones)
+    for (const TouchZone& z : kTimerZones)
         if (z.kind == kTimerHalfKind) panel(c, Rect{z.x1 + 3, top, z.x2 - 3, z.y2 - 3});
     for (int clock = 0; clock < 2; ++clock) {
         halfSocket(c, kClocks[size_t(clock)].am);
@@ -296,7 +296,7 @@ std::vector<std::string> timerTextProblems(ArtScreen& s) {
              [](int x, int y, const Screen16& under) {
                  return under.at(x, y) == kWall &&
                         std::none_of(kTimerZones.begin(), kTimerZones.end(),
-                                     [&](const ZoneSpec& z) { return z.contains(x, y); });
+                                     [&](const TouchZone& z) { return z.contains(x, y); });
              }))
         problems.push_back(p);
     return problems;

@@ -33,15 +33,15 @@ namespace check_detail {
 
 using namespace vtshow::home;
 
-inline const ZoneSpec* zoneOf(std::span<const ZoneSpec> zones, int kind, int value) {
-    for (const ZoneSpec& z : zones)
+inline const TouchZone* zoneOf(std::span<const TouchZone> zones, int kind, int value) {
+    for (const TouchZone& z : zones)
         if (z.kind == kind && z.value == value) return &z;
     return nullptr;
 }
 
-inline void zonesOnControls(const Screen16& s, std::span<const ZoneSpec> zones, std::vector<std::string>& problems) {
+inline void zonesOnControls(const Screen16& s, std::span<const TouchZone> zones, std::vector<std::string>& problems) {
     for (size_t i = 0; i < zones.size(); ++i) {
-        const ZoneSpec& z = zones[i];
+        const TouchZone& z = zones[i];
         int wall = 0, all = 0;
         for (int y = z.y1; y <= z.y2; ++y)
             for (int x = z.x1; x <= z.x2; ++x, ++all) wall += s.at(x, y) == kWall;
@@ -53,7 +53,7 @@ inline void zonesOnControls(const Screen16& s, std::span<const ZoneSpec> zones, 
 }
 
 // Whatever is drawn outside every zone, beyond the places `unzoned` allows.
-inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones, std::span<const Rect> unzoned,
+inline void drawnOutsideZones(const Screen16& s, std::span<const TouchZone> zones, std::span<const Rect> unzoned,
                               std::vector<std::string>& problems) {
     int drawn = 0;
     Rect reach{Screen16::kWidth, Screen16::kHeight, -1, -1};
@@ -61,7 +61,7 @@ inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones
         for (int x = 0; x < Screen16::kWidth; ++x) {
             if (s.at(x, y) == kWall) continue;
             const auto holds = [&](const Rect& r) { return r.contains(Rect{x, y, x, y}); };
-            const auto zoned = [&](const ZoneSpec& z) { return z.contains(x, y); };
+            const auto zoned = [&](const TouchZone& z) { return z.contains(x, y); };
             if (std::any_of(zones.begin(), zones.end(), zoned) || std::any_of(unzoned.begin(), unzoned.end(), holds))
                 continue;
             ++drawn;
@@ -73,20 +73,20 @@ inline void drawnOutsideZones(const Screen16& s, std::span<const ZoneSpec> zones
                            std::to_string(reach.top) + "-" + std::to_string(reach.bottom));
 }
 
-inline void imageInZone(const char* what, Place at, Size size, const ZoneSpec* zone, std::vector<std::string>& problems) {
+inline void imageInZone(const char* what, Place at, Size size, const TouchZone* zone, std::vector<std::string>& problems) {
     const Rect r{at.x, at.y, at.x + size.width - 1, at.y + size.height - 1};
     if (!zone || !holds(*zone, r))
         problems.push_back(std::string(what) + " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
                            " is not inside its zone" + (zone ? " " + where(*zone) : std::string()));
 }
 
-inline void weekdays(std::span<const ZoneSpec> zones, int kind, std::vector<std::string>& problems) {
+inline void weekdays(std::span<const TouchZone> zones, int kind, std::vector<std::string>& problems) {
     for (int d = 1; d <= kDays; ++d)
         imageInZone(("the " + std::string(kDayNames[size_t(d - 1)]) + " button").c_str(),
                     {kWeekdayX[size_t(d - 1)], kWeekdayY}, kDaySize, zoneOf(zones, kind, d), problems);
 }
 
-inline void face(const Screen16& s, const char* name, Place centre, std::span<const ZoneSpec> zones, int dragKind,
+inline void face(const Screen16& s, const char* name, Place centre, std::span<const TouchZone> zones, int dragKind,
                  int dragValue, std::vector<std::string>& problems) {
     int notFace = 0, outside = 0;
     for (int dy = -kHandReach; dy <= kHandReach; ++dy)
@@ -95,7 +95,7 @@ inline void face(const Screen16& s, const char* name, Place centre, std::span<co
             const int x = centre.x + dx, y = centre.y + dy;
             notFace += s.at(x, y) != kFaceColour;
             bool dragged = false;
-            for (const ZoneSpec& z : zones) dragged |= z.kind == dragKind && z.value == dragValue && z.contains(x, y);
+            for (const TouchZone& z : zones) dragged |= z.kind == dragKind && z.value == dragValue && z.contains(x, y);
             outside += !dragged;
         }
     if (notFace) problems.push_back(std::string(name) + "'s face has " + std::to_string(notFace) + " pixels the hands would wipe");
@@ -140,7 +140,7 @@ inline std::vector<std::string> timerScreenProblems(const Screen16& s) {
     for (int y = kPeriodPlate.top; y <= kPeriodPlate.bottom; ++y)
         for (int x = kPeriodPlate.left; x <= kPeriodPlate.right; ++x) {
             notPlate += s.at(x, y) != kPeriodColour;
-            for (const ZoneSpec& z : kTimerZones)
+            for (const TouchZone& z : kTimerZones)
                 if (z.contains(x, y) && !(z.kind == kTimerDragKind && z.value == kOffClock)) {
                     problems.push_back("the period's plate lies in zone " + where(z));
                     return problems;

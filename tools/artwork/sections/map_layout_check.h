@@ -29,8 +29,8 @@ struct MapPixels {
 // The rectangles the quiz overwrites with colour 0 (inclusive): the question
 // line (30 blocks at (72, 8)), the two message lines (22 blocks at (120, 177)
 // and (120, 185)) and the praise line (22 blocks at (128, 181)).
-inline const std::vector<ZoneSpec>& textAreas() {
-    static const std::vector<ZoneSpec> areas{
+inline const std::vector<TouchZone>& textAreas() {
+    static const std::vector<TouchZone> areas{
         {72, 72 + 30 * 8 - 1, 8, 15}, {120, 120 + 22 * 8 - 1, 177, 192}, {128, 128 + 22 * 8 - 1, 181, 188}};
     return areas;
 }
@@ -51,7 +51,7 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
 
     for (int k = 1; k <= count; ++k) {
         const auto& item = map.items[size_t(k - 1)];
-        const ZoneSpec& z = item.zone;
+        const TouchZone& z = item.zone;
         for (int j = k + 1; j <= count; ++j)
             if (z.overlaps(map.items[size_t(j - 1)].zone)) problems.push_back(name(k) + "'s zone overlaps " + name(j) + "'s");
         if (z.overlaps(map.quit)) problems.push_back(name(k) + "'s zone overlaps the quit zone");
@@ -61,7 +61,7 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
             continue;
         }
         const auto size = kMarkerSizes[item.marker - 1];
-        const ZoneSpec marker{item.markerX, int16_t(item.markerX + size.width - 1), item.markerY,
+        const TouchZone marker{item.markerX, int16_t(item.markerX + size.width - 1), item.markerY,
                               int16_t(item.markerY + size.height - 1)};
         if (!z.holds(marker.x1, marker.y1, marker.x2, marker.y2))
             problems.push_back(name(k) + "'s marker is not inside its zone");
@@ -101,7 +101,7 @@ inline std::vector<std::string> checkMapLayout(const vtshow::maps::QuizMap& map,
                 break;
             }
 
-    for (const ZoneSpec& a : textAreas()) {
+    for (const TouchZone& a : textAreas()) {
         int drawn = 0;
         for (int y = a.y1; y <= a.y2; ++y)
             for (int x = a.x1; x <= a.x2; ++x) drawn += picture.at(x, y) != 0;

@@ -31,7 +31,7 @@ constexpr std::array<MapItem, 2> kItems{{
 
 struct Fixture {
     std::array<MapItem, 2> items = kItems;
-    ZoneSpec quit{280, 319, 150, 180};
+    TouchZone quit{280, 319, 150, 180};
     MapPixels drawn;
     Fixture() {
         for (int y = 60; y <= 99; ++y)

@@ -45,13 +45,13 @@ constexpr int kPressedTop = 222;
 // A white key's first column: where its full-width zone starts (the line
 // that parts it from the key on its left); -1 for the key at the edge.
 int firstColumn(int key) {
-    for (const ZoneSpec& z : kKeyZones)
+    for (const TouchZone& z : kKeyZones)
         if (z.kind == kKeyKind && z.value == key && z.y2 == kKeysBottom) return z.x1 == 0 ? -1 : z.x1;
     return -1;
 }
 
-const ZoneSpec& blackZone(int key) {
-    for (const ZoneSpec& z : kKeyZones)
+const TouchZone& blackZone(int key) {
+    for (const TouchZone& z : kKeyZones)
         if (z.kind == kKeyKind && z.value == key) return z;
     throw std::logic_error("no zone for key " + std::to_string(key));
 }
@@ -70,7 +70,7 @@ int whitePixel(int key, int x, int y, bool pressed) {
 }
 
 int blackPixel(int key, int x, int y, bool pressed) {
-    const ZoneSpec& z = blackZone(key);
+    const TouchZone& z = blackZone(key);
     if (y == z.y2) return kBlack;
     if (x < z.x1 + 4) return kBlackLight;
     if (x > z.x2 - 4) return kBlackDark;

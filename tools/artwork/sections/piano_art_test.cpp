@@ -22,7 +22,7 @@ using namespace vtshow::piano;
 
 // The first column of key k's full-width zone (its parting line).
 int firstColumn(int key) {
-    for (const ZoneSpec& z : kKeyZones)
+    for (const TouchZone& z : kKeyZones)
         if (z.kind == kKeyKind && z.value == key && z.y2 == kKeysBottom) return z.x1;
     return -1;
 }
@@ -49,7 +49,7 @@ struct Fixture {
             p = picture;
             const int key = showing[size_t(k - 1)];
             if (!key) continue;
-            for (const ZoneSpec& z : kKeyZones)
+            for (const TouchZone& z : kKeyZones)
                 if (z.kind == kKeyKind && z.value == key)
                     p.fill(Rect{z.x1, std::max<int>(z.y1, 222), z.x2, z.y2},
                            kPianoKeys[size_t(key - 1)].black ? kBlackDark : kPressedIvory);

@@ -37,14 +37,14 @@ inline bool isIn(const std::vector<int>& set, int c) {
     return false;
 }
 
-inline std::string zoneName(const ZoneSpec& z) { return "key " + std::to_string(z.value) + "'s zone " + where(z); }
+inline std::string zoneName(const TouchZone& z) { return "key " + std::to_string(z.value) + "'s zone " + where(z); }
 
 // Which key's zone holds (x, y) (0: none).
 inline int keyAt(int x, int y) {
     using namespace vtshow::piano;
     static const std::vector<uint8_t> keys = [] {
         std::vector<uint8_t> k(size_t(Screen16::kWidth * (kKeysBottom - kKeysTop + 1)));
-        for (const ZoneSpec& z : kKeyZones)
+        for (const TouchZone& z : kKeyZones)
             if (z.kind == kKeyKind)
                 for (int y = z.y1; y <= z.y2; ++y)
                     for (int x = z.x1; x <= z.x2; ++x) k[size_t((y - kKeysTop) * Screen16::kWidth + x)] = z.value;
@@ -61,7 +61,7 @@ inline std::vector<std::string> checkPianoLayout(const Screen16& picture,
                                                  const KeyColours& colours) {
     using namespace vtshow::piano;
     std::vector<std::string> problems;
-    for (const ZoneSpec& z : kKeyZones) {
+    for (const TouchZone& z : kKeyZones) {
         if (z.kind != kKeyKind) continue;
         const bool black = kPianoKeys[size_t(z.value - 1)].black;
         int wrong = 0;
@@ -84,7 +84,7 @@ inline std::vector<std::string> checkPianoLayout(const Screen16& picture,
                            std::to_string(firstRow));
     // The white keys' lower zones side by side: the parting line on the
     // first column of each, nowhere else.
-    for (const ZoneSpec& z : kKeyZones) {
+    for (const TouchZone& z : kKeyZones) {
         if (z.kind != kKeyKind || z.y1 != kBlackBottom + 1) continue;
         for (int x = z.x1; x <= z.x2; ++x) {
             int lines = 0;

@@ -50,7 +50,7 @@ inline std::vector<std::string> checkPokerLayout(const Screen16& picture, const 
                                                  int outline, std::span<const int> bare) {
     std::vector<std::string> problems;
     for (size_t z = 0; z < kZones.size(); ++z) {
-        const ZoneSpec& zone = kZones[z];
+        const TouchZone& zone = kZones[z];
         int drawn = 0;
         for (int y = zone.y1; y <= zone.y2; ++y)
             for (int x = zone.x1; x <= zone.x2; ++x) {
@@ -64,7 +64,7 @@ inline std::vector<std::string> checkPokerLayout(const Screen16& picture, const 
                                " pixels drawn beside its controls");
     }
     for (const Control& c : controls) {
-        const ZoneSpec& zone = kZones[c.zone];
+        const TouchZone& zone = kZones[c.zone];
         if (!holds(zone, c.rect))
             problems.push_back("zone " + where(zone) + " does not hold " + c.name + " at " + where(c.rect));
         for (size_t z = 0; z < kZones.size(); ++z)

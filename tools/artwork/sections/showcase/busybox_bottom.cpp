@@ -43,7 +43,7 @@ constexpr std::array<BottomButton, 6> kButtons{{
 }};
 
 Rect zoneOf(uint8_t value) {
-    for (const vtshow::ZoneSpec& z : kMainZones)
+    for (const vtshow::TouchZone& z : kMainZones)
         if (z.kind == kBottomKind && z.value == value) return rectOf(z);
     return {};
 }

@@ -32,8 +32,8 @@ constexpr Rect kPad{kPadEdgeX, kPadTop, 459, kPadEdgeY + 1};
 constexpr int kMarkerSize = 23;
 constexpr double kPi = 3.14159265358979323846;
 
-const vtshow::ZoneSpec& controlZone(int value) {
-    for (const vtshow::ZoneSpec& z : kMainZones)
+const vtshow::TouchZone& controlZone(int value) {
+    for (const vtshow::TouchZone& z : kMainZones)
         if (z.kind == kControlKind && z.value == value) return z;
     return kMainZones[0];
 }

@@ -27,7 +27,7 @@ constexpr std::array<ShapeColours, 4> kShapeColours{{{kBlue, kLightCyan}, {kGree
 
 std::vector<Rect> shapeRects(int shape) {
     std::vector<Rect> rects;
-    for (const vtshow::ZoneSpec& z : kMainZones)
+    for (const vtshow::TouchZone& z : kMainZones)
         if (z.kind == kShapeKind && z.value == shape) rects.push_back(rectOf(z));
     return rects;
 }
@@ -136,7 +136,7 @@ void drawShapesPanel(Canvas& c, int lit) {
 
 void drawBlockTray(Canvas& c) {
     housing(c, kTray);
-    for (const vtshow::ZoneSpec& z : kMainZones) {
+    for (const vtshow::TouchZone& z : kMainZones) {
         if (z.kind != kDragKind || z.value >= kFirstTarget) continue;
         const int cx = (z.x1 + z.x2) / 2, cy = (z.y1 + z.y2) / 2;
         recess(c, Rect{cx - kSupplyBlock / 2 - 2, cy - kSupplyBlock / 2 - 2, cx + kSupplyBlock / 2 + 1,

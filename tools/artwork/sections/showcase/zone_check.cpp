@@ -9,7 +9,7 @@
 namespace vt::artwork::busybox {
 
 using namespace vtshow::showcase;
-using vtshow::ZoneSpec;
+using vtshow::TouchZone;
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
 
     // The main window's zones on drawn controls.
     void surface() {
-        for (const ZoneSpec& z : kMainZones) {
+        for (const TouchZone& z : kMainZones) {
             const Rect r = clipped(rectOf(z));
             int bare = 0;
             for (int y = r.top; y <= r.bottom; ++y)
@@ -84,7 +84,7 @@ public:
     void report(const std::string& problem) { problems_.push_back(problem); }
 
 private:
-    static std::string name(const ZoneSpec& z) {
+    static std::string name(const TouchZone& z) {
         return "zone of kind " + std::to_string(z.kind) + ", value " + std::to_string(z.value) + " (" +
                text(rectOf(z)) + ")";
     }
@@ -98,14 +98,14 @@ private:
 };
 
 Rect mainZone(uint8_t kind, uint8_t value) {
-    for (const ZoneSpec& z : kMainZones)
+    for (const TouchZone& z : kMainZones)
         if (z.kind == kind && z.value == value) return rectOf(z);
     return {};
 }
 
 Rect popupZone(int window, int zone) {
     const vtshow::WindowSpec& w = kWindows[window];
-    const ZoneSpec& z = w.zones[size_t(zone)];
+    const TouchZone& z = w.zones[size_t(zone)];
     return {w.bounds.originX + z.x1, w.bounds.originY + z.y1, w.bounds.originX + z.x2, w.bounds.originY + z.y2};
 }
 
@@ -113,7 +113,7 @@ At below(At at, int step) { return {at.x, at.y + step}; }
 
 void checkTopRow(Checker& c) {
     for (int shape = 1; shape <= 4; ++shape)
-        for (const ZoneSpec& z : kMainZones)
+        for (const TouchZone& z : kMainZones)
             if (z.kind == kShapeKind && z.value == shape) {
                 Rect lit = rectOf(z);
                 lit.left = std::max(lit.left, kShapeLightAt.x);

@@ -6,7 +6,7 @@
 // places that answer no driver search (a bridge of the maze, a map's item)
 // uses the same type, its kind and value left 0 where nothing reads them.
 //
-//   constexpr ZoneSpec kQuit{553, 639, 428, 479, kQuitKind, 7};
+//   constexpr TouchZone kQuit{553, 639, 428, 479, kQuitKind, 7};
 //   if (kQuit.contains(x, y)) ...
 #pragma once
 
@@ -14,7 +14,7 @@
 
 namespace vt::vtshow {
 
-struct ZoneSpec {
+struct TouchZone {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     uint8_t kind = 0, value = 0;
 
@@ -29,7 +29,7 @@ struct ZoneSpec {
     constexpr bool meets(int left, int top, int right, int bottom) const {
         return left <= x2 && x1 <= right && top <= y2 && y1 <= bottom;
     }
-    constexpr bool overlaps(const ZoneSpec& o) const { return meets(o.x1, o.y1, o.x2, o.y2); }
+    constexpr bool overlaps(const TouchZone& o) const { return meets(o.x1, o.y1, o.x2, o.y2); }
 };
 
 }  // namespace vt::vtshow
